@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "mpeg/FrameHeader.h"
+#include "mpeg/VBRHeader.h"
+#include "tags/ID3v1.h"
+#include "tags/ID3v2.h"
+
+namespace brimsel {
+
+// Decides from at most three windows of a file whether it holds a valid MPEG audio stream.
+class TMPEGaudio {
+ public:
+  static constexpr std::size_t SearchWindowSize = 3458;
+
+  TMPEGaudio() { Clear(); }
+  virtual ~TMPEGaudio() = default;
+  TMPEGaudio(const TMPEGaudio&) = delete;
+  TMPEGaudio& operator=(const TMPEGaudio&) = delete;
+
+  void Clear();
+  bool LoadFromFile(const std::string& path);
+
+  std::uint16_t BitRate() const;  // kbit/s
+  double Duration() const;        // seconds
+  bool StreamValid() const;
+
+  std::int64_t FileSize() const { return FFileSize; }
+  const std::string& Encoder() const { return FEncoder; }
+  const VBRData& VBR() const { return FVBR; }
+  const FrameInfo& Frame() const { return FFrame; }
+
+ private:
+  std::int64_t FFileSize = 0;
+  std::string FEncoder;
+  VBRData FVBR;
+  FrameInfo FFrame;
+  TID3v1 FTagReaderV1;
+  TID3v2 FTagReaderV2;
+};
+
+}  // namespace brimsel

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace brimsel {
+
+class TJournal;
+
+// What to do when a destination name is already taken.
+enum class ConflictPolicy {
+  Skip,     // leave the source alone
+  Replace,  // send the occupant to the trash, then take its name
+  Number,   // take "name (2).ext", "name (3).ext", ...: the first free number
+  Ask,      // ask the caller's callback, file by file
+};
+
+// The caller's answer for one occupied destination; the "All" answers hold for the rest of the
+// batch (the rest of this object's life).
+enum class ConflictAnswer { Replace, Skip, ReplaceAll, SkipAll };
+
+using ConflictCallback =
+    std::function<ConflictAnswer(const std::string& source, const std::string& destination)>;
+
+enum class FileOpOutcome { Done, Skipped, Failed };
+
+struct FileOpResult {
+  FileOpOutcome Outcome = FileOpOutcome::Failed;
+  std::string Destination;        // the name the file has now (or would have, in a dry run)
+  std::string Reason;             // why it was skipped or failed; empty when done
+  bool ReplacedExisting = false;  // the earlier occupant went to the trash
+};
+
+struct FileOpSettings {
+  ConflictPolicy Policy = ConflictPolicy::Skip;
+  ConflictCallback Ask;         // used with ConflictPolicy::Ask; no callback means skip
+  TJournal* Journal = nullptr;  // every completed step is recorded here when given
+  bool DryRun = false;          // plan only: nothing on disk changes, no folder is created
+};
+
+// Moves and copies single files for one batch, safely: never replaces a file unless the policy
+// says so (and then the occupant goes to the trash, never unlinked), never leaves a partial file
+// under a final name, and records each completed step in the journal. In a dry run the object
+// remembers the names the batch has taken and freed, so that later files see the conflicts the
+// real run would meet.
+class TFileOperation {
+ public:
+  explicit TFileOperation(FileOpSettings settings);
+  ~TFileOperation();
+  TFileOperation(const TFileOperation&) = delete;
+  TFileOperation& operator=(const TFileOperation&) = delete;
+
+  FileOpResult Move(const std::string& source, const std::string& destination);
+  FileOpResult Copy(const std::string& source, const std::string& destination);
+
+  // Creates one folder level when nothing exists at `path`. True when a folder is there
+  // afterwards; otherwise false with a reason (a file in the way, permission, missing parent).
+  bool MakeFolder(const std::string& path, std::string& reason);
+
+  // Whether something is at `path` as this batch sees it (a dry run includes its own plan).
+  bool Exists(const std::string& path) const;
+  bool IsFolder(const std::string& path) const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace brimsel

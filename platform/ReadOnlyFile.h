@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace brimsel {
+
+// A regular file opened for reading only, closed when the object goes. Other programs may go
+// on reading and writing the file meanwhile (Linux has no sharing modes to deny them). No
+// member throws: every outcome is a boolean.
+class ReadOnlyFile {
+ public:
+  ReadOnlyFile() = default;
+  // Opens `path` when it names a regular file (not a folder, FIFO or device).
+  explicit ReadOnlyFile(const std::string& path);
+  ~ReadOnlyFile();
+  ReadOnlyFile(ReadOnlyFile&& other) noexcept;
+  ReadOnlyFile& operator=(ReadOnlyFile&& other) noexcept;
+  ReadOnlyFile(const ReadOnlyFile&) = delete;
+  ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+  bool IsOpen() const { return fd_ >= 0; }
+  // The file's size in bytes.
+  bool Size(std::int64_t& size) const;
+  // Sets the position for the next read; a negative position fails.
+  bool Seek(std::int64_t position);
+  // Reads up to buffer.size() bytes at the position, retrying short reads until the end of the
+  // file; `count` is what arrived. False only on a read error.
+  bool Read(std::span<std::uint8_t> buffer, std::size_t& count);
+  // Reads exactly buffer.size() bytes; fewer (the end of the file) is a failure.
+  bool ReadExact(std::span<std::uint8_t> buffer);
+  // Closes now; true when the close succeeded (or nothing was open).
+  bool Close();
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace brimsel

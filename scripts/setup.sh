@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs what Brimsel needs to build, run and test on Debian 12. Safe to run again: it only
+# installs packages that are missing. Run as root (or with sudo available).
+set -euo pipefail
+
+packages=(
+  # build
+  build-essential cmake clang libclang-rt-14-dev
+  # core tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # the command line: argument parsing and JSON
+  libcli11-dev nlohmann-json3-dev
+  # the window
+  qt6-base-dev qt6-svg-dev libgl-dev xvfb xauth fonts-dejavu-core
+  # real encoders and taggers that the tests use to make their corpus
+  lame twolame ffmpeg id3v2 eyed3 python3-mutagen kid3-cli
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  echo "Installing: ${missing[*]}"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace brimsel {
+
+// Reads the ID3v2 tag (major versions 2, 3 and 4) at byte 0 of a file: its size and the text
+// of the frames in its 35-slot frame table. Text values are UTF-8.
+class TID3v2 {
+ public:
+  static constexpr std::size_t ExtraTextCount = 19;
+
+  TID3v2() = default;
+
+  void Clear();
+  // False only when the tag header cannot be read (no file, unreadable, fewer than 10 bytes).
+  bool LoadFromFile(const std::string& path);
+
+  bool Present() const { return FPresent; }
+  std::uint8_t Version() const { return FVersion; }
+  // Bytes from the start of the file to the end of the tag (footer included); 0 without a tag
+  // or when the tag would be longer than the file.
+  std::int32_t TagSize() const { return FTagSize; }
+  const std::string& Title() const { return FTitle; }
+  const std::string& Artist() const { return FArtist; }
+  const std::string& Album() const { return FAlbum; }
+  std::uint16_t Track() const { return FTrack; }
+  const std::string& TrackText() const { return FTrackText; }
+  const std::string& Year() const { return FYear; }
+  const std::string& Genre() const { return FGenre; }
+  const std::string& Comment() const { return FComment; }
+  const std::string& Composer() const { return FComposer; }
+  const std::string& EncodedBy() const { return FEncodedBy; }
+  const std::string& RightsNotice() const { return FRightsNotice; }
+  const std::string& Language() const { return FLanguage; }
+  const std::string& UserUrl() const { return FUserUrl; }
+  // Entries 0-18 hold the further text frames of slots 17-35 (ExtraText 1-19).
+  const std::array<std::string, ExtraTextCount>& ExtraText() const { return FExtraText; }
+
+ private:
+  bool FPresent = false;
+  std::uint8_t FVersion = 0;
+  std::int32_t FTagSize = 0;
+  std::string FTitle;
+  std::string FArtist;
+  std::string FAlbum;
+  std::uint16_t FTrack = 0;
+  std::string FTrackText;
+  std::string FYear;
+  std::string FGenre;
+  std::string FComment;
+  std::string FComposer;
+  std::string FEncodedBy;
+  std::string FRightsNotice;
+  std::string FLanguage;
+  std::string FUserUrl;
+  std::array<std::string, ExtraTextCount> FExtraText;
+};
+
+}  // namespace brimsel
