@@ -33,6 +33,9 @@ class TMPEGaudio {
   const FrameInfo& Frame() const { return FFrame; }
 
  private:
+  // Steps of a load after both tag readers succeeded: the file's windows and their search.
+  bool ScanFile(const std::string& path);
+
   std::int64_t FFileSize = 0;
   std::string FEncoder;
   VBRData FVBR;
