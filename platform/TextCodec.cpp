@@ -1,0 +1,155 @@
+#include "platform/TextCodec.h"
+
+#include <array>
+
+namespace brimsel {
+
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+// Windows-1252 code points of the bytes 0x80-0x9F; 0xFFFD marks the five undefined bytes.
+constexpr std::array<char32_t, 32> kWindows1252High = {
+    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 0x80-0x87
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,  // 0x88-0x8F
+    0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 0x90-0x97
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178,  // 0x98-0x9F
+};
+
+// The length of the well-formed UTF-8 sequence at the start of `bytes` (RFC 3629 table of
+// well-formed byte sequences), or 0 when it is malformed or cut short.
+std::size_t Utf8SequenceLength(std::string_view bytes) {
+  if (bytes.empty()) return 0;
+  const auto b0 = static_cast<unsigned char>(bytes[0]);
+  if (b0 < 0x80) return 1;
+  std::size_t length = 0;
+  unsigned char low = 0x80;  // the allowed range of the second byte
+  unsigned char high = 0xBF;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    length = 2;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    length = 3;
+    if (b0 == 0xE0) low = 0xA0;   // no overlong forms
+    if (b0 == 0xED) high = 0x9F;  // no surrogates
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    length = 4;
+    if (b0 == 0xF0) low = 0x90;   // no overlong forms
+    if (b0 == 0xF4) high = 0x8F;  // nothing above U+10FFFF
+  } else {
+    return 0;
+  }
+  if (bytes.size() < length) return 0;
+  const auto b1 = static_cast<unsigned char>(bytes[1]);
+  if (b1 < low || b1 > high) return 0;
+  for (std::size_t i = 2; i < length; ++i) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    if (b < 0x80 || b > 0xBF) return 0;
+  }
+  return length;
+}
+
+}  // namespace
+
+void TextCodec::AppendUtf8(std::string& out, char32_t code) {
+  if ((code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) code = kReplacement;
+  if (code < 0x80) {
+    out.push_back(static_cast<char>(code));
+  } else if (code < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (code >> 6)));
+    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+  } else if (code < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (code >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+  }
+}
+
+bool TextCodec::IsValidUtf8(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const std::size_t length = Utf8SequenceLength(bytes);
+    if (length == 0) return false;
+    bytes.remove_prefix(length);
+  }
+  return true;
+}
+
+std::size_t TextCodec::IncompleteUtf8Tail(std::string_view bytes) {
+  // A sequence is at most 4 bytes long, so its lead byte is among the last 3 when it is cut.
+  for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
+    const auto b = static_cast<unsigned char>(bytes[bytes.size() - back]);
+    if (b >= 0x80 && b <= 0xBF) continue;  // a continuation byte: look further back
+    std::size_t needed = 0;
+    if (b >= 0xC2 && b <= 0xDF) needed = 2;
+    if (b >= 0xE0 && b <= 0xEF) needed = 3;
+    if (b >= 0xF0 && b <= 0xF4) needed = 4;
+    return needed > back ? back : 0;
+  }
+  return 0;
+}
+
+std::string TextCodec::Windows1252ToUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (const char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 0x80 && b <= 0x9F) {
+      AppendUtf8(out, kWindows1252High[b - 0x80u]);
+    } else {
+      AppendUtf8(out, b);  // the rest of Windows-1252 equals ISO 8859-1
+    }
+  }
+  return out;
+}
+
+std::string TextCodec::DecodeEightBit(std::string_view bytes) {
+  bool high = false;
+  for (const char c : bytes) high = high || static_cast<unsigned char>(c) >= 0x80;
+  if (high && IsValidUtf8(bytes)) return std::string(bytes);
+  return Windows1252ToUtf8(bytes);
+}
+
+std::string TextCodec::SanitizeUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  while (!bytes.empty()) {
+    const std::size_t length = Utf8SequenceLength(bytes);
+    if (length == 0) {
+      // One U+FFFD per maximal malformed part: skip the lead byte and its continuations.
+      AppendUtf8(out, kReplacement);
+      bytes.remove_prefix(1);
+      while (!bytes.empty() && (static_cast<unsigned char>(bytes[0]) & 0xC0) == 0x80 &&
+             Utf8SequenceLength(bytes) == 0) {
+        bytes.remove_prefix(1);
+      }
+      continue;
+    }
+    out.append(bytes.substr(0, length));
+    bytes.remove_prefix(length);
+  }
+  return out;
+}
+
+std::string TextCodec::Utf16ToUtf8(std::span<const char16_t> units) {
+  std::string out;
+  out.reserve(units.size());
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    const char16_t unit = units[i];
+    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+        units[i + 1] <= 0xDFFF) {
+      const char32_t code =
+          0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (units[i + 1] - 0xDC00u);
+      AppendUtf8(out, code);
+      ++i;
+    } else {
+      AppendUtf8(out, unit);  // a lone surrogate is turned into U+FFFD here
+    }
+  }
+  return out;
+}
+
+}  // namespace brimsel

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace brimsel {
+
+// Conversions of tag text to UTF-8, the one text type of the system.
+class TextCodec {
+ public:
+  // 8-bit tag text (ID3v1 fields, ID3v2 text in encoding 0), already trimmed by the reader:
+  // valid UTF-8 holding a byte of 0x80 or more is kept as UTF-8 (many Linux taggers write it
+  // there); anything else is Windows-1252 byte by byte, its five undefined bytes giving U+FFFD.
+  static std::string DecodeEightBit(std::string_view bytes);
+  // Windows-1252 byte by byte to UTF-8; 0x81, 0x8D, 0x8F, 0x90 and 0x9D give U+FFFD.
+  static std::string Windows1252ToUtf8(std::string_view bytes);
+  // Text declared as UTF-8 (ID3v2 encoding 3): every malformed sequence becomes U+FFFD.
+  static std::string SanitizeUtf8(std::string_view bytes);
+  // True when `bytes` is well-formed UTF-8 (no overlongs, no surrogates, nothing above U+10FFFF).
+  static bool IsValidUtf8(std::string_view bytes);
+  // The length of the incomplete UTF-8 sequence that ends `bytes` (0 when the last sequence
+  // is complete or the tail is not a valid start of one).
+  static std::size_t IncompleteUtf8Tail(std::string_view bytes);
+  // UTF-16 code units to UTF-8: surrogate pairs are joined, a lone surrogate gives U+FFFD.
+  static std::string Utf16ToUtf8(std::span<const char16_t> units);
+  // Appends the UTF-8 form of one code point (a surrogate or a value above U+10FFFF gives U+FFFD).
+  static void AppendUtf8(std::string& out, char32_t code);
+};
+
+}  // namespace brimsel

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "platform/ReadOnlyFile.h"
+
+namespace brimsel {
+
+// A forward reader over the body of an ID3v2 tag in a file. A plain body is the file itself,
+// read at any position. An unsynchronised body (ID3v2.2/2.3 tags with header flag 0x80) is read
+// through a small buffer that turns every FF 00 back into FF, up to the end of the tag only;
+// positions then count the restored bytes, as frame sizes do. Nothing is allocated from sizes
+// found in the file.
+class ID3v2Body {
+ public:
+  // `start` is the file position of the first body byte, `end` the position after the last.
+  ID3v2Body(ReadOnlyFile& file, std::int64_t start, std::int64_t end, bool unsynchronised);
+
+  std::int64_t Position() const { return position_; }
+  // Reads exactly out.size() bytes; false when fewer are there (the walk then ends).
+  bool Read(std::span<std::uint8_t> out);
+  // Moves forward to `position`; false when it lies behind or beyond an unsynchronised body.
+  bool SkipTo(std::int64_t position);
+
+ private:
+  bool NextByte(std::uint8_t& byte);
+
+  ReadOnlyFile& file_;
+  std::int64_t position_;
+  std::int64_t end_;
+  bool unsynchronised_;
+  // The unsynchronised body's buffer of raw bytes, and the file position after them.
+  std::array<std::uint8_t, 4096> raw_{};
+  std::size_t rawBegin_ = 0;
+  std::size_t rawEnd_ = 0;
+  std::int64_t rawPosition_;
+  bool afterFF_ = false;
+};
+
+}  // namespace brimsel
