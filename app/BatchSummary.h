@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "conversion/Converter.h"
+#include "platform/Journal.h"
+
+namespace brimsel {
+
+// What one batch (or one undo) did, in the words of the window's status line: a one-line count
+// and, for its tooltip, the files that were skipped or failed with their reasons.
+class TBatchSummary {
+ public:
+  // Counts the outcome of one file of a batch.
+  void Add(const ConvertResult& result);
+  // Counts the steps of one undo.
+  void AddUndo(const std::vector<UndoStepResult>& steps);
+  // The batch was stopped before its end by the user.
+  void SetCancelled() { FCancelled = true; }
+  // An error broke the batch off; `what` is its text.
+  void SetError(const std::string& what) { FError = what; }
+
+  std::size_t Count(ConvertAction action) const;
+  bool Cancelled() const { return FCancelled; }
+  bool IsUndo() const { return FIsUndo; }
+
+  // "2 renomeados, 1 copiado, 0 inalterados, 1 ignorado, 0 com falha"
+  std::string Text() const;
+  // One line per skipped or failed file (or step not undone): "Ignorado: name: reason".
+  std::string Details() const;
+
+ private:
+  std::array<std::size_t, 5> FCounts{};
+  std::vector<std::string> FDetails;
+  bool FCancelled = false;
+  bool FIsUndo = false;
+  std::size_t FUndone = 0;
+  std::size_t FNotUndone = 0;
+  std::string FError;
+};
+
+}  // namespace brimsel

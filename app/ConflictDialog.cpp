@@ -1,0 +1,75 @@
+#include "app/ConflictDialog.h"
+
+#include <array>
+
+namespace brimsel {
+
+namespace {
+
+QString Shown(const std::string& text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString FileNameOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return Shown(slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
+QString FolderOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return {};
+  return Shown(slash == 0 ? std::string("/") : path.substr(0, slash));
+}
+
+}  // namespace
+
+TConflictDialog::TConflictDialog(const std::string& source, const std::string& destination,
+                                 QWidget* parent)
+    : QDialog(parent),
+      FLayout(this),
+      FMessage(this),
+      FReplace(QStringLiteral("Substituir"), this),
+      FSkip(QStringLiteral("Ignorar"), this),
+      FReplaceAll(QStringLiteral("Substituir todos"), this),
+      FSkipAll(QStringLiteral("Ignorar todos"), this) {
+  setObjectName(QStringLiteral("ConflictDialog"));
+  setWindowTitle(QStringLiteral("Brimsel"));
+  setModal(true);
+
+  FMessage.setObjectName(QStringLiteral("Message"));
+  FMessage.setTextFormat(Qt::PlainText);
+  FMessage.setText(QStringLiteral("Já existe um arquivo com o nome\n%1\nna pasta %2.\n\n"
+                                  "Arquivo a renomear: %3")
+                       .arg(FileNameOf(destination), FolderOf(destination), FileNameOf(source)));
+  FLayout.addWidget(&FMessage, 0, 0, 1, 4);
+
+  struct Choice {
+    QPushButton* Button;
+    const char* Name;
+    ConflictAnswer Answer;
+  };
+  const std::array<Choice, 4> choices{{
+      {&FReplace, "Substituir", ConflictAnswer::Replace},
+      {&FSkip, "Ignorar", ConflictAnswer::Skip},
+      {&FReplaceAll, "SubstituirTodos", ConflictAnswer::ReplaceAll},
+      {&FSkipAll, "IgnorarTodos", ConflictAnswer::SkipAll},
+  }};
+  int column = 0;
+  for (const Choice& choice : choices) {
+    choice.Button->setObjectName(QLatin1String(choice.Name));
+    choice.Button->setAutoDefault(false);
+    FLayout.addWidget(choice.Button, 1, column++);
+    const ConflictAnswer answer = choice.Answer;
+    connect(choice.Button, &QPushButton::clicked, this, [this, answer] { Choose(answer); });
+  }
+  // Enter keeps the file as it is: the safe answer.
+  FSkip.setDefault(true);
+  FSkip.setFocus();
+}
+
+void TConflictDialog::Choose(ConflictAnswer answer) {
+  FAnswer = answer;
+  accept();
+}
+
+}  // namespace brimsel

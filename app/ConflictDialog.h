@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <string>
+
+#include "platform/FileOperation.h"
+
+namespace brimsel {
+
+// Asks what to do when a file's new name is already taken: "Substituir" (the occupant goes to
+// the trash), "Ignorar" (the file stays as it is), or the same for the rest of the batch
+// ("Substituir todos", "Ignorar todos"). Closing the dialog counts as "Ignorar".
+class TConflictDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  TConflictDialog(const std::string& source, const std::string& destination,
+                  QWidget* parent = nullptr);
+
+  ConflictAnswer Answer() const { return FAnswer; }
+
+ private:
+  void Choose(ConflictAnswer answer);
+
+  ConflictAnswer FAnswer = ConflictAnswer::Skip;
+  QGridLayout FLayout;
+  QLabel FMessage;
+  QPushButton FReplace;
+  QPushButton FSkip;
+  QPushButton FReplaceAll;
+  QPushButton FSkipAll;
+};
+
+}  // namespace brimsel

@@ -1,0 +1,84 @@
+#include "app/DriveComboBox.h"
+
+#include <QDir>
+#include <QSignalBlocker>
+#include <QStorageInfo>
+#include <QStringList>
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace brimsel {
+
+namespace {
+
+constexpr int kPathRole = Qt::UserRole;
+
+// File systems that hold no user files even when they are mounted from a device.
+constexpr std::array<std::string_view, 3> kNotUserFileSystems{"squashfs", "iso9660", "swap"};
+
+bool IsUserVolume(const QStorageInfo& volume) {
+  if (!volume.isValid() || !volume.isReady()) return false;
+  if (!volume.device().startsWith("/dev/")) return false;  // proc, tmpfs, overlay, cgroup, ...
+  const std::string_view type(volume.fileSystemType().constData(),
+                              static_cast<std::size_t>(volume.fileSystemType().size()));
+  return std::find(kNotUserFileSystems.begin(), kNotUserFileSystems.end(), type) ==
+         kNotUserFileSystems.end();
+}
+
+bool IsWithin(const QString& dir, const QString& root) {
+  if (root == QStringLiteral("/")) return dir.startsWith(QLatin1Char('/'));
+  return dir == root || dir.startsWith(root + QLatin1Char('/'));
+}
+
+}  // namespace
+
+TDriveComboBox::TDriveComboBox(QWidget* parent) : QComboBox(parent) {
+  setEditable(false);
+  connect(this, &QComboBox::activated, this,
+          [this](int index) { emit DriveChosen(itemData(index, kPathRole).toString()); });
+  Refresh();
+}
+
+void TDriveComboBox::Refresh() {
+  const QSignalBlocker quiet(this);
+  clear();
+  const auto add = [this](const QString& name, const QString& path) {
+    addItem(QStringLiteral("%1 (%2)").arg(name, path), path);
+  };
+
+  const QStorageInfo root = QStorageInfo::root();
+  add(root.name().isEmpty() ? QStringLiteral("Sistema") : root.name(), QStringLiteral("/"));
+  const QString home = QDir::homePath();
+  if (home != QStringLiteral("/")) add(QStringLiteral("Pasta pessoal"), home);
+
+  QStringList seen{QStringLiteral("/"), home};
+  for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+    const QString path = volume.rootPath();
+    if (seen.contains(path) || !IsUserVolume(volume)) continue;
+    seen.append(path);
+    add(volume.displayName() == path ? QDir(path).dirName() : volume.displayName(), path);
+  }
+}
+
+void TDriveComboBox::ShowDriveOf(const std::string& dir) {
+  const QString folder = QString::fromUtf8(dir.data(), static_cast<qsizetype>(dir.size()));
+  int best = -1;
+  qsizetype bestLength = -1;
+  for (int i = 0; i < count(); ++i) {
+    const QString path = itemData(i, kPathRole).toString();
+    if (IsWithin(folder, path) && path.size() > bestLength) {
+      best = i;
+      bestLength = path.size();
+    }
+  }
+  const QSignalBlocker quiet(this);
+  setCurrentIndex(best);
+}
+
+std::string TDriveComboBox::PathAt(int index) const {
+  if (index < 0 || index >= count()) return {};
+  return itemData(index, kPathRole).toString().toStdString();
+}
+
+}  // namespace brimsel

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QComboBox>
+#include <string>
+
+namespace brimsel {
+
+// The drive selector: the mounted file systems a user would pick, each shown with its name and
+// path; the root "/" and the user's home come first. Choosing one asks the directory list to
+// move there.
+class TDriveComboBox : public QComboBox {
+  Q_OBJECT
+
+ public:
+  explicit TDriveComboBox(QWidget* parent = nullptr);
+
+  // Reads the mounted volumes again.
+  void Refresh();
+  // Shows the entry that holds `dir` (the longest matching path) without moving anything.
+  void ShowDriveOf(const std::string& dir);
+  // The path that entry `index` stands for; empty for no such entry.
+  std::string PathAt(int index) const;
+
+ signals:
+  // The user chose the entry for `path`.
+  void DriveChosen(const QString& path);
+};
+
+}  // namespace brimsel

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QList>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QString>
+#include <string>
+
+namespace brimsel {
+
+// The file list: the files of one folder that match its mask ("*.MP3;*.WAV;*.WMA", patterns
+// split by ";", case ignored), sorted by name, folders and hidden files left out. Entries show
+// plain file names; each keeps the exact bytes of its name so that a full path always names the
+// file on disk, whatever its encoding.
+class TFileListBox : public QListWidget {
+  Q_OBJECT
+
+ public:
+  explicit TFileListBox(QWidget* parent = nullptr);
+
+  // Shows the folder `dir` (a full path); reads it at once.
+  void SetDirectory(const std::string& dir);
+  const std::string& Directory() const { return FDirectory; }
+  void SetMask(const QString& mask);
+  const QString& Mask() const { return FMask; }
+
+  // Reads the folder again; afterwards no entry is selected and there is no caret entry.
+  void Update();
+
+  // The exact file name of entry `row`; empty for a row that does not exist.
+  std::string FileNameAt(int row) const;
+  // The folder and the file name of entry `row` joined with one "/"; empty for no such row.
+  std::string FullPathAt(int row) const;
+
+ private:
+  bool Matches(const QString& name) const;
+
+  std::string FDirectory;
+  QString FMask;
+  QList<QRegularExpression> FPatterns;
+};
+
+}  // namespace brimsel

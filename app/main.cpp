@@ -1,0 +1,63 @@
+// brimsel: the window that names audio files after their tags.
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+#include <cstdio>
+
+#include "app/U_FrmDorvane.h"
+
+namespace {
+
+// With BRIMSEL_SCREENSHOT=<file.png> in the environment the program saves a picture of its
+// window as the screen shows it, once the window is on the screen, and then closes it. The
+// project's screenshot test uses this.
+void SaveScreenshotWhenShown(QWidget& window, const QString& file, QTimer& poll) {
+  constexpr int kPollMs = 50;
+  constexpr int kSettleMs = 400;  // time to paint after the window is first exposed
+  constexpr int kGiveUpMs = 20000;
+  poll.setInterval(kPollMs);
+  QObject::connect(&poll, &QTimer::timeout, &window, [&window, file, &poll, waited = 0]() mutable {
+    waited += kPollMs;
+    const QWindow* handle = window.windowHandle();
+    const bool exposed = handle != nullptr && handle->isExposed();
+    if (!exposed && waited < kGiveUpMs) return;
+    poll.stop();
+    QTimer::singleShot(kSettleMs, &window, [&window, file] {
+      QPixmap picture;
+      if (const QScreen* screen = window.screen(); screen != nullptr) {
+        const QRect frame = window.frameGeometry();
+        picture = screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+      }
+      if (picture.isNull()) picture = window.grab();
+      if (!picture.save(file, "PNG")) {
+        std::fprintf(stderr, "brimsel: could not save the screenshot to %s\n",
+                     file.toLocal8Bit().constData());
+      }
+      window.close();
+    });
+  });
+  poll.start();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("brimsel"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("brimsel"));
+
+  brimsel::TFrm_Dorvane window;
+  window.show();
+
+  QTimer screenshotPoll;
+  const QString screenshot = qEnvironmentVariable("BRIMSEL_SCREENSHOT");
+  if (!screenshot.isEmpty()) SaveScreenshotWhenShown(window, screenshot, screenshotPoll);
+
+  QApplication::exec();
+  // Every way of closing the window ends the program normally.
+  return 0;
+}
