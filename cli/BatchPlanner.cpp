@@ -1,0 +1,116 @@
+#include "cli/BatchPlanner.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace brimsel {
+
+namespace {
+
+// How many plans each thread may run ahead of the caller.
+constexpr std::size_t PlansAheadPerThread = 64;
+
+}  // namespace
+
+TBatchPlanner::TBatchPlanner(const std::vector<FileListEntry>& entries, bool genreFolders,
+                             bool keepOriginal, unsigned threads)
+    : entries_(entries),
+      genreFolders_(genreFolders),
+      keepOriginal_(keepOriginal),
+      threads_(threads == 0 ? 1 : threads) {}
+
+ConvertPlan TBatchPlanner::PlanEntry(TConverter& converter, std::size_t index) const {
+  const FileListEntry& entry = entries_[index];
+  if (!entry.Error.empty()) {
+    ConvertPlan plan;
+    plan.Source = entry.Path;
+    plan.Reason = entry.Error;
+    return plan;
+  }
+  ConvertOptions options;
+  options.CurrentDir = TFileList::Folder(entry.Path);
+  options.GenreFolders = genreFolders_;
+  options.KeepOriginal = keepOriginal_;
+  return converter.Plan(entry.Path, options);
+}
+
+void TBatchPlanner::Run(const Consumer& consume) {
+  if (threads_ <= 1 || entries_.size() <= 1) {
+    RunOnOneThread(consume);
+  } else {
+    RunOnThreads(consume);
+  }
+}
+
+void TBatchPlanner::RunOnOneThread(const Consumer& consume) {
+  TConverter converter;
+  for (std::size_t i = 0; i < entries_.size(); ++i) consume(i, PlanEntry(converter, i));
+}
+
+void TBatchPlanner::RunOnThreads(const Consumer& consume) {
+  const std::size_t count = entries_.size();
+  const std::size_t window = PlansAheadPerThread * threads_;
+  // Slot i % window holds the plan of entry i until the caller has taken it.
+  std::vector<std::optional<ConvertPlan>> slots(window);
+  std::mutex mutex;
+  std::condition_variable planned;
+  std::condition_variable taken;
+  std::size_t next = 0;
+  std::size_t consumed = 0;
+  bool stop = false;
+
+  auto work = [&] {
+    TConverter converter;
+    for (;;) {
+      std::size_t index = 0;
+      {
+        std::unique_lock lock(mutex);
+        taken.wait(lock, [&] { return stop || next >= count || next < consumed + window; });
+        if (stop || next >= count) return;
+        index = next++;
+      }
+      ConvertPlan plan = PlanEntry(converter, index);
+      {
+        const std::lock_guard lock(mutex);
+        slots[index % window] = std::move(plan);
+      }
+      planned.notify_all();
+    }
+  };
+
+  std::vector<std::thread> workers;
+  const std::size_t threadCount = std::min<std::size_t>(threads_, count);
+  workers.reserve(threadCount);
+  auto finish = [&] {
+    {
+      const std::lock_guard lock(mutex);
+      stop = true;
+    }
+    taken.notify_all();
+    for (std::thread& worker : workers) worker.join();
+  };
+  try {
+    for (std::size_t i = 0; i < threadCount; ++i) workers.emplace_back(work);
+    for (std::size_t i = 0; i < count; ++i) {
+      ConvertPlan plan;
+      {
+        std::unique_lock lock(mutex);
+        planned.wait(lock, [&] { return slots[i % window].has_value(); });
+        plan = std::move(*slots[i % window]);
+        slots[i % window].reset();
+        consumed = i + 1;
+      }
+      taken.notify_all();
+      consume(i, plan);
+    }
+  } catch (...) {
+    finish();
+    throw;
+  }
+  finish();
+}
+
+}  // namespace brimsel

@@ -1,0 +1,142 @@
+#include "cli/FileList.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string_view>
+#include <system_error>
+
+namespace brimsel {
+
+namespace {
+
+// The window's file-list mask "*.MP3;*.WAV;*.WMA", matched without regard to case.
+constexpr std::array<std::string_view, 3> ListedExtensions = {"mp3", "wav", "wma"};
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    auto lower = [](char c) {
+      return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    };
+    return lower(x) == lower(y);
+  });
+}
+
+std::string JoinPath(const std::string& folder, const std::string& name) {
+  return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+std::string ErrnoText(int error) {
+  return std::system_category().message(error);
+}
+
+struct DirCloser {
+  void operator()(DIR* dir) const { closedir(dir); }
+};
+
+}  // namespace
+
+bool TFileList::IsListedName(const std::string& name) {
+  if (name.empty() || name.front() == '.') return false;
+  const auto dot = name.find_last_of('.');
+  if (dot == std::string::npos) return false;
+  const std::string_view extension = std::string_view(name).substr(dot + 1);
+  return std::any_of(
+      ListedExtensions.begin(), ListedExtensions.end(),
+      [&](std::string_view listed) { return EqualsIgnoringCase(extension, listed); });
+}
+
+std::string TFileList::Folder(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  if (slash == std::string::npos || slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string TFileList::Absolute(const std::string& path) {
+  std::error_code error;
+  std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  if (error) absolute = path;
+  std::string text = absolute.lexically_normal().generic_string();
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
+  return text;
+}
+
+void TFileList::Add(const std::string& path) {
+  if (path.empty()) {
+    entries_.push_back({path, "empty path"});
+    return;
+  }
+  const std::string absolute = Absolute(path);
+  struct stat info {};
+  if (stat(absolute.c_str(), &info) != 0) {
+    const int error = errno;
+    entries_.push_back({path, error == ENOENT ? "no such file or folder" : ErrnoText(error)});
+    return;
+  }
+  if (S_ISDIR(info.st_mode)) {
+    AddFolder(absolute);
+  } else if (S_ISREG(info.st_mode)) {
+    entries_.push_back({absolute, ""});
+  } else {
+    entries_.push_back({path, "not a regular file or folder"});
+  }
+}
+
+void TFileList::AddFolder(const std::string& folder) {
+  const std::unique_ptr<DIR, DirCloser> dir(opendir(folder.c_str()));
+  if (!dir) {
+    entries_.push_back({folder, "cannot list folder: " + ErrnoText(errno)});
+    return;
+  }
+  std::vector<std::string> files;
+  std::vector<std::string> folders;
+  while (const dirent* item = readdir(dir.get())) {
+    const std::string name = item->d_name;
+    if (name.empty() || name.front() == '.') continue;
+    const std::string full = JoinPath(folder, name);
+    struct stat info {};
+    // Sub-folders are entered only through real folders, never through links, so that a link
+    // cannot lead the walk in a circle.
+    if (recursive_ && lstat(full.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+      folders.push_back(name);
+    } else if (IsListedName(name) && stat(full.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+      files.push_back(name);
+    }
+  }
+  std::sort(files.begin(), files.end());
+  std::sort(folders.begin(), folders.end());
+  for (const std::string& name : files) entries_.push_back({JoinPath(folder, name), ""});
+  for (const std::string& name : folders) AddFolder(JoinPath(folder, name));
+}
+
+void TFileList::RemoveDuplicates() {
+  // Sorting indices rather than the paths keeps the list order and needs little memory.
+  std::vector<std::size_t> order(entries_.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return entries_[a].Path < entries_[b].Path;
+  });
+  std::vector<bool> drop(entries_.size(), false);
+  for (std::size_t i = 1; i < order.size(); ++i) {
+    const FileListEntry& entry = entries_[order[i]];
+    const FileListEntry& previous = entries_[order[i - 1]];
+    if (entry.Error.empty() && previous.Error.empty() && entry.Path == previous.Path) {
+      drop[order[i]] = true;
+    }
+  }
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (drop[i]) continue;
+    if (kept != i) entries_[kept] = std::move(entries_[i]);
+    ++kept;
+  }
+  entries_.resize(kept);
+}
+
+}  // namespace brimsel

@@ -1,0 +1,174 @@
+#include "cli/InspectCommand.h"
+
+#include <sys/stat.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "cli/JsonText.h"
+#include "mpeg/FrameHeader.h"
+#include "mpeg/MPEGaudio.h"
+#include "mpeg/VBRHeader.h"
+#include "platform/ReadOnlyFile.h"
+#include "tags/ID3v1.h"
+#include "tags/ID3v2.h"
+
+namespace brimsel {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The ID3v2.3/2.4 frame ids of the further text frames, ExtraText entries 1 to 19 in order.
+constexpr std::array<std::string_view, TID3v2::ExtraTextCount> ExtraTextFrameIds = {
+    "TRIT", "TINT", "TEXT", "TEST", "TIDM", "TCAR", "TVIN", "TMXI", "TMXF", "TRFI",
+    "TRFF", "TCAD", "TSUC", "TGRA", "TVOC", "TTPE", "TPIN", "TPFI", "TPMI"};
+
+// The name at `index` in a table of header-value names; "?" outside it.
+template <std::size_t N>
+std::string NameAt(const std::array<std::string_view, N>& names, std::size_t index) {
+  return index < N ? std::string(names[index]) : std::string("?");
+}
+
+Json DescribeID3v1(const std::string& path) {
+  TID3v1 tag;
+  tag.LoadFromFile(path);
+  Json object;
+  object["present"] = tag.Present();
+  object["version"] = tag.Present() ? Json(tag.Version() == 2 ? "1.1" : "1.0") : Json(nullptr);
+  object["title"] = tag.Title();
+  object["artist"] = tag.Artist();
+  object["album"] = tag.Album();
+  object["year"] = tag.Year();
+  object["comment"] = tag.Comment();
+  object["track"] = tag.Track();
+  object["genre_index"] = tag.GenreIndex();
+  object["genre"] = tag.GenreName();
+  return object;
+}
+
+Json DescribeID3v2(const std::string& path) {
+  TID3v2 tag;
+  tag.LoadFromFile(path);
+  Json object;
+  object["present"] = tag.Present();
+  object["version"] = tag.Version();
+  object["tag_size"] = tag.TagSize();
+  object["title"] = tag.Title();
+  object["artist"] = tag.Artist();
+  object["album"] = tag.Album();
+  object["track"] = tag.Track();
+  object["track_text"] = tag.TrackText();
+  object["year"] = tag.Year();
+  object["genre"] = tag.Genre();
+  object["comment"] = tag.Comment();
+  object["composer"] = tag.Composer();
+  object["encoded_by"] = tag.EncodedBy();
+  object["rights_notice"] = tag.RightsNotice();
+  object["language"] = tag.Language();
+  object["user_url"] = tag.UserUrl();
+  Json extra = Json::object();
+  for (std::size_t i = 0; i < TID3v2::ExtraTextCount; ++i) {
+    if (!tag.ExtraText()[i].empty()) extra[std::string(ExtraTextFrameIds[i])] = tag.ExtraText()[i];
+  }
+  object["extra_text"] = std::move(extra);
+  return object;
+}
+
+Json DescribeStream(const std::string& path) {
+  TMPEGaudio audio;
+  const bool loaded = audio.LoadFromFile(path);
+  const FrameInfo& frame = audio.Frame();
+  const VBRData& vbr = audio.VBR();
+  Json object;
+  object["loaded"] = loaded;
+  object["valid"] = audio.StreamValid();
+  object["bit_rate"] = audio.BitRate();
+  object["duration"] = audio.Duration();
+  object["version"] = NameAt(VersionNames, frame.VersionId);
+  object["layer"] = NameAt(LayerNames, frame.LayerId);
+  object["sample_rate"] = frame.Found ? TableSampleRate(frame) : std::uint16_t{0};
+  object["channel_mode"] = NameAt(ModeNames, frame.ChannelMode);
+  object["frame_position"] = frame.Position;
+  object["frame_length"] = frame.FrameLength;
+  Json header;
+  header["id"] = vbr.Found ? Json(std::string(vbr.ID.begin(), vbr.ID.end())) : Json(nullptr);
+  header["frames"] = vbr.FrameCount;
+  header["bytes"] = vbr.ByteCount;
+  object["vbr"] = std::move(header);
+  object["encoder"] = audio.Encoder();
+  return object;
+}
+
+// A value as it stands on a "name: value" line: texts without quotes, the rest as JSON.
+std::string PlainValue(const Json& value) {
+  if (value.is_string()) return value.get<std::string>();
+  if (value.is_null()) return "-";
+  return JsonLine(value);
+}
+
+// Writes an object as "name: value" lines, nested objects as dotted names.
+void WritePlain(const Json& object, const std::string& prefix) {
+  for (const auto& item : object.items()) {
+    const std::string name = prefix + item.key();
+    if (item.value().is_object() && !item.value().empty()) {
+      WritePlain(item.value(), name + ".");
+    } else {
+      const std::string line = name + ": " + PlainValue(item.value()) + "\n";
+      std::fwrite(line.data(), 1, line.size(), stdout);
+    }
+  }
+}
+
+// Why `path` cannot be read as a regular file; empty when it can.
+std::string OpenProblem(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    return errno == ENOENT ? "no such file" : std::system_category().message(errno);
+  }
+  if (!S_ISREG(info.st_mode)) return "not a regular file";
+  if (!ReadOnlyFile(path).IsOpen()) return "cannot open the file for reading";
+  return {};
+}
+
+}  // namespace
+
+Json TInspectCommand::Describe(const std::string& path) {
+  Json object;
+  object["path"] = path;
+  object["id3v1"] = DescribeID3v1(path);
+  object["id3v2"] = DescribeID3v2(path);
+  object["stream"] = DescribeStream(path);
+  return object;
+}
+
+int TInspectCommand::Run() {
+  int status = 0;
+  bool first = true;
+  for (const std::string& path : files_) {
+    const std::string problem = OpenProblem(path);
+    if (!problem.empty()) {
+      std::fflush(stdout);
+      std::fprintf(stderr, "brimsel-cli: cannot inspect %s: %s\n", path.c_str(), problem.c_str());
+      status = 1;
+      continue;
+    }
+    const Json object = Describe(path);
+    if (json_) {
+      const std::string line = JsonLine(object) + "\n";
+      std::fwrite(line.data(), 1, line.size(), stdout);
+    } else {
+      if (!first) std::fputs("\n", stdout);
+      WritePlain(object, "");
+    }
+    first = false;
+  }
+  std::fflush(stdout);
+  return status;
+}
+
+}  // namespace brimsel

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace brimsel {
+
+// The options of `brimsel-cli rename`.
+struct RenameSettings {
+  bool DryRun = false;
+  bool Json = false;
+  bool GenreFolders = false;
+  bool KeepOriginal = false;
+  bool Recursive = false;
+  std::string OnConflict;  // "skip", "overwrite", "number", "ask"; empty: ask on a terminal
+  unsigned Jobs = 0;       // 0: one thread per core
+  std::vector<std::string> Paths;
+};
+
+// Names the files of the given paths after their tags: plans every file (on several threads),
+// applies the plans one at a time in list order through one batch's file operation, and writes
+// a line per file and a closing summary. The result is the exit status.
+class TRenameCommand {
+ public:
+  explicit TRenameCommand(RenameSettings settings) : settings_(std::move(settings)) {}
+
+  int Run();
+
+ private:
+  RenameSettings settings_;
+};
+
+}  // namespace brimsel

@@ -1,0 +1,67 @@
+#include "cli/UndoCommand.h"
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Journal.h"
+
+namespace brimsel {
+
+namespace {
+
+struct StepName {
+  JournalStep::Kind Kind;
+  std::string_view Name;
+};
+
+// How each kind of journal step is named on its line.
+constexpr std::array<StepName, 4> StepNames = {{
+    {JournalStep::Kind::Move, "move"},
+    {JournalStep::Kind::Copy, "copy"},
+    {JournalStep::Kind::Trash, "trash"},
+    {JournalStep::Kind::MakeFolder, "make folder"},
+}};
+
+std::string_view NameOf(JournalStep::Kind kind) {
+  for (const StepName& item : StepNames) {
+    if (item.Kind == kind) return item.Name;
+  }
+  return "step";
+}
+
+}  // namespace
+
+int TUndoCommand::Run() {
+  TJournal journal;
+  const std::vector<UndoStepResult> steps = journal.UndoLatestBatch(dryRun_);
+  if (steps.empty()) {
+    std::printf("nothing to undo (journal: %s)\n", journal.Path().c_str());
+    return 0;
+  }
+  int status = 0;
+  std::size_t undone = 0;
+  for (const UndoStepResult& result : steps) {
+    std::string line(NameOf(result.Step.Action));
+    line += ": " + result.Step.Source;
+    if (!result.Step.Destination.empty()) line += " -> " + result.Step.Destination;
+    if (result.Undone) {
+      line += dryRun_ ? " (would be undone)" : " (undone)";
+      ++undone;
+    } else {
+      line +=
+          " (left alone: " + (result.Reason.empty() ? std::string("unknown") : result.Reason) + ")";
+      status = 1;
+    }
+    line += "\n";
+    std::fwrite(line.data(), 1, line.size(), stdout);
+  }
+  std::printf("%s%zu of %zu steps %s\n", dryRun_ ? "dry run, nothing changed: " : "", undone,
+              steps.size(), dryRun_ ? "can be undone" : "undone");
+  std::fflush(stdout);
+  return status;
+}
+
+}  // namespace brimsel

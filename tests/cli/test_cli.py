@@ -1,0 +1,415 @@
+#!/usr/bin/python3
+"""Tests of brimsel-cli, run from the outside against the built program.
+
+The program's path comes in BRIMSEL_CLI, the test data folder in BRIMSEL_TEST_DATA. Every test
+works in its own temporary folder, and HOME, XDG_STATE_HOME and XDG_DATA_HOME point into it, so
+the journal and the trash of a test are its own.
+"""
+
+import glob
+import json
+import os
+import shutil
+import struct
+import subprocess
+import tempfile
+import unittest
+
+CLI = os.environ.get("BRIMSEL_CLI", "brimsel-cli")
+DATA = os.environ.get("BRIMSEL_TEST_DATA", "")
+
+# One MPEG-1 Layer III frame: 128 kbit/s, 44100 Hz, joint stereo, no padding: 417 bytes.
+FRAME = b"\xff\xfb\x90\x64" + bytes(413)
+JSON_KEYS = ["source", "action", "destination", "reason"]
+ACTIONS = {"move", "copy", "unchanged", "skip", "fail"}
+
+
+def synchsafe(n):
+    return bytes([(n >> 21) & 0x7F, (n >> 14) & 0x7F, (n >> 7) & 0x7F, n & 0x7F])
+
+
+def id3v23(frames):
+    """An ID3v2.3 tag with the given text frames (id -> text), each in ISO-8859-1."""
+    body = b""
+    for frame_id, text in frames.items():
+        content = b"\x00" + text.encode("latin-1")
+        body += frame_id.encode("ascii") + struct.pack(">I", len(content)) + b"\x00\x00" + content
+    return b"ID3\x03\x00\x00" + synchsafe(len(body)) + body
+
+
+def id3v1(title, artist, genre=255):
+    def field(text, width):
+        return text.encode("latin-1")[:width].ljust(width, b"\x00")
+
+    return (b"TAG" + field(title, 30) + field(artist, 30) + field("", 30) + b"2001" +
+            field("", 28) + b"\x00\x01" + bytes([genre]))
+
+
+def mp3(title=None, artist=None, genre=None, frames=40):
+    """A small valid stream, with an ID3v2.3 tag when any value is given."""
+    values = {}
+    if title is not None:
+        values["TIT2"] = title
+    if artist is not None:
+        values["TPE1"] = artist
+    if genre is not None:
+        values["TCON"] = genre
+    return (id3v23(values) if values else b"") + FRAME * frames
+
+
+class CliCase(unittest.TestCase):
+    def setUp(self):
+        self.root = tempfile.mkdtemp(prefix="brimsel-cli-test-")
+        self.addCleanup(shutil.rmtree, self.root, ignore_errors=True)
+        self.music = os.path.join(self.root, "music")
+        os.makedirs(self.music)
+        home = os.path.join(self.root, "home")
+        self.env = dict(os.environ)
+        self.env.update({
+            "HOME": home,
+            "XDG_STATE_HOME": os.path.join(home, "state"),
+            "XDG_DATA_HOME": os.path.join(home, "data"),
+        })
+        for name in ("state", "data"):
+            os.makedirs(os.path.join(home, name))
+
+    def write(self, name, data, folder=None):
+        path = os.path.join(folder or self.music, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data)
+        return path
+
+    def run_cli(self, *args, stdin=None):
+        return subprocess.run([CLI, *args], env=self.env, capture_output=True, timeout=120,
+                              input=stdin if stdin is not None else b"",
+                              cwd=self.root)
+
+    def run_json(self, *args, stdin=None, expect=0):
+        done = self.run_cli(*args, "--json", stdin=stdin)
+        self.assertEqual(done.returncode, expect, done.stderr.decode())
+        lines = [json.loads(line) for line in done.stdout.decode().splitlines()]
+        for line in lines:
+            self.assertEqual(list(line.keys()), JSON_KEYS)
+            self.assertIn(line["action"], ACTIONS)
+        return lines
+
+    def path(self, *parts):
+        return os.path.join(self.music, *parts)
+
+    def tree(self, top=None):
+        """Every folder and file under `top`, with the files' contents."""
+        top = top or self.music
+        found = {}
+        for folder, folders, files in os.walk(top):
+            for name in folders:
+                found[os.path.relpath(os.path.join(folder, name), top) + "/"] = None
+            for name in files:
+                full = os.path.join(folder, name)
+                with open(full, "rb") as f:
+                    found[os.path.relpath(full, top)] = f.read()
+        return found
+
+    def trashed(self):
+        return glob.glob(os.path.join(self.env["XDG_DATA_HOME"], "Trash", "files", "*"))
+
+
+class UsageTest(CliCase):
+    def test_version_and_help(self):
+        done = self.run_cli("--version")
+        self.assertEqual(done.returncode, 0)
+        self.assertRegex(done.stdout.decode(), r"^brimsel-cli \d+\.\d+\.\d+")
+        for args in (["--help"], ["rename", "--help"], ["inspect", "--help"]):
+            done = self.run_cli(*args)
+            self.assertEqual(done.returncode, 0, args)
+            self.assertIn("Usage", done.stdout.decode(), args)
+
+    def test_usage_errors_exit_2_and_name_the_problem(self):
+        cases = [
+            ([], "subcommand"),
+            (["shuffle"], "shuffle"),
+            (["rename"], "PATH"),
+            (["inspect"], "FILE"),
+            (["rename", "--on-conflict=maybe", "x"], "maybe"),
+            (["rename", "-j", "0", "x"], "0"),
+            (["rename", "-j", "many", "x"], "many"),
+            (["rename", "--frobnicate", "x"], "--frobnicate"),
+            (["undo", "extra"], "extra"),
+        ]
+        for args, word in cases:
+            with self.subTest(args=args):
+                done = self.run_cli(*args)
+                self.assertEqual(done.returncode, 2)
+                self.assertEqual(done.stdout, b"")
+                self.assertIn(word, done.stderr.decode())
+
+
+class RenameTest(CliCase):
+    def test_folder_lists_audio_files_by_name_and_moves_them(self):
+        self.write("b.MP3", mp3("Second", "Band"))
+        self.write("a.mp3", mp3("First", "Band"))
+        self.write("c.Wav", mp3("Third", "Band"))
+        self.write("notes.txt", mp3("Not", "Listed"))
+        self.write(".hidden.mp3", mp3("Hidden", "Band"))
+        self.write("sub/d.mp3", mp3("Deep", "Band"))
+        done = self.run_cli("rename", self.music)
+        self.assertEqual(done.returncode, 0, done.stderr.decode())
+        self.assertEqual(done.stdout.decode().splitlines(), [
+            f"{self.path('a.mp3')} -> {self.path('Band - First.mp3')} (move)",
+            f"{self.path('b.MP3')} -> {self.path('Band - Second.MP3')} (move)",
+            f"{self.path('c.Wav')} -> {self.path('Band - Third.Wav')} (move)",
+            "3 moved, 0 copied, 0 unchanged, 0 skipped, 0 failed",
+        ])
+        self.assertEqual(sorted(self.tree()), [
+            ".hidden.mp3", "Band - First.mp3", "Band - Second.MP3", "Band - Third.Wav",
+            "notes.txt", "sub/", "sub/d.mp3"])
+
+    def test_recursive_renames_each_file_in_its_own_folder(self):
+        self.write("a.mp3", mp3("Top", "Band"))
+        self.write("one/b.mp3", mp3("Middle", "Band"))
+        self.write("one/two/c.mp3", mp3("Bottom", "Band"))
+        self.write(".secret/d.mp3", mp3("Hidden", "Band"))
+        lines = self.run_json("rename", "-r", self.music)
+        self.assertEqual([(l["source"], l["destination"]) for l in lines], [
+            (self.path("a.mp3"), self.path("Band - Top.mp3")),
+            (self.path("one", "b.mp3"), self.path("one", "Band - Middle.mp3")),
+            (self.path("one", "two", "c.mp3"), self.path("one", "two", "Band - Bottom.mp3")),
+        ])
+        self.assertTrue(os.path.exists(self.path(".secret", "d.mp3")))
+
+    def test_file_paths_are_taken_as_they_are_and_keep_copies(self):
+        self.write("song.ogg", mp3("Any", "Name"))
+        relative = os.path.relpath(self.path("song.ogg"), self.root)
+        lines = self.run_json("rename", "-k", relative)
+        self.assertEqual(lines, [{"source": self.path("song.ogg"), "action": "copy",
+                                  "destination": self.path("Name - Any.ogg"), "reason": None}])
+        self.assertEqual(self.tree()["song.ogg"], self.tree()["Name - Any.ogg"])
+
+    def test_genre_folders(self):
+        self.write("a.mp3", mp3("Song", "Band", genre="Rock"))
+        self.write("b.mp3", mp3("Tune", "Band", genre=""))
+        lines = self.run_json("rename", "-g", self.music)
+        self.assertEqual([l["destination"] for l in lines],
+                         [self.path("Rock", "Band - Song.mp3"), self.path("Band - Tune.mp3")])
+        self.assertEqual(sorted(self.tree()), ["Band - Tune.mp3", "Rock/", "Rock/Band - Song.mp3"])
+
+    def test_files_that_do_not_qualify_are_skipped_not_failed(self):
+        self.write("a.mp3", mp3())  # a stream without any tag
+        self.write("b.mp3", id3v23({"TIT2": "Song", "TPE1": "Band"}) + b"no audio" * 1000)
+        self.write("c.mp3", FRAME * 40 + id3v1("Old", "Tagger"))
+        self.write("Band - Same.mp3", mp3("Same", "Band"))
+        lines = self.run_json("rename", self.music)
+        actions = {os.path.basename(l["source"]): l for l in lines}
+        self.assertEqual(actions["a.mp3"]["action"], "skip")
+        self.assertIsNone(actions["a.mp3"]["destination"])
+        self.assertIsNotNone(actions["a.mp3"]["reason"])
+        self.assertEqual(actions["b.mp3"]["action"], "skip")
+        self.assertEqual(actions["c.mp3"]["destination"], self.path("Tagger - Old.mp3"))
+        self.assertEqual(actions["Band - Same.mp3"]["action"], "unchanged")
+
+    def test_missing_path_fails_with_a_reason_and_the_rest_goes_on(self):
+        self.write("a.mp3", mp3("Song", "Band"))
+        missing = self.path("nowhere")
+        for extra in ([], ["--json"]):
+            with self.subTest(json=bool(extra)):
+                done = self.run_cli("rename", "-n", *extra, missing, self.music)
+                self.assertEqual(done.returncode, 1)
+                out = done.stdout.decode().splitlines()
+                if extra:
+                    first = json.loads(out[0])
+                    self.assertEqual(first, {"source": missing, "action": "fail",
+                                             "destination": None,
+                                             "reason": "no such file or folder"})
+                    self.assertEqual(json.loads(out[1])["action"], "move")
+                    self.assertIn("1 failed", done.stderr.decode())
+                else:
+                    self.assertEqual(out[0], f"{missing} (fail: no such file or folder)")
+                    self.assertIn("1 failed", out[-1])
+
+    def test_json_summary_goes_to_standard_error(self):
+        self.write("a.mp3", mp3("Song", "Band"))
+        done = self.run_cli("rename", "--json", self.music)
+        self.assertEqual(len(done.stdout.decode().splitlines()), 1)
+        self.assertIn("1 moved", done.stderr.decode())
+
+    def test_invalid_utf8_in_names_keeps_json_valid(self):
+        self.write(b"\xff\xfe.mp3".decode("utf-8", "surrogateescape"), mp3("Song", "Band"))
+        lines = self.run_json("rename", "-n", self.music)
+        self.assertEqual(len(lines), 1)
+        self.assertIn("\ufffd", lines[0]["source"])
+
+
+class PlanTest(CliCase):
+    def make_batch(self, folder):
+        """Files whose destinations meet each other and a file already there."""
+        for i in range(12):
+            self.write(f"{i:02d}.mp3", mp3(f"Song {i % 5}", "Band", genre=["Rock", "Pop"][i % 2]),
+                       folder)
+        self.write("Pop/Band - Song 1.mp3", mp3("Occupant", "Other"), folder)
+        self.write("x.mp3", mp3(), folder)
+
+    def test_dry_run_changes_nothing_and_plans_what_the_real_run_does(self):
+        for policy in ("skip", "number", "overwrite"):
+            with self.subTest(policy=policy):
+                folder = os.path.join(self.root, policy)
+                self.make_batch(folder)
+                before = self.tree(folder)
+                args = ["rename", "-g", f"--on-conflict={policy}", folder]
+                planned = self.run_json(*args, "--dry-run")
+                self.assertEqual(self.tree(folder), before)
+                self.assertFalse(os.path.exists(os.path.join(folder, "Rock")))
+                done = self.run_json(*args)
+                self.assertEqual(planned, done)
+                # Files 01, 10 and 11 meet the occupant or an earlier file of the batch.
+                actions = [l["action"] for l in done]
+                self.assertEqual(actions.count("move"), 9 if policy == "skip" else 12)
+                self.assertEqual(done[-1]["action"], "skip")  # x.mp3 has no tag
+
+    def test_results_are_the_same_for_every_thread_count(self):
+        outputs = []
+        for jobs in ("1", "2", "4"):
+            folder = os.path.join(self.root, "jobs")
+            self.make_batch(folder)
+            lines = self.run_json("rename", "-g", "--on-conflict=number", "-j", jobs, folder)
+            outputs.append((lines, self.tree(folder)))
+            shutil.rmtree(folder)
+        self.assertEqual(outputs[0], outputs[1])
+        self.assertEqual(outputs[0], outputs[2])
+
+
+class ConflictTest(CliCase):
+    def setUp(self):
+        super().setUp()
+        self.first = self.write("a.mp3", mp3("Song", "Band"))
+        self.second = self.write("b.mp3", mp3("Song", "Band", frames=41))
+        self.occupant = self.write("Band - Song.mp3", b"occupant" * 1000)
+        self.target = self.path("Band - Song.mp3")
+
+    def test_each_policy(self):
+        numbered = [self.path("Band - Song (2).mp3"), self.path("Band - Song (3).mp3")]
+        # policy, answers typed at the prompt, expected (action, destination) per file,
+        # occupants sent to the trash
+        cases = [
+            ("skip", None, [("skip", self.target), ("skip", self.target)], 0),
+            ("number", None, [("move", numbered[0]), ("move", numbered[1])], 0),
+            ("overwrite", None, [("move", self.target), ("move", self.target)], 2),
+            ("ask", b"s\nr\n", [("skip", self.target), ("move", self.target)], 1),
+            ("ask", b"a\n", [("move", self.target), ("move", self.target)], 2),
+            ("ask", b"k\n", [("skip", self.target), ("skip", self.target)], 0),
+            ("ask", b"what\nreplace\nskip\n", [("move", self.target), ("skip", self.target)], 1),
+            ("ask", b"", [("skip", self.target), ("skip", self.target)], 0),
+        ]
+        for policy, answers, expected, trashed in cases:
+            with self.subTest(policy=policy, answers=answers):
+                self.tearDownFiles()
+                lines = self.run_json("rename", f"--on-conflict={policy}", self.first,
+                                      self.second, stdin=answers)
+                self.assertEqual([(l["action"], l["destination"]) for l in lines], expected)
+                self.assertEqual(len(self.trashed()), trashed)
+                for (action, _), source in zip(expected, (self.first, self.second)):
+                    self.assertEqual(os.path.exists(source), action == "skip")
+                if trashed == 0:
+                    self.assertEqual(self.tree()["Band - Song.mp3"], b"occupant" * 1000)
+
+    def test_default_without_a_terminal_is_skip(self):
+        lines = self.run_json("rename", self.first)
+        self.assertEqual(lines[0]["action"], "skip")
+        self.assertIsNotNone(lines[0]["reason"])
+
+    def tearDownFiles(self):
+        shutil.rmtree(self.music)
+        shutil.rmtree(self.env["XDG_DATA_HOME"])
+        os.makedirs(self.env["XDG_DATA_HOME"])
+        self.write("a.mp3", mp3("Song", "Band"))
+        self.write("b.mp3", mp3("Song", "Band", frames=41))
+        self.write("Band - Song.mp3", b"occupant" * 1000)
+
+
+class UndoTest(CliCase):
+    def test_undo_dry_run_then_undo(self):
+        self.write("a.mp3", mp3("Song", "Band", genre="Rock"))
+        self.write("b.mp3", mp3("Tune", "Band", genre="Rock"))
+        self.write("Rock/Band - Tune.mp3", b"occupant")
+        original = self.tree()
+        self.run_json("rename", "-g", "--on-conflict=overwrite", self.music)
+        renamed = self.tree()
+        self.assertNotEqual(renamed, original)
+
+        done = self.run_cli("undo", "--dry-run")
+        self.assertEqual(done.returncode, 0, done.stderr.decode())
+        out = done.stdout.decode()
+        self.assertIn(self.path("a.mp3"), out)
+        self.assertIn("would be undone", out)
+        self.assertEqual(self.tree(), renamed)
+
+        done = self.run_cli("undo")
+        self.assertEqual(done.returncode, 0, done.stdout.decode() + done.stderr.decode())
+        self.assertIn("(undone)", done.stdout.decode())
+        self.assertEqual(self.tree(), original)
+
+    def test_undo_leaves_a_changed_file_alone_and_fails(self):
+        self.write("a.mp3", mp3("Song", "Band"))
+        self.run_json("rename", self.music)
+        with open(self.path("Band - Song.mp3"), "ab") as f:
+            f.write(b"edited after the rename")
+        done = self.run_cli("undo")
+        self.assertEqual(done.returncode, 1)
+        self.assertIn("left alone", done.stdout.decode())
+        self.assertTrue(os.path.exists(self.path("Band - Song.mp3")))
+        self.assertFalse(os.path.exists(self.path("a.mp3")))
+
+    def test_dry_run_rename_records_nothing(self):
+        self.write("a.mp3", mp3("Song", "Band"))
+        self.run_json("rename", "-n", self.music)
+        done = self.run_cli("undo")
+        self.assertEqual(done.returncode, 0)
+        self.assertIn("nothing to undo", done.stdout.decode())
+
+
+class InspectTest(CliCase):
+    def test_synthetic_file_values(self):
+        tag = id3v23({"TIT2": "Song", "TPE1": "Band", "TALB": "Record", "TRCK": "7/12",
+                      "TCON": "(17)Rock", "TCOM": "Writer", "TINT": "Extra"})
+        path = self.write("a.mp3", tag + FRAME * 40 + id3v1("Old", "Tagger", genre=17))
+        done = self.run_cli("inspect", "--json", path)
+        self.assertEqual(done.returncode, 0, done.stderr.decode())
+        info = json.loads(done.stdout)
+        self.assertEqual(list(info.keys()), ["path", "id3v1", "id3v2", "stream"])
+        self.assertEqual(info["path"], path)
+        v1, v2, stream = info["id3v1"], info["id3v2"], info["stream"]
+        self.assertEqual((v1["present"], v1["version"], v1["title"], v1["artist"], v1["year"],
+                          v1["track"], v1["genre_index"], v1["genre"]),
+                         (True, "1.1", "Old", "Tagger", "2001", 1, 17, "Rock"))
+        self.assertEqual((v2["present"], v2["version"], v2["tag_size"]), (True, 3, len(tag)))
+        self.assertEqual((v2["title"], v2["artist"], v2["album"], v2["track"], v2["track_text"],
+                          v2["genre"], v2["composer"]),
+                         ("Song", "Band", "Record", 7, "7/12", "Rock", "Writer"))
+        self.assertEqual(v2["extra_text"], {"TINT": "Extra"})
+        self.assertEqual((stream["loaded"], stream["valid"], stream["bit_rate"], stream["version"],
+                          stream["layer"], stream["sample_rate"], stream["channel_mode"],
+                          stream["frame_position"], stream["frame_length"]),
+                         (True, True, 128, "MPEG 1", "Layer III", 44100, "Joint Stereo", 0, 417))
+        self.assertAlmostEqual(stream["duration"], 417 * 40 * 8 / 128000, places=6)
+        self.assertEqual(stream["vbr"], {"id": None, "frames": 0, "bytes": 0})
+
+    def test_plain_output_and_files_that_cannot_be_read(self):
+        path = self.write("a.mp3", mp3("Song", "Band"))
+        done = self.run_cli("inspect", path, self.path("missing.mp3"), self.music)
+        self.assertEqual(done.returncode, 1)
+        out = done.stdout.decode().splitlines()
+        self.assertIn(f"path: {path}", out)
+        self.assertIn("id3v2.title: Song", out)
+        self.assertIn("stream.valid: true", out)
+        err = done.stderr.decode()
+        self.assertIn("missing.mp3: no such file", err)
+        self.assertIn("not a regular file", err)
+
+    def test_not_a_stream(self):
+        path = self.write("short.mp3", b"ID3")
+        info = json.loads(self.run_cli("inspect", "--json", path).stdout)
+        self.assertEqual((info["stream"]["loaded"], info["stream"]["valid"]), (False, False))
+        self.assertFalse(info["id3v1"]["present"])
+
+
+if __name__ == "__main__":
+    unittest.main()
