@@ -1,0 +1,301 @@
+#include "conversion/Converter.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/FileOperation.h"
+#include "tests/support/ID3Writer.h"
+#include "tests/support/MpegWriter.h"
+#include "tests/support/TempDir.h"
+
+namespace brimsel {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Bytes;
+
+// About one second of MPEG-1 Layer III at 128 kbit/s.
+Bytes Audio() {
+  return test::MakeStream(test::MpegFrameSpec{}, 40);
+}
+
+Bytes V2Tag(std::vector<test::ID3v2Frame> frames, std::uint8_t version = 3) {
+  test::ID3v2Tag tag;
+  tag.version = version;
+  tag.frames = std::move(frames);
+  tag.padding = 64;
+  return test::BuildID3v2(tag);
+}
+
+Bytes TaggedFile(const std::string& title, const std::string& artist, const std::string& genre) {
+  std::vector<test::ID3v2Frame> frames;
+  if (!title.empty()) frames.push_back(test::TextFrame("TIT2", 3, title));
+  if (!artist.empty()) frames.push_back(test::TextFrame("TPE1", 3, artist));
+  if (!genre.empty()) frames.push_back(test::TextFrame("TCON", 3, genre));
+  const Bytes tag = V2Tag(frames);
+  const Bytes audio = Audio();
+  return test::Join({tag, audio});
+}
+
+class ConverterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Trash and journal stay inside the test's folder.
+    ::setenv("HOME", (dir_ / "home").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (dir_ / "home/.local/share").c_str(), 1);
+    ::setenv("XDG_STATE_HOME", (dir_ / "home/.local/state").c_str(), 1);
+    music_ = dir_ / "music";
+    fs::create_directories(music_);
+  }
+
+  ConvertOptions Options(bool genre = false, bool keep = false) const {
+    return ConvertOptions{music_, genre, keep};
+  }
+
+  ConvertResult Convert(const std::string& path, const ConvertOptions& options,
+                        ConflictPolicy policy = ConflictPolicy::Skip) {
+    TFileOperation operation(FileOpSettings{policy, {}, nullptr, false});
+    return converter_.ConvertFile(path, options, operation);
+  }
+
+  std::vector<std::string> Names(const std::string& folder = {}) const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(folder.empty() ? music_ : folder)) {
+      names.push_back(fs::relative(entry.path(), music_).string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  test::TempDir dir_;
+  std::string music_;
+  TConverter converter_;
+};
+
+TEST_F(ConverterTest, NamesFilesFromTheirTags) {
+  struct Case {
+    const char* title;
+    const char* artist;
+    const char* source;
+    const char* expected;
+  } cases[] = {
+      {"Song", "Band", "a.mp3", "Band - Song.mp3"},
+      {"Song", "", "b.mp3", " - Song.mp3"},  // title only: the name opens with the separator
+      {"", "Band", "c.mp3", "Band - .mp3"},  // artist only
+      {"Why?", "Band", "d.mp3", "Band - Why .mp3"},  // a forbidden character becomes a blank
+      {"A/B", "AC:DC", "e.MP3", "AC DC - A B.MP3"},  // the extension keeps its case
+      {"?Song?", "<Band>", "f.mp3", " Band  -  Song .mp3"},  // blanks from cleaning stay
+      {"Caf\xc3\xa9", "\xd0\x91\xd0\xb0\xd0\xbd\xd0\xb4", "g.wav",
+       "\xd0\x91\xd0\xb0\xd0\xbd\xd0\xb4 - Caf\xc3\xa9.wav"},
+  };
+  for (const auto& c : cases) {
+    const std::string source =
+        dir_.Write(std::string("music/") + c.source, TaggedFile(c.title, c.artist, ""));
+    const ConvertResult result = Convert(source, Options());
+    EXPECT_EQ(result.Action, ConvertAction::Moved) << c.source << ": " << result.Reason;
+    EXPECT_EQ(result.Destination, music_ + "/" + c.expected);
+    EXPECT_TRUE(fs::exists(result.Destination)) << c.expected;
+    EXPECT_FALSE(fs::exists(source));
+  }
+}
+
+TEST_F(ConverterTest, LeavesFilesThatDoNotQualifyAlone) {
+  const Bytes audio = Audio();
+  const Bytes noiseTag =
+      V2Tag({test::TextFrame("TIT2", 0, "Song"), test::TextFrame("TPE1", 0, "Band")});
+  const Bytes noise(8000, 0x11);
+  test::ID3v1Fields v1;
+  v1.title = "Old";
+  v1.artist = "Band";
+  const Bytes v1Block = test::BuildID3v1(v1);
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    const char* reason;
+  } cases[] = {
+      {"tags-but-no-stream.mp3", test::Join({noiseTag, noise}), "no valid MPEG audio stream"},
+      {"no-tags.mp3", audio, "no ID3 tag"},
+      // An ID3v2 tag without title or artist decides alone: the ID3v1 tag is not consulted.
+      {"v2-hides-v1.mp3",
+       test::Join({V2Tag({test::TextFrame("TALB", 0, "Album")}), audio, v1Block}),
+       "the tag has neither title nor artist"},
+      {"tiny.mp3", Bytes(100, 0), "cannot read the file"},
+  };
+  for (const auto& c : cases) {
+    const std::string source = dir_.Write(std::string("music/") + c.name, c.bytes);
+    const ConvertResult result = Convert(source, Options(true));
+    EXPECT_EQ(result.Action, ConvertAction::Skipped) << c.name;
+    EXPECT_EQ(result.Reason, c.reason) << c.name;
+    EXPECT_TRUE(fs::exists(source)) << c.name;
+  }
+  EXPECT_EQ(Convert(music_ + "/missing.mp3", Options()).Reason, "no such file");
+  EXPECT_EQ(Convert(music_, Options()).Reason, "no such file");  // a folder is no file
+  EXPECT_EQ(Convert("", Options()).Reason, "empty path");
+  // Nothing was created: no genre folder for skipped files.
+  EXPECT_EQ(Names().size(), 4u);
+}
+
+TEST_F(ConverterTest, TakesID3v1OnlyWithoutAnID3v2Tag) {
+  test::ID3v1Fields v1;
+  v1.title = "Old Song";
+  v1.artist = "  Old Band";  // ID3v1 keeps leading blanks, and so does the name
+  v1.genre = 17;
+  const std::string source =
+      dir_.Write("music/v1.mp3", test::Join({Audio(), test::BuildID3v1(v1)}));
+  const ConvertResult result = Convert(source, Options(true));
+  EXPECT_EQ(result.Action, ConvertAction::Moved) << result.Reason;
+  EXPECT_EQ(result.Destination, music_ + "/Rock/  Old Band - Old Song.mp3");
+}
+
+TEST_F(ConverterTest, GenreFolders) {
+  struct Case {
+    std::string genre;
+    const char* expected;  // relative to the music folder
+  } cases[] = {
+      {"  Rock \t", "Rock/Band - Song1.mp3"},     // trimmed
+      {"Pop/Funk", "Pop Funk/Band - Song2.mp3"},  // cleaned
+      {"", "Band - Song3.mp3"},                   // no genre: the file stays in its folder
+      {"..", "Band - Song4.mp3"},                 // dots only: no folder outside the current one
+      {".", "Band - Song5.mp3"},
+      {"(17)", "Rock/Band - Song6.mp3"},                          // an ID3v2.3 reference is named
+      {std::string("Jazz\0Blues", 10), "Jazz/Band - Song7.mp3"},  // first value only
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    ++n;
+    const std::string title = "Song" + std::to_string(n);
+    const std::string source =
+        dir_.Write("music/g" + std::to_string(n) + ".mp3", TaggedFile(title, "Band", c.genre));
+    const ConvertResult result = Convert(source, Options(true));
+    EXPECT_EQ(result.Action, ConvertAction::Moved) << c.genre << ": " << result.Reason;
+    EXPECT_EQ(result.Destination, music_ + "/" + c.expected);
+    EXPECT_TRUE(fs::exists(result.Destination)) << c.expected;
+  }
+  // The genre option off: no folder even with a genre.
+  const std::string source = dir_.Write("music/off.mp3", TaggedFile("Off", "Band", "Metal"));
+  EXPECT_EQ(Convert(source, Options(false)).Destination, music_ + "/Band - Off.mp3");
+  EXPECT_FALSE(fs::exists(music_ + "/Metal"));
+}
+
+TEST_F(ConverterTest, CutsValuesAtTheirFirstNul) {
+  // A v2.4 multi-value text gives its first value; the path is never cut in the middle.
+  const Bytes tag = V2Tag({test::TextFrame("TIT2", 3, std::string("One\0Two", 7)),
+                           test::TextFrame("TPE1", 3, std::string("A\0B", 3))},
+                          4);
+  const std::string source = dir_.Write("music/multi.mp3", test::Join({tag, Audio()}));
+  EXPECT_EQ(Convert(source, Options()).Destination, music_ + "/A - One.mp3");
+}
+
+TEST_F(ConverterTest, UsesAnExistingGenreFolderAndFailsWhenAFileIsInTheWay) {
+  fs::create_directories(music_ + "/Rock");
+  dir_.Write("music/Rock/keep.txt", "x");
+  const std::string a = dir_.Write("music/a.mp3", TaggedFile("A", "Band", "Rock"));
+  EXPECT_EQ(Convert(a, Options(true)).Action, ConvertAction::Moved);
+  EXPECT_TRUE(fs::exists(music_ + "/Rock/keep.txt"));
+
+  dir_.Write("music/Metal", "a file where the genre folder would go");
+  const std::string b = dir_.Write("music/b.mp3", TaggedFile("B", "Band", "Metal"));
+  const ConvertResult result = Convert(b, Options(true));
+  EXPECT_EQ(result.Action, ConvertAction::Failed);
+  EXPECT_NE(result.Reason.find("genre folder"), std::string::npos) << result.Reason;
+  EXPECT_TRUE(fs::exists(b));
+}
+
+TEST_F(ConverterTest, KeepCopiesAndLeavesTheSource) {
+  const std::string source = dir_.Write("music/k.mp3", TaggedFile("Song", "Band", "Rock"));
+  const ConvertResult result = Convert(source, Options(true, true));
+  EXPECT_EQ(result.Action, ConvertAction::Copied) << result.Reason;
+  EXPECT_EQ(result.Destination, music_ + "/Rock/Band - Song.mp3");
+  EXPECT_EQ(test::ReadAll(source), test::ReadAll(result.Destination));
+}
+
+TEST_F(ConverterTest, AFileAlreadyNamedAfterItsTagsIsUnchanged) {
+  const std::string source = dir_.Write("music/Band - Song.mp3", TaggedFile("Song", "Band", ""));
+  const ConvertResult result = Convert(source, Options());
+  EXPECT_EQ(result.Action, ConvertAction::Unchanged);
+  EXPECT_TRUE(fs::exists(source));
+  // Copying onto itself does nothing either.
+  EXPECT_EQ(Convert(source, Options(false, true)).Action, ConvertAction::Unchanged);
+  EXPECT_EQ(Names(), std::vector<std::string>{"Band - Song.mp3"});
+}
+
+TEST_F(ConverterTest, LongNamesAreShortenedToFit) {
+  std::string title;
+  for (int i = 0; i < 120; ++i) title += "\xc3\xa9";  // 240 bytes
+  const std::string artist(40, 'a');
+  const std::string source = dir_.Write("music/long.mp3", TaggedFile(title, artist, ""));
+  const ConvertResult result = Convert(source, Options());
+  ASSERT_EQ(result.Action, ConvertAction::Moved) << result.Reason;
+  const std::string name = fs::path(result.Destination).filename().string();
+  EXPECT_LE(name.size(), 255u);
+  EXPECT_EQ(name.substr(0, 43), artist + " - ");
+  EXPECT_TRUE(fs::exists(result.Destination));
+}
+
+TEST_F(ConverterTest, ConflictsFollowThePolicy) {
+  const std::string occupant = dir_.Write("music/Band - Song.mp3", "occupant");
+  struct Case {
+    ConflictPolicy policy;
+    ConvertAction action;
+    const char* destination;
+  } cases[] = {
+      {ConflictPolicy::Skip, ConvertAction::Skipped, "Band - Song.mp3"},
+      {ConflictPolicy::Number, ConvertAction::Moved, "Band - Song (2).mp3"},
+      {ConflictPolicy::Replace, ConvertAction::Moved, "Band - Song.mp3"},
+  };
+  for (const auto& c : cases) {
+    const std::string source = dir_.Write("music/in.mp3", TaggedFile("Song", "Band", ""));
+    const ConvertResult result = Convert(source, Options(), c.policy);
+    EXPECT_EQ(result.Action, c.action) << result.Reason;
+    EXPECT_EQ(result.Destination, music_ + "/" + c.destination);
+  }
+  // The replaced occupant went to the trash, not away.
+  EXPECT_NE(test::ReadAll(occupant), test::BytesOf("occupant"));
+  bool inTrash = false;
+  for (const auto& entry : fs::recursive_directory_iterator(dir_.Path() / "home")) {
+    if (entry.is_regular_file() && test::ReadAll(entry.path()) == test::BytesOf("occupant")) {
+      inTrash = true;
+    }
+  }
+  EXPECT_TRUE(inTrash);
+}
+
+TEST_F(ConverterTest, PlanChangesNothingOnDisk) {
+  const std::string source = dir_.Write("music/p.mp3", TaggedFile("Song", "Band", "Rock"));
+  const ConvertPlan plan = converter_.Plan(source, Options(true));
+  EXPECT_TRUE(plan.Qualifies);
+  EXPECT_EQ(plan.GenreDir, music_ + "/Rock");
+  EXPECT_EQ(plan.Destination, music_ + "/Rock/Band - Song.mp3");
+  EXPECT_EQ(converter_.Title(), "Song");
+  EXPECT_EQ(converter_.TargetDir(), music_ + "/Rock");
+  EXPECT_EQ(Names(), std::vector<std::string>{"p.mp3"});
+}
+
+TEST_F(ConverterTest, AReadOnlyFolderFailsWithAReason) {
+  const std::string source = dir_.Write("music/r.mp3", TaggedFile("Song", "Band", ""));
+  ::chmod(dir_.Path().c_str(), 0755);
+  ::chmod(music_.c_str(), 0555);
+  // Root writes into any folder, so the conversion runs in a child that has given up root.
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+    const ConvertResult result = Convert(source, Options());
+    ::_exit(result.Action == ConvertAction::Failed && !result.Reason.empty() ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ::chmod(music_.c_str(), 0755);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_TRUE(fs::exists(source));
+}
+
+}  // namespace
+}  // namespace brimsel
