@@ -1,0 +1,339 @@
+#include "platform/FileMover.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <random>
+#include <span>
+#include <vector>
+
+#include "platform/ReadOnlyFile.h"
+#include "platform/UniqueFd.h"
+
+namespace brimsel {
+
+namespace {
+
+// Plain words for the errors a user meets most; any other error uses the system's own text.
+struct ErrorText {
+  int Error;
+  std::string_view Text;
+};
+constexpr std::array<ErrorText, 12> kErrorTexts{{
+    {EACCES, "permission denied"},
+    {EPERM, "operation not permitted"},
+    {ENOENT, "no such file or folder"},
+    {ENOTDIR, "not a folder"},
+    {EISDIR, "is a folder"},
+    {EEXIST, "destination exists"},
+    {ENOSPC, "no space left on device"},
+    {EDQUOT, "disk quota exceeded"},
+    {EROFS, "read-only file system"},
+    {ENAMETOOLONG, "name too long"},
+    {EIO, "input/output error"},
+    {ELOOP, "too many levels of symbolic links"},
+}};
+
+// Errors that say a file system cannot make hard links at all (rather than this one).
+constexpr std::array<int, 5> kNoHardLinks{EPERM, EOPNOTSUPP, EMLINK, ENOSYS, EINVAL};
+
+// The copy buffer: large enough that system calls do not dominate.
+constexpr std::size_t kCopyChunk = std::size_t{1} << 20;
+
+// How many random temporary names to try before giving up.
+constexpr int kTemporaryNameTries = 64;
+
+bool Contains(std::span<const int> errors, int error) {
+  for (const int e : errors) {
+    if (e == error) return true;
+  }
+  return false;
+}
+
+bool FolderWritable(const std::string& folder) {
+  return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+// Turns the error of a rename-like call into a status and, on failure, a reason naming the path
+// that is at fault.
+TFileMover::Status FromRenameError(int error, const std::string& from, const std::string& to,
+                                   std::string& reason) {
+  switch (error) {
+    case EEXIST:
+    case ENOTEMPTY:
+      return TFileMover::Status::Occupied;
+    case EXDEV:
+      return TFileMover::Status::CrossDevice;
+    default:
+      break;
+  }
+  struct stat info {};
+  if (error == ENOENT && ::lstat(from.c_str(), &info) != 0) {
+    reason = "source is missing";
+  } else if (error == EACCES || error == EPERM || error == EROFS) {
+    const std::string target = TFileMover::ParentOf(to);
+    reason =
+        TFileMover::Reason(error, FolderWritable(target) ? TFileMover::ParentOf(from) : target);
+  } else {
+    reason = TFileMover::Reason(error, TFileMover::ParentOf(to));
+  }
+  return TFileMover::Status::Failed;
+}
+
+std::string RandomTag() {
+  std::random_device device;
+  std::array<char, 17> text{};
+  std::snprintf(text.data(), text.size(), "%08x%08x", device(), device());
+  return std::string(text.data());
+}
+
+bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+  while (!bytes.empty()) {
+    const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes = bytes.subspan(static_cast<std::size_t>(put));
+  }
+  return true;
+}
+
+// A temporary file that is removed again unless it was kept.
+class TemporaryName {
+ public:
+  explicit TemporaryName(std::string path) : path_(std::move(path)) {}
+  ~TemporaryName() {
+    if (!kept_) ::unlink(path_.c_str());
+  }
+  TemporaryName(const TemporaryName&) = delete;
+  TemporaryName& operator=(const TemporaryName&) = delete;
+  const std::string& Path() const { return path_; }
+  void Keep() { kept_ = true; }
+
+ private:
+  std::string path_;
+  bool kept_ = false;
+};
+
+// A file system that cannot store permission bits or times (FAT, some network shares) refuses
+// them with these errors; the copy is still good.
+bool MetadataRefused(int error) {
+  return error == EPERM || error == EOPNOTSUPP;
+}
+
+}  // namespace
+
+TFileMover::Status TFileMover::RenameNoReplace(const std::string& from, const std::string& to,
+                                               std::string& reason) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+    return Status::Done;
+  }
+  int error = errno;
+  if (error != EINVAL && error != ENOSYS) return FromRenameError(error, from, to, reason);
+
+  // The file system refuses the no-replace flag. A hard link fails atomically when the new name
+  // is taken; the old name goes once the new one is in place.
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    if (::unlink(from.c_str()) == 0) return Status::Done;
+    error = errno;
+    ::unlink(to.c_str());
+    reason = Reason(error, ParentOf(from));
+    return Status::Failed;
+  }
+  error = errno;
+  if (!Contains(kNoHardLinks, error)) return FromRenameError(error, from, to, reason);
+
+  // No hard links either: look, then rename. Only a name created by another program in the
+  // moment between the two calls could be replaced here.
+  struct stat info {};
+  if (::lstat(to.c_str(), &info) == 0) return Status::Occupied;
+  if (errno != ENOENT) return FromRenameError(errno, from, to, reason);
+  if (::rename(from.c_str(), to.c_str()) == 0) return Status::Done;
+  return FromRenameError(errno, from, to, reason);
+}
+
+TFileMover::Status TFileMover::CopyNoReplace(const std::string& from, const std::string& to,
+                                             std::string& reason) {
+  struct stat source {};
+  if (::stat(from.c_str(), &source) != 0) {
+    reason = errno == ENOENT ? "source is missing" : Reason(errno, from);
+    return Status::Failed;
+  }
+  if (!S_ISREG(source.st_mode)) {
+    reason = "source is not a regular file";
+    return Status::Failed;
+  }
+  errno = 0;
+  ReadOnlyFile input(from);
+  if (!input.IsOpen()) {
+    reason = errno != 0 ? Reason(errno, from) : "cannot read the source";
+    return Status::Failed;
+  }
+
+  // The hidden temporary name never looks like a final one, so a copy cut short (even by a
+  // kill) is never taken for a finished file.
+  const std::string folder = ParentOf(to);
+  TUniqueFd output;
+  std::string temporaryPath;
+  for (int attempt = 0; attempt < kTemporaryNameTries && !output.IsOpen(); ++attempt) {
+    temporaryPath = folder + "/.brimsel-" + RandomTag() + ".part";
+    output = TUniqueFd(
+        ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600));
+    if (!output.IsOpen() && errno != EEXIST) {
+      reason = Reason(errno, folder);
+      return Status::Failed;
+    }
+  }
+  if (!output.IsOpen()) {
+    reason = "no free temporary name in " + folder;
+    return Status::Failed;
+  }
+  TemporaryName temporary(temporaryPath);
+
+  std::vector<std::uint8_t> buffer(kCopyChunk);
+  for (;;) {
+    std::size_t count = 0;
+    if (!input.Read(buffer, count)) {
+      reason = Reason(errno, from);
+      return Status::Failed;
+    }
+    if (count == 0) break;
+    if (!WriteAll(output.Get(), std::span(buffer).first(count))) {
+      reason = Reason(errno, folder);
+      return Status::Failed;
+    }
+  }
+
+  // Permission bits and times go on last: the writes above would change the times again.
+  if (::fchmod(output.Get(), source.st_mode & 0777) != 0 && !MetadataRefused(errno)) {
+    reason = Reason(errno, folder);
+    return Status::Failed;
+  }
+  const std::array<timespec, 2> times{source.st_atim, source.st_mtim};
+  if (::futimens(output.Get(), times.data()) != 0 && !MetadataRefused(errno)) {
+    reason = Reason(errno, folder);
+    return Status::Failed;
+  }
+  if (::fsync(output.Get()) != 0 || !output.Close()) {
+    reason = Reason(errno, folder);
+    return Status::Failed;
+  }
+
+  const Status named = RenameNoReplace(temporary.Path(), to, reason);
+  if (named != Status::Done) return named;
+  temporary.Keep();
+  SyncFolder(folder);
+  return Status::Done;
+}
+
+TFileMover::Status TFileMover::MoveNoReplace(const std::string& from, const std::string& to,
+                                             std::string& reason) {
+  const Status renamed = RenameNoReplace(from, to, reason);
+  if (renamed != Status::CrossDevice) return renamed;
+
+  // Another file system: copy, and remove the source only once the copy is safely on disk.
+  struct stat source {};
+  if (::lstat(from.c_str(), &source) != 0 || !S_ISREG(source.st_mode)) {
+    reason = "only regular files can be moved to another file system";
+    return Status::Failed;
+  }
+  const Status copied = CopyNoReplace(from, to, reason);
+  if (copied != Status::Done) return copied;
+  if (::unlink(from.c_str()) != 0) {
+    // The source stays, so the copy would be a second file the user did not ask for.
+    const int error = errno;
+    ::unlink(to.c_str());
+    reason = "cannot remove the source: " + Reason(error, ParentOf(from));
+    return Status::Failed;
+  }
+  SyncFolder(ParentOf(from));
+  return Status::Done;
+}
+
+bool TFileMover::Identify(const std::string& path, FileIdentity& identity) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) return false;
+  identity.Device = static_cast<std::uint64_t>(info.st_dev);
+  identity.Inode = static_cast<std::uint64_t>(info.st_ino);
+  identity.Size = S_ISDIR(info.st_mode) ? 0 : static_cast<std::int64_t>(info.st_size);
+  return true;
+}
+
+bool TFileMover::MakeFolders(const std::string& path, unsigned int mode, std::string& reason) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) return true;
+    reason = Reason(ENOTDIR, path);
+    return false;
+  }
+  const std::string parent = ParentOf(path);
+  if (parent != path && parent != "." && !MakeFolders(parent, mode, reason)) return false;
+  if (::mkdir(path.c_str(), static_cast<mode_t>(mode)) == 0) return true;
+  // Another program may have made it meanwhile.
+  const int error = errno;
+  if (error == EEXIST && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return true;
+  reason = Reason(error, path);
+  return false;
+}
+
+bool TFileMover::SyncFolder(const std::string& folder) {
+  TUniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  return fd.IsOpen() && ::fsync(fd.Get()) == 0;
+}
+
+std::string TFileMover::Reason(int error, const std::string& path) {
+  std::string text;
+  for (const ErrorText& entry : kErrorTexts) {
+    if (entry.Error == error) text = entry.Text;
+  }
+  if (text.empty()) {
+    const char* description = ::strerrordesc_np(error);
+    text = description != nullptr ? description : "error " + std::to_string(error);
+    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z')
+      text[0] = static_cast<char>(text[0] - 'A' + 'a');
+  }
+  return path.empty() ? text : text + ": " + path;
+}
+
+std::string TFileMover::ParentOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  std::size_t end = slash;
+  while (end > 0 && path[end - 1] == '/') --end;
+  return end == 0 ? "/" : path.substr(0, end);
+}
+
+std::string TFileMover::NameOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string TFileMover::InsertBeforeExtension(std::string_view name, std::string_view insert,
+                                              std::size_t maxBytes) {
+  // The extension starts at the last dot; a leading dot marks a hidden name, not an extension.
+  const std::size_t dot = name.rfind('.');
+  const bool hasExtension = dot != std::string_view::npos && dot > 0;
+  std::string_view stem = hasExtension ? name.substr(0, dot) : name;
+  const std::string_view extension = hasExtension ? name.substr(dot) : std::string_view{};
+  const std::size_t fixed = insert.size() + extension.size();
+  std::size_t keep = maxBytes > fixed ? std::min(stem.size(), maxBytes - fixed) : 0;
+  // UTF-8 continuation bytes are 10xxxxxx: never cut in front of one.
+  while (keep > 0 && keep < stem.size() &&
+         (static_cast<unsigned char>(stem[keep]) & 0xC0U) == 0x80U) {
+    --keep;
+  }
+  stem = stem.substr(0, keep);
+  std::string result;
+  result.reserve(stem.size() + fixed);
+  result.append(stem).append(insert).append(extension);
+  return result;
+}
+
+}  // namespace brimsel

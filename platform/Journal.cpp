@@ -1,0 +1,320 @@
+#include "platform/Journal.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <ctime>
+#include <random>
+#include <set>
+#include <span>
+
+#include "platform/FileMover.h"
+#include "platform/JsonLine.h"
+#include "platform/PathOverlay.h"
+#include "platform/ReadOnlyFile.h"
+#include "platform/Trash.h"
+#include "platform/UniqueFd.h"
+#include "platform/UserFolders.h"
+
+namespace brimsel {
+
+namespace {
+
+// The names of the steps in a journal line, and the mark of a batch that was undone.
+struct KindName {
+  JournalStep::Kind Kind;
+  std::string_view Name;
+};
+constexpr std::array<KindName, 4> kKindNames{{
+    {JournalStep::Kind::Move, "move"},
+    {JournalStep::Kind::Copy, "copy"},
+    {JournalStep::Kind::Trash, "trash"},
+    {JournalStep::Kind::MakeFolder, "mkdir"},
+}};
+constexpr std::string_view kUndoneMark = "undone";
+
+// The members of a journal line.
+constexpr std::string_view kBatchKey = "batch";
+constexpr std::string_view kStepKey = "step";
+constexpr std::string_view kSourceKey = "source";
+constexpr std::string_view kDestinationKey = "destination";
+constexpr std::string_view kTrashInfoKey = "trashinfo";
+constexpr std::string_view kDeviceKey = "device";
+constexpr std::string_view kInodeKey = "inode";
+constexpr std::string_view kSizeKey = "size";
+
+struct Entry {
+  std::string Batch;
+  bool UndoneMark = false;
+  JournalStep Step;
+};
+
+bool ParseEntry(std::string_view line, Entry& entry) {
+  TJsonLine json;
+  std::string kind;
+  if (!json.Parse(line) || !json.Get(kBatchKey, entry.Batch) || entry.Batch.empty() ||
+      !json.Get(kStepKey, kind)) {
+    return false;
+  }
+  if (kind == kUndoneMark) {
+    entry.UndoneMark = true;
+    return true;
+  }
+  bool known = false;
+  for (const KindName& name : kKindNames) {
+    if (name.Name == kind) {
+      entry.Step.Action = name.Kind;
+      known = true;
+    }
+  }
+  std::uint64_t size = 0;
+  if (!known || !json.Get(kDestinationKey, entry.Step.Destination) ||
+      !json.Get(kDeviceKey, entry.Step.Device) || !json.Get(kInodeKey, entry.Step.Inode) ||
+      !json.Get(kSizeKey, size)) {
+    return false;
+  }
+  entry.Step.Size = static_cast<std::int64_t>(size);
+  json.Get(kSourceKey, entry.Step.Source);
+  json.Get(kTrashInfoKey, entry.Step.TrashInfo);
+  return true;
+}
+
+// Every complete line of the journal that reads as an entry. A last line without its line
+// break was cut short by a crash and is left out; so is any line that does not parse.
+std::vector<Entry> ReadEntries(const std::string& path) {
+  std::vector<Entry> entries;
+  ReadOnlyFile file(path);
+  std::int64_t size = 0;
+  if (!file.IsOpen() || !file.Size(size) || size <= 0) return entries;
+  std::string text(static_cast<std::size_t>(size), '\0');
+  std::size_t count = 0;
+  if (!file.Read(std::span(reinterpret_cast<std::uint8_t*>(text.data()), text.size()), count)) {
+    return entries;
+  }
+  text.resize(count);
+  std::size_t start = 0;
+  for (std::size_t end = text.find('\n'); end != std::string::npos;
+       start = end + 1, end = text.find('\n', start)) {
+    Entry entry;
+    if (ParseEntry(std::string_view(text).substr(start, end - start), entry)) {
+      entries.push_back(std::move(entry));
+    }
+  }
+  return entries;
+}
+
+// Opens the journal for appending (and reading its last byte), creating it (and its folders) when
+// missing.
+TUniqueFd OpenForAppend(const std::string& path) {
+  const std::string folder = TFileMover::ParentOf(path);
+  std::string reason;
+  if (!TFileMover::MakeFolders(folder, 0700, reason)) return TUniqueFd();
+  const bool existed = ::access(path.c_str(), F_OK) == 0;
+  TUniqueFd fd(::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600));
+  if (fd.IsOpen() && !existed) TFileMover::SyncFolder(folder);
+  return fd;
+}
+
+bool WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t put = ::write(fd, text.data(), text.size());
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    text.remove_prefix(static_cast<std::size_t>(put));
+  }
+  return true;
+}
+
+// Appends one line and flushes it to disk. The lock keeps lines of two programs apart; a torn
+// line left by a crash is closed first, so that the new line stands on its own.
+bool AppendLine(const std::string& path, const std::string& line) {
+  TUniqueFd fd = OpenForAppend(path);
+  if (!fd.IsOpen() || ::flock(fd.Get(), LOCK_EX) != 0) return false;
+  struct stat info {};
+  if (::fstat(fd.Get(), &info) != 0) return false;
+  std::string text;
+  if (info.st_size > 0) {
+    char last = '\n';
+    if (::pread(fd.Get(), &last, 1, info.st_size - 1) != 1) return false;
+    if (last != '\n') text += '\n';
+  }
+  text += line;
+  text += '\n';
+  return WriteAll(fd.Get(), text) && ::fsync(fd.Get()) == 0 && fd.Close();
+}
+
+std::string NewBatchId() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  ::gmtime_r(&now, &utc);
+  std::array<char, 32> stamp{};
+  const std::size_t length = std::strftime(stamp.data(), stamp.size(), "%Y%m%dT%H%M%SZ", &utc);
+  std::random_device device;
+  std::array<char, 9> tag{};
+  std::snprintf(tag.data(), tag.size(), "%08x", device());
+  return std::string(stamp.data(), length) + "-" + std::to_string(::getpid()) + "-" +
+         std::string(tag.data());
+}
+
+bool SameFile(const PathState& state, const JournalStep& step) {
+  return state.Identity.Device == step.Device && state.Identity.Inode == step.Inode &&
+         state.Identity.Size == step.Size;
+}
+
+// Whether the file a step left at `path` is still there, unchanged; otherwise why not.
+bool StillThere(const TPathOverlay& view, const std::string& path, const JournalStep& step,
+                std::string& reason) {
+  const PathState state = view.Look(path);
+  if (!state.Present) {
+    reason = "no longer there: " + path;
+    return false;
+  }
+  if (!SameFile(state, step)) {
+    reason = "changed since: " + path;
+    return false;
+  }
+  return true;
+}
+
+bool NameFree(const TPathOverlay& view, const std::string& path, std::string& reason) {
+  if (view.Look(path).Present) {
+    reason = "the name is taken: " + path;
+    return false;
+  }
+  const std::string folder = TFileMover::ParentOf(path);
+  const PathState parent = view.Look(folder);
+  if (!parent.Folder) {
+    reason = (parent.Present ? "not a folder: " : "folder is missing: ") + folder;
+    return false;
+  }
+  return true;
+}
+
+// Reverses one step, or (in a dry run) only decides and notes the result in the view.
+UndoStepResult UndoStep(const JournalStep& step, TPathOverlay& view, bool dryRun) {
+  UndoStepResult result;
+  result.Step = step;
+  std::string& reason = result.Reason;
+  const FileIdentity identity{step.Device, step.Inode, step.Size};
+  switch (step.Action) {
+    case JournalStep::Kind::Move:
+      if (!StillThere(view, step.Destination, step, reason) ||
+          !NameFree(view, step.Source, reason)) {
+        return result;
+      }
+      if (!dryRun) {
+        const TFileMover::Status status =
+            TFileMover::MoveNoReplace(step.Destination, step.Source, reason);
+        if (status == TFileMover::Status::Occupied) reason = "the name is taken: " + step.Source;
+        if (status != TFileMover::Status::Done) return result;
+      }
+      view.Free(step.Destination);
+      view.Take(step.Source, false, identity);
+      break;
+    case JournalStep::Kind::Copy:
+      // The copy goes to the trash rather than away for good: it may have been edited since.
+      if (!StillThere(view, step.Destination, step, reason)) return result;
+      if (!dryRun) {
+        TrashedFile trashed;
+        if (!TTrash::Send(step.Destination, trashed, reason)) {
+          reason = "cannot move the copy to the trash: " + reason;
+          return result;
+        }
+      }
+      view.Free(step.Destination);
+      break;
+    case JournalStep::Kind::Trash:
+      if (!StillThere(view, step.Destination, step, reason) ||
+          !NameFree(view, step.Source, reason)) {
+        return result;
+      }
+      if (!dryRun &&
+          !TTrash::Restore(TrashedFile{step.Source, step.Destination, step.TrashInfo}, reason)) {
+        return result;
+      }
+      view.Free(step.Destination);
+      view.Take(step.Source, false, identity);
+      break;
+    case JournalStep::Kind::MakeFolder:
+      if (!StillThere(view, step.Destination, step, reason)) return result;
+      if (!view.FolderEmpty(step.Destination)) {
+        reason = "the folder is not empty: " + step.Destination;
+        return result;
+      }
+      if (!dryRun && ::rmdir(step.Destination.c_str()) != 0) {
+        reason = TFileMover::Reason(errno, step.Destination);
+        return result;
+      }
+      view.Free(step.Destination);
+      break;
+  }
+  reason.clear();
+  result.Undone = true;
+  return result;
+}
+
+}  // namespace
+
+TJournal::TJournal(std::string path) : path_(std::move(path)) {}
+
+std::string TJournal::DefaultPath() {
+  return TUserFolders::StateHome() + "/brimsel/journal.jsonl";
+}
+
+bool TJournal::BeginBatch() {
+  batch_ = NewBatchId();
+  // A batch that could not be recorded could not be undone: make sure the journal takes lines.
+  TUniqueFd fd = OpenForAppend(path_);
+  return fd.IsOpen() && fd.Close();
+}
+
+bool TJournal::Record(const JournalStep& step) {
+  if (batch_.empty() && !BeginBatch()) return false;
+  TJsonLine line;
+  line.Add(kBatchKey, batch_);
+  for (const KindName& name : kKindNames) {
+    if (name.Kind == step.Action) line.Add(kStepKey, name.Name);
+  }
+  line.Add(kSourceKey, step.Source);
+  line.Add(kDestinationKey, step.Destination);
+  if (step.Action == JournalStep::Kind::Trash) line.Add(kTrashInfoKey, step.TrashInfo);
+  line.Add(kDeviceKey, step.Device);
+  line.Add(kInodeKey, step.Inode);
+  line.Add(kSizeKey, static_cast<std::uint64_t>(step.Size < 0 ? 0 : step.Size));
+  return AppendLine(path_, line.Text());
+}
+
+std::vector<UndoStepResult> TJournal::UndoLatestBatch(bool dryRun) {
+  const std::vector<Entry> entries = ReadEntries(path_);
+  // The latest batch is the one with the latest line; batches marked undone are passed over.
+  std::set<std::string> undone;
+  for (const Entry& entry : entries) {
+    if (entry.UndoneMark) undone.insert(entry.Batch);
+  }
+  std::string latest;
+  for (auto it = entries.rbegin(); it != entries.rend() && latest.empty(); ++it) {
+    if (!it->UndoneMark && !undone.contains(it->Batch)) latest = it->Batch;
+  }
+  std::vector<UndoStepResult> results;
+  if (latest.empty()) return results;
+
+  TPathOverlay view;
+  for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+    if (it->Batch == latest && !it->UndoneMark) results.push_back(UndoStep(it->Step, view, dryRun));
+  }
+  if (!dryRun) {
+    TJsonLine mark;
+    mark.Add(kBatchKey, latest);
+    mark.Add(kStepKey, kUndoneMark);
+    AppendLine(path_, mark.Text());
+  }
+  return results;
+}
+
+}  // namespace brimsel

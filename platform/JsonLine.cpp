@@ -1,0 +1,251 @@
+#include "platform/JsonLine.h"
+
+#include <array>
+#include <limits>
+
+namespace brimsel {
+
+namespace {
+
+// JSON (RFC 8259) two-character escapes: the letter after the backslash and the byte it means.
+struct ShortEscape {
+  char Letter;
+  char Byte;
+};
+constexpr std::array<ShortEscape, 8> kShortEscapes{{
+    {'"', '"'},
+    {'\\', '\\'},
+    {'/', '/'},
+    {'b', '\b'},
+    {'f', '\f'},
+    {'n', '\n'},
+    {'r', '\r'},
+    {'t', '\t'},
+}};
+
+constexpr std::string_view kHexDigits = "0123456789abcdef";
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+void AppendUtf8(std::string& out, std::uint32_t code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0U | (code >> 6U));
+    out += static_cast<char>(0x80U | (code & 0x3FU));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0U | (code >> 12U));
+    out += static_cast<char>(0x80U | ((code >> 6U) & 0x3FU));
+    out += static_cast<char>(0x80U | (code & 0x3FU));
+  } else {
+    out += static_cast<char>(0xF0U | (code >> 18U));
+    out += static_cast<char>(0x80U | ((code >> 12U) & 0x3FU));
+    out += static_cast<char>(0x80U | ((code >> 6U) & 0x3FU));
+    out += static_cast<char>(0x80U | (code & 0x3FU));
+  }
+}
+
+void AppendString(std::string& out, std::string_view text) {
+  out += '"';
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    bool escaped = false;
+    // "/" may stand unescaped; it is in the table only for reading.
+    for (const ShortEscape& escape : kShortEscapes) {
+      if (escape.Byte == c && c != '/') {
+        out += '\\';
+        out += escape.Letter;
+        escaped = true;
+        break;
+      }
+    }
+    if (escaped) continue;
+    // JSON: control characters must be escaped; DEL is escaped too, to keep the line plain.
+    if (byte < 0x20 || byte == 0x7F) {
+      out += "\\u00";
+      out += kHexDigits[byte >> 4U];
+      out += kHexDigits[byte & 0x0FU];
+    } else {
+      out += c;
+    }
+  }
+  out += '"';
+}
+
+// Reads the shapes a journal line may have, refusing everything else.
+class Cursor {
+ public:
+  explicit Cursor(std::string_view text) : text_(text) {}
+
+  bool AtEnd() const { return pos_ >= text_.size(); }
+  bool Next(char c) const { return !AtEnd() && text_[pos_] == c; }
+  void SkipSpace() {
+    while (!AtEnd() && (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\r')) ++pos_;
+  }
+  bool Take(char c) {
+    if (!Next(c)) return false;
+    ++pos_;
+    return true;
+  }
+
+  bool String(std::string& out) {
+    if (!Take('"')) return false;
+    while (!AtEnd()) {
+      const char c = text_[pos_++];
+      if (c == '"') return true;
+      if (static_cast<unsigned char>(c) < 0x20) return false;
+      if (c != '\\') {
+        out += c;
+        continue;
+      }
+      if (AtEnd()) return false;
+      const char letter = text_[pos_++];
+      if (letter == 'u') {
+        if (!Escaped(out)) return false;
+        continue;
+      }
+      bool known = false;
+      for (const ShortEscape& escape : kShortEscapes) {
+        if (escape.Letter == letter) {
+          out += escape.Byte;
+          known = true;
+          break;
+        }
+      }
+      if (!known) return false;
+    }
+    return false;
+  }
+
+  bool Number(std::uint64_t& value) {
+    value = 0;
+    const std::size_t start = pos_;
+    while (!AtEnd() && text_[pos_] >= '0' && text_[pos_] <= '9') {
+      const auto digit = static_cast<std::uint64_t>(text_[pos_] - '0');
+      if (value > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) return false;
+      value = value * 10 + digit;
+      ++pos_;
+    }
+    // JSON numbers have no leading zeros.
+    return pos_ > start && !(text_[start] == '0' && pos_ - start > 1);
+  }
+
+ private:
+  bool Hex4(std::uint32_t& code) {
+    if (text_.size() - pos_ < 4) return false;
+    code = 0;
+    for (int i = 0; i < 4; ++i) {
+      const int digit = HexValue(text_[pos_++]);
+      if (digit < 0) return false;
+      code = code * 16 + static_cast<std::uint32_t>(digit);
+    }
+    return true;
+  }
+
+  // After "\u": one code unit, or a UTF-16 surrogate pair written as two escapes.
+  bool Escaped(std::string& out) {
+    std::uint32_t code = 0;
+    if (!Hex4(code)) return false;
+    if (code >= 0xDC00 && code <= 0xDFFF) return false;
+    if (code >= 0xD800 && code <= 0xDBFF) {
+      std::uint32_t low = 0;
+      if (!Take('\\') || !Take('u') || !Hex4(low) || low < 0xDC00 || low > 0xDFFF) return false;
+      code = 0x10000 + ((code - 0xD800) << 10U) + (low - 0xDC00);
+    }
+    AppendUtf8(out, code);
+    return true;
+  }
+
+  std::string_view text_;
+  std::size_t pos_ = 0;
+};
+
+}  // namespace
+
+void TJsonLine::Add(std::string_view key, std::string_view value) {
+  members_.push_back(Member{std::string(key), false, std::string(value), 0});
+}
+
+void TJsonLine::Add(std::string_view key, std::uint64_t value) {
+  members_.push_back(Member{std::string(key), true, {}, value});
+}
+
+std::string TJsonLine::Text() const {
+  std::string out = "{";
+  for (std::size_t i = 0; i < members_.size(); ++i) {
+    if (i > 0) out += ',';
+    AppendString(out, members_[i].Key);
+    out += ':';
+    if (members_[i].IsNumber) {
+      out += std::to_string(members_[i].Number);
+    } else {
+      AppendString(out, members_[i].Text);
+    }
+  }
+  out += '}';
+  return out;
+}
+
+bool TJsonLine::Parse(std::string_view line) {
+  members_.clear();
+  std::vector<Member> members;
+  Cursor cursor(line);
+  cursor.SkipSpace();
+  if (!cursor.Take('{')) return false;
+  cursor.SkipSpace();
+  if (!cursor.Take('}')) {
+    for (;;) {
+      Member member;
+      cursor.SkipSpace();
+      if (!cursor.String(member.Key)) return false;
+      for (const Member& earlier : members) {
+        if (earlier.Key == member.Key) return false;
+      }
+      cursor.SkipSpace();
+      if (!cursor.Take(':')) return false;
+      cursor.SkipSpace();
+      if (cursor.Next('"')) {
+        if (!cursor.String(member.Text)) return false;
+      } else {
+        member.IsNumber = true;
+        if (!cursor.Number(member.Number)) return false;
+      }
+      members.push_back(std::move(member));
+      cursor.SkipSpace();
+      if (cursor.Take('}')) break;
+      if (!cursor.Take(',')) return false;
+    }
+  }
+  cursor.SkipSpace();
+  if (!cursor.AtEnd()) return false;
+  members_ = std::move(members);
+  return true;
+}
+
+const TJsonLine::Member* TJsonLine::Find(std::string_view key) const {
+  for (const Member& member : members_) {
+    if (member.Key == key) return &member;
+  }
+  return nullptr;
+}
+
+bool TJsonLine::Get(std::string_view key, std::string& value) const {
+  const Member* member = Find(key);
+  if (member == nullptr || member->IsNumber) return false;
+  value = member->Text;
+  return true;
+}
+
+bool TJsonLine::Get(std::string_view key, std::uint64_t& value) const {
+  const Member* member = Find(key);
+  if (member == nullptr || !member->IsNumber) return false;
+  value = member->Number;
+  return true;
+}
+
+}  // namespace brimsel

@@ -1,0 +1,273 @@
+#include "platform/Trash.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+
+#include "platform/FileMover.h"
+#include "platform/UniqueFd.h"
+#include "platform/UserFolders.h"
+
+namespace brimsel {
+
+namespace {
+
+// Trash specification: info files are named after the trashed file plus this suffix.
+constexpr std::string_view kInfoSuffix = ".trashinfo";
+// File names on Linux file systems hold at most 255 bytes.
+constexpr std::size_t kMaxName = 255;
+// How many "name.N" variants to try when a name is taken in the trash.
+constexpr int kMaxVariants = 10000;
+
+// Trash specification: Path is URL-escaped; the unreserved characters of RFC 3986 and the
+// separator "/" stand as they are, every other byte becomes %XX.
+constexpr std::array<bool, 256> kKeptInPath = [] {
+  std::array<bool, 256> kept{};
+  for (int c = 'A'; c <= 'Z'; ++c) kept[static_cast<std::size_t>(c)] = true;
+  for (int c = 'a'; c <= 'z'; ++c) kept[static_cast<std::size_t>(c)] = true;
+  for (int c = '0'; c <= '9'; ++c) kept[static_cast<std::size_t>(c)] = true;
+  for (const char c : std::string_view("-._~/")) kept[static_cast<unsigned char>(c)] = true;
+  return kept;
+}();
+
+constexpr std::string_view kHexDigits = "0123456789ABCDEF";
+
+std::string Join(const std::string& folder, std::string_view name) {
+  std::string path = folder;
+  if (path.empty() || path.back() != '/') path += '/';
+  path.append(name);
+  return path;
+}
+
+// Trash specification: DeletionDate is local time as YYYY-MM-DDThh:mm:ss.
+std::string DeletionDate() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  std::array<char, 32> text{};
+  const std::size_t length = std::strftime(text.data(), text.size(), "%Y-%m-%dT%H:%M:%S", &local);
+  return std::string(text.data(), length);
+}
+
+// The device of `path`, or of the nearest folder above it that exists.
+bool NearestDevice(std::string path, dev_t& device) {
+  struct stat info {};
+  for (;;) {
+    if (::stat(path.c_str(), &info) == 0) {
+      device = info.st_dev;
+      return true;
+    }
+    const std::string parent = TFileMover::ParentOf(path);
+    if (parent == path || parent == ".") return false;
+    path = parent;
+  }
+}
+
+// The top folder of the file system that holds `folder` (an absolute path without links): the
+// highest folder above it on the same device.
+std::string TopFolder(std::string folder, dev_t device) {
+  struct stat info {};
+  while (folder != "/") {
+    const std::string parent = TFileMover::ParentOf(folder);
+    if (::stat(parent.c_str(), &info) != 0 || info.st_dev != device) break;
+    folder = parent;
+  }
+  return folder;
+}
+
+// A folder of the user's own that is not a link: the only kind a trash may live in.
+bool OwnRealFolder(const struct stat& info) {
+  return S_ISDIR(info.st_mode) && info.st_uid == ::getuid();
+}
+
+// Makes a folder with mode 0700 when missing; true when an own real folder is there.
+bool PrivateFolder(const std::string& path, std::string& reason) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) {
+    if (errno != ENOENT) {
+      reason = TFileMover::Reason(errno, path);
+      return false;
+    }
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+      reason = TFileMover::Reason(errno, path);
+      return false;
+    }
+    if (::lstat(path.c_str(), &info) != 0) {
+      reason = TFileMover::Reason(errno, path);
+      return false;
+    }
+  }
+  if (!OwnRealFolder(info)) {
+    reason = "unsafe trash folder: " + path;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string TTrash::HomeTrash() {
+  return TUserFolders::DataHome() + "/Trash";
+}
+
+std::string TTrash::EncodePath(std::string_view path) {
+  std::string encoded;
+  encoded.reserve(path.size());
+  for (const char c : path) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (kKeptInPath[byte]) {
+      encoded += c;
+    } else {
+      encoded += '%';
+      encoded += kHexDigits[byte >> 4U];
+      encoded += kHexDigits[byte & 0x0FU];
+    }
+  }
+  return encoded;
+}
+
+bool TTrash::VolumeTrash(const std::string& topdir, std::string& trash, std::string& reason) {
+  const std::string uid = std::to_string(::getuid());
+  // Trash specification: an administrator's $topdir/.Trash counts only as a real folder (not a
+  // link) with the sticky bit; each user then has a sub-folder named after the user id.
+  const std::string shared = Join(topdir, ".Trash");
+  struct stat info {};
+  if (::lstat(shared.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && (info.st_mode & S_ISVTX)) {
+    std::string ignored;
+    const std::string own = Join(shared, uid);
+    if (PrivateFolder(own, ignored)) {
+      trash = own;
+      return true;
+    }
+  }
+  // Trash specification: otherwise the user's own $topdir/.Trash-$uid.
+  const std::string own = Join(topdir, ".Trash-" + uid);
+  if (!PrivateFolder(own, reason)) return false;
+  trash = own;
+  return true;
+}
+
+bool TTrash::Send(const std::string& path, TrashedFile& trashed, std::string& reason) {
+  // The original name is recorded through the real folder, so that it still holds when the
+  // path was relative or went through links; the file itself, if a link, is not followed.
+  const std::string name = TFileMover::NameOf(path);
+  const std::string folder = TFileMover::ParentOf(path);
+  const std::unique_ptr<char, decltype(&std::free)> real(::realpath(folder.c_str(), nullptr),
+                                                         &std::free);
+  if (real == nullptr) {
+    reason = TFileMover::Reason(errno, folder);
+    return false;
+  }
+  const std::string realFolder(real.get());
+  const std::string original = Join(realFolder, name);
+  struct stat info {};
+  if (name.empty() || name == "." || name == ".." || ::lstat(original.c_str(), &info) != 0) {
+    reason = name.empty() ? "nothing to trash" : TFileMover::Reason(errno, original);
+    return false;
+  }
+
+  const std::string home = HomeTrash();
+  dev_t homeDevice = 0;
+  if (NearestDevice(home, homeDevice) && homeDevice == info.st_dev) {
+    if (!TFileMover::MakeFolders(home, 0700, reason)) return false;
+    return SendTo(original, home, "", trashed, reason);
+  }
+  const std::string topdir = TopFolder(realFolder, info.st_dev);
+  std::string trash;
+  if (!VolumeTrash(topdir, trash, reason)) {
+    reason = "no usable trash on this file system: " + reason;
+    return false;
+  }
+  return SendTo(original, trash, topdir, trashed, reason);
+}
+
+bool TTrash::SendTo(const std::string& path, const std::string& trash, const std::string& topdir,
+                    TrashedFile& trashed, std::string& reason) {
+  const std::string filesFolder = Join(trash, "files");
+  const std::string infoFolder = Join(trash, "info");
+  if (!PrivateFolder(trash, reason) || !PrivateFolder(filesFolder, reason) ||
+      !PrivateFolder(infoFolder, reason)) {
+    return false;
+  }
+
+  // Trash specification: Path is absolute in the home trash, relative to the top folder in a
+  // volume's trash.
+  std::string recorded = path;
+  if (!topdir.empty()) {
+    const std::string prefix = topdir == "/" ? "/" : topdir + "/";
+    if (path.compare(0, prefix.size(), prefix) != 0) {
+      reason = "not on the trash's file system: " + path;
+      return false;
+    }
+    recorded = path.substr(prefix.size());
+  }
+  const std::string content =
+      "[Trash Info]\nPath=" + EncodePath(recorded) + "\nDeletionDate=" + DeletionDate() + "\n";
+
+  const std::string name = TFileMover::NameOf(path);
+  for (int variant = 1; variant <= kMaxVariants; ++variant) {
+    // Trash specification: the info file is made first, atomically, and so reserves the name.
+    const std::string insert = variant == 1 ? std::string() : "." + std::to_string(variant);
+    const std::string trashName =
+        TFileMover::InsertBeforeExtension(name, insert, kMaxName - kInfoSuffix.size());
+    const std::string infoPath = Join(infoFolder, trashName + std::string(kInfoSuffix));
+    TUniqueFd info(::open(infoPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (!info.IsOpen()) {
+      if (errno == EEXIST) continue;
+      reason = TFileMover::Reason(errno, infoFolder);
+      return false;
+    }
+    const bool written = ::write(info.Get(), content.data(), content.size()) ==
+                             static_cast<ssize_t>(content.size()) &&
+                         ::fsync(info.Get()) == 0;
+    if (!info.Close() || !written) {
+      reason = TFileMover::Reason(errno, infoPath);
+      ::unlink(infoPath.c_str());
+      return false;
+    }
+
+    const std::string filePath = Join(filesFolder, trashName);
+    const TFileMover::Status status = TFileMover::RenameNoReplace(path, filePath, reason);
+    if (status == TFileMover::Status::Done) {
+      TFileMover::SyncFolder(infoFolder);
+      TFileMover::SyncFolder(filesFolder);
+      TFileMover::SyncFolder(TFileMover::ParentOf(path));
+      trashed = TrashedFile{path, filePath, infoPath};
+      reason.clear();
+      return true;
+    }
+    ::unlink(infoPath.c_str());
+    if (status == TFileMover::Status::Occupied) continue;
+    if (status == TFileMover::Status::CrossDevice) reason = "the trash is on another file system";
+    return false;
+  }
+  reason = "no free name in the trash";
+  return false;
+}
+
+bool TTrash::Restore(const TrashedFile& trashed, std::string& reason) {
+  switch (TFileMover::RenameNoReplace(trashed.File, trashed.Original, reason)) {
+    case TFileMover::Status::Done:
+      ::unlink(trashed.Info.c_str());
+      TFileMover::SyncFolder(TFileMover::ParentOf(trashed.Original));
+      reason.clear();
+      return true;
+    case TFileMover::Status::Occupied:
+      reason = "the name is taken: " + trashed.Original;
+      return false;
+    case TFileMover::Status::CrossDevice:
+      reason = "the trash is on another file system";
+      return false;
+    case TFileMover::Status::Failed:
+      break;
+  }
+  return false;
+}
+
+}  // namespace brimsel

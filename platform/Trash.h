@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace brimsel {
+
+// A file laid in a trash: where it was, where it lies now, and the .trashinfo that says so.
+struct TrashedFile {
+  std::string Original;  // the absolute name the file had
+  std::string File;      // its name inside the trash's files/ folder
+  std::string Info;      // the .trashinfo in the trash's info/ folder
+};
+
+// The desktop trash of the freedesktop.org Trash specification, which every Linux file manager
+// can restore from. Files on the home's file system go to the home trash ($XDG_DATA_HOME/Trash,
+// ~/.local/share/Trash by default); files elsewhere go to their volume's own trash at its top
+// folder ($topdir/.Trash/$uid when the administrator made a valid .Trash, else
+// $topdir/.Trash-$uid). Nothing is ever copied or deleted: a file is only renamed into a trash
+// on its own file system. No member throws.
+class TTrash {
+ public:
+  // Moves `path` (a file or a link) into the trash that serves its file system.
+  static bool Send(const std::string& path, TrashedFile& trashed, std::string& reason);
+  // Puts a trashed file back under its original name (never replacing a file there) and removes
+  // its .trashinfo.
+  static bool Restore(const TrashedFile& trashed, std::string& reason);
+
+  // The home trash folder (it may not exist yet).
+  static std::string HomeTrash();
+  // The trash of the volume whose top folder is `topdir`, created when missing: `trash` is
+  // "$topdir/.Trash/$uid" when "$topdir/.Trash" is a real folder (no link) with the sticky bit,
+  // else "$topdir/.Trash-$uid". False when neither is usable.
+  static bool VolumeTrash(const std::string& topdir, std::string& trash, std::string& reason);
+  // Moves `path` into the given trash folder. Its .trashinfo gives the original name absolute
+  // when `topdir` is empty (the home trash) and relative to `topdir` otherwise.
+  static bool SendTo(const std::string& path, const std::string& trash, const std::string& topdir,
+                     TrashedFile& trashed, std::string& reason);
+
+  // Percent-encodes a path for the Path key of a .trashinfo (every byte but the unreserved
+  // characters and "/").
+  static std::string EncodePath(std::string_view path);
+};
+
+}  // namespace brimsel
