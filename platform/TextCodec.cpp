@@ -16,36 +16,52 @@ constexpr std::array<char32_t, 32> kWindows1252High = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178,  // 0x98-0x9F
 };
 
-// The length of the well-formed UTF-8 sequence at the start of `bytes` (RFC 3629 table of
-// well-formed byte sequences), or 0 when it is malformed or cut short.
-std::size_t Utf8SequenceLength(std::string_view bytes) {
+// The shape of a UTF-8 sequence by its lead byte (RFC 3629 table of well-formed byte
+// sequences): its length and the allowed range of its second byte; length 0 for a byte that
+// cannot lead.
+struct LeadShape {
+  std::size_t length;
+  unsigned char low;
+  unsigned char high;
+};
+
+LeadShape ShapeOf(unsigned char b0) {
+  if (b0 < 0x80) return {1, 0, 0};
+  if (b0 >= 0xC2 && b0 <= 0xDF) return {2, 0x80, 0xBF};
+  if (b0 == 0xE0) return {3, 0xA0, 0xBF};  // no overlong forms
+  if (b0 == 0xED) return {3, 0x80, 0x9F};  // no surrogates
+  if (b0 >= 0xE1 && b0 <= 0xEF) return {3, 0x80, 0xBF};
+  if (b0 == 0xF0) return {4, 0x90, 0xBF};  // no overlong forms
+  if (b0 == 0xF4) return {4, 0x80, 0x8F};  // nothing above U+10FFFF
+  if (b0 >= 0xF1 && b0 <= 0xF3) return {4, 0x80, 0xBF};
+  return {0, 0, 0};
+}
+
+// How many bytes at the start of `bytes` begin a well-formed sequence (at least 1 when not
+// empty), and whether that sequence is complete.
+std::size_t Utf8Prefix(std::string_view bytes, bool& complete) {
+  complete = false;
   if (bytes.empty()) return 0;
-  const auto b0 = static_cast<unsigned char>(bytes[0]);
-  if (b0 < 0x80) return 1;
-  std::size_t length = 0;
-  unsigned char low = 0x80;  // the allowed range of the second byte
-  unsigned char high = 0xBF;
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    length = 2;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    length = 3;
-    if (b0 == 0xE0) low = 0xA0;   // no overlong forms
-    if (b0 == 0xED) high = 0x9F;  // no surrogates
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    length = 4;
-    if (b0 == 0xF0) low = 0x90;   // no overlong forms
-    if (b0 == 0xF4) high = 0x8F;  // nothing above U+10FFFF
-  } else {
-    return 0;
+  const LeadShape shape = ShapeOf(static_cast<unsigned char>(bytes[0]));
+  if (shape.length == 0) return 1;
+  std::size_t count = 1;
+  while (count < shape.length && count < bytes.size()) {
+    const auto b = static_cast<unsigned char>(bytes[count]);
+    const unsigned char low = count == 1 ? shape.low : 0x80;
+    const unsigned char high = count == 1 ? shape.high : 0xBF;
+    if (b < low || b > high) break;
+    ++count;
   }
-  if (bytes.size() < length) return 0;
-  const auto b1 = static_cast<unsigned char>(bytes[1]);
-  if (b1 < low || b1 > high) return 0;
-  for (std::size_t i = 2; i < length; ++i) {
-    const auto b = static_cast<unsigned char>(bytes[i]);
-    if (b < 0x80 || b > 0xBF) return 0;
-  }
-  return length;
+  complete = count == shape.length;
+  return count;
+}
+
+// The length of the well-formed UTF-8 sequence at the start of `bytes`, or 0 when it is
+// malformed or cut short.
+std::size_t Utf8SequenceLength(std::string_view bytes) {
+  bool complete = false;
+  const std::size_t count = Utf8Prefix(bytes, complete);
+  return complete ? count : 0;
 }
 
 }  // namespace
@@ -117,15 +133,12 @@ std::string TextCodec::SanitizeUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
   while (!bytes.empty()) {
-    const std::size_t length = Utf8SequenceLength(bytes);
-    if (length == 0) {
-      // One U+FFFD per maximal malformed part: skip the lead byte and its continuations.
+    bool complete = false;
+    const std::size_t length = Utf8Prefix(bytes, complete);
+    if (!complete) {
+      // One U+FFFD for each maximal part of a sequence that cannot be completed.
       AppendUtf8(out, kReplacement);
-      bytes.remove_prefix(1);
-      while (!bytes.empty() && (static_cast<unsigned char>(bytes[0]) & 0xC0) == 0x80 &&
-             Utf8SequenceLength(bytes) == 0) {
-        bytes.remove_prefix(1);
-      }
+      bytes.remove_prefix(length);
       continue;
     }
     out.append(bytes.substr(0, length));

@@ -4,12 +4,17 @@
 // pieces it needs (tag, audio, ID3v1 block) with Join() and writes them with TempDir::Write.
 //
 //   using namespace brimsel::test;
-//   ID3v2Tag tag;                                   // version 3 by default
+//   ID3v2Tag tag;                                            // version 3 by default
 //   tag.frames.push_back(TextFrame("TIT2", 0, "Song"));
-//   tag.frames.push_back(TextFrame("TPE1", 1, "Artïst"));   // UTF-16 with FF FE
+//   tag.frames.push_back(TextFrame("TPE1", 1, "Art\u00efst"));  // UTF-16 with FF FE
 //   tag.padding = 100;
-//   ID3v1Fields v1{.title = "Song", .artist = "Band", .track = 3, .genre = 17};
+//   ID3v1Fields v1;
+//   v1.title = "Song";
+//   v1.track = 3;
 //   dir.Write("a.mp3", Join({BuildID3v2(tag), audio, BuildID3v1(v1)}));
+//
+// Set the members of the option structs by name: designated initialisers that leave members
+// out trip -Wmissing-field-initializers, which is an error in this build.
 //
 // Nothing here checks that the result is a valid tag: sizes, flags and bytes can be set to
 // anything, so broken tags are as easy to make as good ones.

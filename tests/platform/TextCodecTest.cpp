@@ -1,0 +1,110 @@
+#include "platform/TextCodec.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace brimsel {
+namespace {
+
+using namespace std::string_literals;
+
+struct EightBitCase {
+  std::string in;
+  std::string out;
+};
+
+TEST(TextCodecTest, EightBitTextIsUtf8WhenValidElseWindows1252) {
+  const std::vector<EightBitCase> cases = {
+      {"Song", "Song"},
+      {"", ""},
+      {"\xE9", "\xC3\xA9"},        // é
+      {"Caf\xE9", "Caf\xC3\xA9"},  // 8-bit é at the end
+      {"\xA0", "\xC2\xA0"},        // no-break space
+      {"\x80", "\xE2\x82\xAC"},    // euro sign
+      {"\x9F", "\xC5\xB8"},        // Ÿ
+      {"\x81\x8D\x8F\x90\x9D", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"Caf\xC3\xA9", "Caf\xC3\xA9"},                    // already UTF-8
+      {"\xF0\x9F\x8E\xB5", "\xF0\x9F\x8E\xB5"},          // 4-byte UTF-8
+      {"\xC3\xA9\xE9", "\xC3\x83\xC2\xA9\xC3\xA9"},      // not valid UTF-8 as a whole
+      {"\xC0\xAF", "\xC3\x80\xC2\xAF"},                  // overlong form is not UTF-8
+      {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},  // encoded surrogate is not UTF-8
+      {"\xF4\x90\x80\x80", "\xC3\xB4\xEF\xBF\xBD\xE2\x82\xAC\xE2\x82\xAC"},  // beyond U+10FFFF
+      {"AB\0CD"s, "AB\0CD"s},                                                // NUL stays
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TextCodec::DecodeEightBit(c.in), c.out) << "input size " << c.in.size();
+  }
+}
+
+TEST(TextCodecTest, Windows1252MapsEveryByte) {
+  std::string all;
+  for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
+  const std::string out = TextCodec::Windows1252ToUtf8(all);
+  EXPECT_TRUE(TextCodec::IsValidUtf8(out));
+  EXPECT_EQ(out.substr(0, 128), all.substr(0, 128));
+  EXPECT_EQ(TextCodec::Windows1252ToUtf8("\xFF"), "\xC3\xBF");
+  EXPECT_EQ(TextCodec::Windows1252ToUtf8("\x99"), "\xE2\x84\xA2");  // trade mark sign
+}
+
+struct Utf16Case {
+  std::u16string in;
+  std::string out;
+};
+
+TEST(TextCodecTest, Utf16JoinsPairsAndReplacesLoneSurrogates) {
+  const std::vector<Utf16Case> cases = {
+      {u"Song", "Song"},
+      {u"\u00E9\u00FF", "\xC3\xA9\xC3\xBF"},
+      {u"\u20AC", "\xE2\x82\xAC"},
+      {{0xD83C, 0xDFB5}, "\xF0\x9F\x8E\xB5"},
+      {{0xD83C}, "\xEF\xBF\xBD"},
+      {{0xD83C, u'A'},
+       "\xEF\xBF\xBD"
+       "A"},
+      {{0xDFB5, 0xD83C}, "\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {{u'A', 0xDFB5}, "A\xEF\xBF\xBD"},
+      {{0xDBFF, 0xDFFF}, "\xF4\x8F\xBF\xBF"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TextCodec::Utf16ToUtf8(c.in), c.out) << "units " << c.in.size();
+  }
+}
+
+TEST(TextCodecTest, SanitizeReplacesEachMalformedPart) {
+  EXPECT_EQ(TextCodec::SanitizeUtf8("Caf\xC3\xA9"), "Caf\xC3\xA9");
+  EXPECT_EQ(TextCodec::SanitizeUtf8("a\xFF"
+                                    "b"),
+            "a\xEF\xBF\xBD"
+            "b");
+  EXPECT_EQ(TextCodec::SanitizeUtf8("a\xE2\x82"), "a\xEF\xBF\xBD");
+  EXPECT_EQ(TextCodec::SanitizeUtf8("\x80\x80x"), "\xEF\xBF\xBD\xEF\xBF\xBDx");
+  EXPECT_EQ(TextCodec::SanitizeUtf8("\xF0\x9F\x8E"
+                                    "A"),
+            "\xEF\xBF\xBD"
+            "A");
+  EXPECT_EQ(TextCodec::SanitizeUtf8("\xED\xA0\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
+  EXPECT_EQ(TextCodec::SanitizeUtf8("\xF0\x9F\x8E"
+                                    "A"),
+            "\xEF\xBF\xBD"
+            "A");
+  EXPECT_EQ(TextCodec::SanitizeUtf8("\xED\xA0\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
+}
+
+struct TailCase {
+  std::string in;
+  std::size_t tail;
+};
+
+TEST(TextCodecTest, IncompleteTailIsMeasured) {
+  const std::vector<TailCase> cases = {
+      {"ab", 0},         {"ab\xC3", 1},           {"ab\xC3\xA9", 0},
+      {"ab\xE2\x82", 2}, {"ab\xF0\x9F\x8E", 3},   {"ab\xF0\x9F\x8E\xB5", 0},
+      {"", 0},           {"\x80\x80\x80\x80", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TextCodec::IncompleteUtf8Tail(c.in), c.tail) << c.in;
+}
+
+}  // namespace
+}  // namespace brimsel
