@@ -28,7 +28,7 @@ void SaveScreenshotWhenShown(QWidget& window, const QString& file, QTimer& poll)
     poll.stop();
     QTimer::singleShot(kSettleMs, &window, [&window, file] {
       QPixmap picture;
-      if (const QScreen* screen = window.screen(); screen != nullptr) {
+      if (QScreen* screen = window.screen(); screen != nullptr) {
         const QRect frame = window.frameGeometry();
         picture = screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
       }

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "tests/support/TempDir.h"
+
+namespace brimsel::test {
+
+// Points HOME, XDG_STATE_HOME and XDG_DATA_HOME at a temporary folder for the life of the
+// object, so that the journal and the trash of the tests stay out of the user's own.
+class TempHome {
+ public:
+  TempHome();
+  const TempDir& Dir() const { return FHome; }
+  std::string TrashFiles() const;  // the trash's "files" folder
+
+ private:
+  TempDir FHome;
+};
+
+// Copies a file of tests/data to `destination` (a full path).
+void CopyRealFile(const std::string& name, const std::string& destination);
+
+// The names of the files (not folders) in `dir`, sorted.
+QStringList FilesIn(const std::string& dir);
+
+// The texts of a list widget's entries, in list order.
+QStringList EntryTexts(const QWidget& list);
+
+// Answers the window's modal dialogs while a test runs: every few milliseconds it looks for a
+// visible dialog of the given kind and hands it to `answer`, which must close it.
+class DialogAnswerer : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit DialogAnswerer(std::function<void(QWidget&)> answer);
+  int Seen() const { return FSeen; }
+
+ private:
+  void Poll();
+
+  std::function<void(QWidget&)> FAnswer;
+  QTimer FTimer;
+  int FSeen = 0;
+};
+
+// Clicks the button named `name` inside `dialog`; false when there is none.
+bool ClickButton(QWidget& dialog, const QString& name);
+
+}  // namespace brimsel::test

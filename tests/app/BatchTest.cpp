@@ -1,0 +1,365 @@
+// The window's batch commands on temporary folders of real encoder files, on the offscreen
+// platform: conversion, options, conflicts, cancelling, errors and undo.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QTest>
+#include <QToolButton>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+
+#include "app/U_FrmDorvane.h"
+#include "tests/app/AppFixture.h"
+
+namespace fs = std::filesystem;
+using brimsel::test::ClickButton;
+using brimsel::test::DialogAnswerer;
+using brimsel::test::EntryTexts;
+using brimsel::test::FilesIn;
+
+namespace {
+
+QStringList Sorted(QStringList list) {
+  list.sort();
+  return list;
+}
+
+// Names that the real fixture files get from their ID3v2 tags.
+const QString kCbrName = QStringLiteral("Brimsel Lab - Tone CBR.mp3");
+const QString kVbrName = QStringLiteral("Brimsel Lab - Tone VBR.mp3");
+const QString kLayer2Name = QStringLiteral("Brimsel Lab - Tone Layer2.mp3");
+
+// A window whose conversion of the n-th file of a batch fails with an error.
+class FailingWindow : public brimsel::TFrm_Dorvane {
+ public:
+  explicit FailingWindow(int failAt) : failAt_(failAt) {}
+
+ protected:
+  brimsel::ConvertResult ConvertFile(const std::string& path,
+                                     brimsel::TFileOperation& operation) override {
+    if (++calls_ == failAt_) throw std::runtime_error("disco cheio");
+    return TFrm_Dorvane::ConvertFile(path, operation);
+  }
+
+ private:
+  int failAt_;
+  int calls_ = 0;
+};
+
+}  // namespace
+
+class BatchTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+
+  void convertAllRenamesRealFiles();
+  void convertSelectedTakesSelectedEntriesInListOrder();
+  void batchWithoutFilesStillCleansUp_data();
+  void batchWithoutFilesStillCleansUp();
+  void genreAndKeepOptions_data();
+  void genreAndKeepOptions();
+  void conflictDialogChoices_data();
+  void conflictDialogChoices();
+  void cancelStopsAfterTheCurrentFile();
+  void errorBreaksTheWalkOffAfterCleanUp();
+  void undoRestoresTheNames();
+
+ private:
+  template <typename T>
+  T& Find(const char* name) {
+    T* child = window_->findChild<T*>(QLatin1String(name));
+    if (child == nullptr) qFatal("no component %s", name);
+    return *child;
+  }
+  void ShowWindow(std::unique_ptr<brimsel::TFrm_Dorvane> window = nullptr);
+  void Click(const char* button) { QTest::mouseClick(&Find<QToolButton>(button), Qt::LeftButton); }
+  std::string Music(const char* name) const { return *music_ / name; }
+  QStringList MusicFiles() const { return FilesIn(music_->Path().string()); }
+
+  std::unique_ptr<brimsel::test::TempHome> home_;
+  std::unique_ptr<brimsel::test::TempDir> music_;
+  std::unique_ptr<brimsel::TFrm_Dorvane> window_;
+};
+
+void BatchTest::init() {
+  home_ = std::make_unique<brimsel::test::TempHome>();
+  music_ = std::make_unique<brimsel::test::TempDir>();
+  fs::current_path(music_->Path());
+}
+
+void BatchTest::cleanup() {
+  window_.reset();
+  fs::current_path("/");
+  music_.reset();
+  home_.reset();
+}
+
+void BatchTest::ShowWindow(std::unique_ptr<brimsel::TFrm_Dorvane> window) {
+  window_ = window ? std::move(window) : std::make_unique<brimsel::TFrm_Dorvane>();
+  window_->show();
+  QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+}
+
+void BatchTest::convertAllRenamesRealFiles() {
+  brimsel::test::CopyRealFile("real-cbr128-joint.mp3", Music("real-cbr128-joint.mp3"));
+  brimsel::test::CopyRealFile("real-vbr-xing.mp3", Music("real-vbr-xing.mp3"));
+  brimsel::test::CopyRealFile("real-layer2.mp3", Music("real-layer2.mp3"));
+  brimsel::test::CopyRealFile("real-pcm.wav", Music("real-pcm.wav"));
+  brimsel::test::CopyRealFile("real-decoy.wma", Music("real-decoy.wma"));
+  ShowWindow();
+  auto& files = Find<QListWidget>("FileListBox1");
+  QCOMPARE(files.count(), 5);
+  QApplication::setOverrideCursor(Qt::CrossCursor);  // whatever it was, it ends as the default
+
+  Click("BTodas");
+
+  const QStringList expected{kCbrName, kLayer2Name, kVbrName, "real-decoy.wma", "real-pcm.wav"};
+  QCOMPARE(MusicFiles(), expected);
+  QCOMPARE(Sorted(EntryTexts(files)), expected);
+  QVERIFY(files.selectedItems().isEmpty());
+  QCOMPARE(QApplication::overrideCursor(), nullptr);
+  QVERIFY(!window_->Busy());
+  const auto& status = Find<QLabel>("StatusLine");
+  QCOMPARE(status.text(),
+           QStringLiteral("3 renomeados, 0 copiados, 0 inalterados, 2 ignorados, 0 com falha"));
+  QVERIFY(status.toolTip().contains(QStringLiteral("real-decoy.wma")));
+  QVERIFY(status.toolTip().contains(QStringLiteral("real-pcm.wav")));
+  QVERIFY(!status.toolTip().contains(QStringLiteral("real-layer2.mp3")));
+  // The content moved with the name.
+  QCOMPARE(brimsel::test::ReadAll(Music("Brimsel Lab - Tone VBR.mp3")).size(), 8159u);
+}
+
+void BatchTest::convertSelectedTakesSelectedEntriesInListOrder() {
+  // a.mp3 and b.mp3 carry the same tags: whichever goes first takes the name, and the other
+  // meets a conflict. c.mp3 is not selected.
+  brimsel::test::CopyRealFile("real-cbr128-joint.mp3", Music("a.mp3"));
+  brimsel::test::CopyRealFile("real-cbr128-joint.mp3", Music("b.mp3"));
+  brimsel::test::CopyRealFile("real-vbr-xing.mp3", Music("c.mp3"));
+  ShowWindow();
+  auto& files = Find<QListWidget>("FileListBox1");
+  files.item(1)->setSelected(true);  // b first, then a: the order of selection does not count
+  files.item(0)->setSelected(true);
+  QString asked;
+  DialogAnswerer answerer([&asked](QWidget& dialog) {
+    asked += dialog.findChild<QLabel*>(QStringLiteral("Message"))->text();
+    QVERIFY(ClickButton(dialog, QStringLiteral("Ignorar")));
+  });
+
+  Click("BSelecionadas");
+
+  QCOMPARE(answerer.Seen(), 1);
+  QVERIFY(asked.contains(QStringLiteral("b.mp3")));
+  QVERIFY(asked.contains(kCbrName));
+  QCOMPARE(MusicFiles(), QStringList({kCbrName, "b.mp3", "c.mp3"}));
+  QCOMPARE(Sorted(EntryTexts(files)), MusicFiles());
+  QVERIFY(files.selectedItems().isEmpty());
+  QCOMPARE(Find<QLabel>("StatusLine").text(),
+           QStringLiteral("1 renomeado, 0 copiados, 0 inalterados, 1 ignorado, 0 com falha"));
+}
+
+void BatchTest::batchWithoutFilesStillCleansUp_data() {
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<bool>("withFile");
+  QTest::newRow("Converter Todas, empty list") << QStringLiteral("BTodas") << false;
+  QTest::newRow("Converter Selecionadas, empty list") << QStringLiteral("BSelecionadas") << false;
+  QTest::newRow("Converter Selecionadas, nothing selected")
+      << QStringLiteral("BSelecionadas") << true;
+}
+
+void BatchTest::batchWithoutFilesStillCleansUp() {
+  QFETCH(QString, button);
+  QFETCH(bool, withFile);
+  if (withFile) brimsel::test::CopyRealFile("real-vbr-xing.mp3", Music("kept.mp3"));
+  ShowWindow();
+  auto& files = Find<QListWidget>("FileListBox1");
+  // A file that appears behind the list's back shows up once the batch reads the folder again.
+  brimsel::test::CopyRealFile("real-layer2.mp3", Music("late.mp3"));
+  QCOMPARE(files.count(), withFile ? 1 : 0);
+  QApplication::setOverrideCursor(Qt::CrossCursor);
+
+  QTest::mouseClick(window_->findChild<QToolButton*>(button), Qt::LeftButton);
+
+  QCOMPARE(QApplication::overrideCursor(), nullptr);
+  QCOMPARE(Sorted(EntryTexts(files)), MusicFiles());
+  QVERIFY(MusicFiles().contains(QStringLiteral("late.mp3")));
+  QCOMPARE(MusicFiles().contains(QStringLiteral("kept.mp3")), withFile);
+  QVERIFY(files.selectedItems().isEmpty());
+  QCOMPARE(Find<QLabel>("StatusLine").text(),
+           QStringLiteral("0 renomeados, 0 copiados, 0 inalterados, 0 ignorados, 0 com falha"));
+}
+
+void BatchTest::genreAndKeepOptions_data() {
+  QTest::addColumn<bool>("genre");
+  QTest::addColumn<bool>("keep");
+  QTest::addColumn<QString>("destination");
+  QTest::addColumn<QString>("status");
+  const QString inFolder = kVbrName;
+  const QString inGenre = QStringLiteral("Electronic/") + kVbrName;
+  const QString moved = QStringLiteral("1 renomeado, 0 copiados");
+  const QString copied = QStringLiteral("0 renomeados, 1 copiado");
+  QTest::newRow("move") << false << false << inFolder << moved;
+  QTest::newRow("move into the genre folder") << true << false << inGenre << moved;
+  QTest::newRow("copy") << false << true << inFolder << copied;
+  QTest::newRow("copy into the genre folder") << true << true << inGenre << copied;
+}
+
+void BatchTest::genreAndKeepOptions() {
+  QFETCH(bool, genre);
+  QFETCH(bool, keep);
+  QFETCH(QString, destination);
+  QFETCH(QString, status);
+  brimsel::test::CopyRealFile("real-vbr-xing.mp3", Music("track01.mp3"));
+  ShowWindow();
+  // The options are read when the batch runs.
+  if (genre) QTest::mouseClick(&Find<QCheckBox>("cbgenero"), Qt::LeftButton);
+  if (keep) QTest::mouseClick(&Find<QCheckBox>("cbManter"), Qt::LeftButton);
+  QCOMPARE(Find<QCheckBox>("cbgenero").isChecked(), genre);
+  QCOMPARE(Find<QCheckBox>("cbManter").isChecked(), keep);
+
+  Click("BTodas");
+
+  QVERIFY(fs::is_regular_file(*music_ / destination.toStdString()));
+  QCOMPARE(fs::exists(Music("track01.mp3")), keep);
+  QCOMPARE(fs::is_directory(Music("Electronic")), genre);
+  QVERIFY(Find<QLabel>("StatusLine").text().startsWith(status));
+  QCOMPARE(brimsel::test::ReadAll(*music_ / destination.toStdString()).size(), 8159u);
+  // A new genre folder shows in the directory list.
+  auto& folders = Find<brimsel::TDirectoryListBox>("DirectoryListBox1");
+  QCOMPARE(folders.PathAt(folders.count() - 1) == Music("Electronic"), genre);
+}
+
+void BatchTest::conflictDialogChoices_data() {
+  QTest::addColumn<QString>("answer");
+  QTest::addColumn<int>("asked");
+  QTest::addColumn<QStringList>("remaining");
+  QTest::addColumn<int>("trashed");
+  // The occupant of the new name is not an audio stream, so the batch skips it; a.mp3 and b.mp3
+  // both want its name.
+  QTest::newRow("Substituir") << QStringLiteral("Substituir") << 2 << QStringList({kCbrName}) << 2;
+  QTest::newRow("Ignorar") << QStringLiteral("Ignorar") << 2
+                           << QStringList({kCbrName, "a.mp3", "b.mp3"}) << 0;
+  QTest::newRow("Substituir todos")
+      << QStringLiteral("SubstituirTodos") << 1 << QStringList({kCbrName}) << 2;
+  QTest::newRow("Ignorar todos") << QStringLiteral("IgnorarTodos") << 1
+                                 << QStringList({kCbrName, "a.mp3", "b.mp3"}) << 0;
+}
+
+void BatchTest::conflictDialogChoices() {
+  QFETCH(QString, answer);
+  QFETCH(int, asked);
+  QFETCH(QStringList, remaining);
+  QFETCH(int, trashed);
+  music_->Write(kCbrName.toStdString(), "the occupant");
+  brimsel::test::CopyRealFile("real-cbr128-joint.mp3", Music("a.mp3"));
+  brimsel::test::CopyRealFile("real-cbr128-joint.mp3", Music("b.mp3"));
+  ShowWindow();
+  QStringList buttons;
+  DialogAnswerer answerer([&](QWidget& dialog) {
+    for (const char* name : {"Substituir", "Ignorar", "SubstituirTodos", "IgnorarTodos"}) {
+      auto* button = dialog.findChild<QAbstractButton*>(QLatin1String(name));
+      if (button != nullptr) buttons.append(button->text());
+    }
+    QVERIFY(ClickButton(dialog, answer));
+  });
+
+  Click("BTodas");
+
+  QCOMPARE(answerer.Seen(), asked);
+  QCOMPARE(buttons.mid(0, 4),
+           QStringList({"Substituir", "Ignorar", "Substituir todos", "Ignorar todos"}));
+  QCOMPARE(MusicFiles(), remaining);
+  QCOMPARE(FilesIn(home_->TrashFiles()).size(), trashed);
+  const std::size_t occupantSize =
+      brimsel::test::ReadAll(Music(kCbrName.toUtf8().constData())).size();
+  QCOMPARE(occupantSize == 12u, trashed == 0);
+  QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+void BatchTest::cancelStopsAfterTheCurrentFile() {
+  brimsel::test::CopyRealFile("real-cbr128-joint.mp3", Music("a.mp3"));
+  brimsel::test::CopyRealFile("real-cbr128-joint.mp3", Music("b.mp3"));
+  brimsel::test::CopyRealFile("real-vbr-xing.mp3", Music("c.mp3"));
+  brimsel::test::CopyRealFile("real-layer2.mp3", Music("d.mp3"));
+  ShowWindow();
+  auto* window = window_.get();
+  DialogAnswerer answerer([window](QWidget& dialog) {
+    // While b.mp3 waits for an answer: the user cancels the batch, and a second batch cannot
+    // start meanwhile.
+    auto* progress = window->findChild<QProgressDialog*>(QStringLiteral("Progresso"));
+    QVERIFY(progress != nullptr);
+    QVERIFY(window->Busy());
+    window->BTodasClick();
+    progress->cancel();
+    QVERIFY(ClickButton(dialog, QStringLiteral("Ignorar")));
+  });
+
+  Click("BTodas");
+
+  QCOMPARE(answerer.Seen(), 1);
+  QCOMPARE(MusicFiles(), QStringList({kCbrName, "b.mp3", "c.mp3", "d.mp3"}));
+  QVERIFY(Find<QLabel>("StatusLine").text().endsWith(QStringLiteral("(cancelado)")));
+  QVERIFY(!window_->Busy());
+  QCOMPARE(window_->findChild<QProgressDialog*>(), nullptr);
+}
+
+void BatchTest::errorBreaksTheWalkOffAfterCleanUp() {
+  brimsel::test::CopyRealFile("real-cbr128-joint.mp3", Music("a.mp3"));
+  brimsel::test::CopyRealFile("real-vbr-xing.mp3", Music("b.mp3"));
+  brimsel::test::CopyRealFile("real-layer2.mp3", Music("c.mp3"));
+  ShowWindow(std::make_unique<FailingWindow>(2));
+  auto& files = Find<QListWidget>("FileListBox1");
+  QString shown;
+  bool cleanedUp = false;
+  auto* window = window_.get();
+  DialogAnswerer answerer([&](QWidget& dialog) {
+    // The message comes once the clean-up has run.
+    cleanedUp = QApplication::overrideCursor() == nullptr && !window->Busy() &&
+                EntryTexts(files).contains(kCbrName);
+    auto* box = qobject_cast<QMessageBox*>(&dialog);
+    QVERIFY(box != nullptr);
+    shown = box->text();
+    dialog.close();
+  });
+
+  Click("BTodas");
+
+  QCOMPARE(answerer.Seen(), 1);
+  QCOMPARE(shown, QStringLiteral("disco cheio"));
+  QVERIFY(cleanedUp);
+  QCOMPARE(MusicFiles(), QStringList({kCbrName, "b.mp3", "c.mp3"}));
+  QCOMPARE(Sorted(EntryTexts(files)), MusicFiles());
+  QVERIFY(files.selectedItems().isEmpty());
+  QVERIFY(Find<QLabel>("StatusLine").text().contains(QStringLiteral("erro")));
+  QVERIFY(window_->isVisible());
+}
+
+void BatchTest::undoRestoresTheNames() {
+  brimsel::test::CopyRealFile("real-cbr128-joint.mp3", Music("one.mp3"));
+  brimsel::test::CopyRealFile("real-vbr-xing.mp3", Music("two.mp3"));
+  ShowWindow();
+  QTest::mouseClick(&Find<QCheckBox>("cbgenero"), Qt::LeftButton);
+  Click("BTodas");
+  QCOMPARE(MusicFiles(), QStringList());
+  QVERIFY(fs::exists(music_->Path() / "Electronic" / kVbrName.toStdString()));
+
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+
+  QCOMPARE(MusicFiles(), QStringList({"one.mp3", "two.mp3"}));
+  QCOMPARE(Sorted(EntryTexts(Find<QWidget>("FileListBox1"))), MusicFiles());
+  QVERIFY(!fs::exists(music_->Path() / "Electronic" / kVbrName.toStdString()));
+  QVERIFY(Find<QLabel>("StatusLine").text().startsWith(QStringLiteral("Desfeito:")));
+  // Nothing is left to undo.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(Find<QLabel>("StatusLine").text(), QStringLiteral("Nada a desfazer"));
+  QCOMPARE(MusicFiles(), QStringList({"one.mp3", "two.mp3"}));
+}
+
+QTEST_MAIN(BatchTest)
+#include "BatchTest.moc"

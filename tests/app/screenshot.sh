@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Starts brimsel under a virtual X server in a folder of real audio files, lets it save a picture
+# of its window once it is on the screen, and checks the picture.
+# Usage: screenshot.sh BRIMSEL PNG_CHECK OUTPUT.png TEST_DATA_DIR
+set -euo pipefail
+brimsel=$1
+check=$2
+out=$3
+data=$4
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/home" "$work/Música/Jazz" "$work/Música/Rock"
+cp "$data"/real-cbr128-joint.mp3 "$data"/real-vbr-xing.mp3 "$data"/real-layer2.mp3 \
+  "$data"/real-mp3-in-wav.wav "$data"/real-decoy.wma "$work/Música/"
+rm -f "$out"
+
+cd "$work/Música"
+status=0
+env HOME="$work/home" XDG_STATE_HOME="$work/home/state" XDG_DATA_HOME="$work/home/data" \
+  XDG_RUNTIME_DIR="$work" QT_QPA_PLATFORM=xcb BRIMSEL_SCREENSHOT="$out" \
+  timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" "$brimsel" || status=$?
+if [ "$status" -ne 0 ]; then
+  echo "brimsel ended with exit code $status" >&2
+  exit 1
+fi
+if [ ! -s "$out" ]; then
+  echo "no screenshot at $out" >&2
+  exit 1
+fi
+echo "screenshot: $out"
+# The window is at least its design client size, 456 x 269.
+"$check" "$out" 456 269
