@@ -404,6 +404,50 @@ class InspectTest(CliCase):
         self.assertIn("missing.mp3: no such file", err)
         self.assertIn("not a regular file", err)
 
+    def test_real_encoder_files(self):
+        # What lame, id3v2 and eyeD3 wrote into the committed fixtures (tests/data/README.md).
+        cases = [
+            ("real-cbr128-joint.mp3",
+             {"present": True, "title": "Tone CBR", "artist": "Brimsel Lab", "genre_index": 13,
+              "genre": "Pop"},
+             {"present": True, "version": 3, "tag_size": 1297, "title": "Tone CBR",
+              "artist": "Brimsel Lab"},
+             {"loaded": True, "valid": True, "bit_rate": 128, "version": "MPEG 1",
+              "layer": "Layer III", "sample_rate": 44100, "channel_mode": "Joint Stereo",
+              "vbr": {"id": None, "frames": 0, "bytes": 0}},
+             1.070938),
+            ("real-vbr-xing.mp3",
+             {"present": False},
+             {"present": True, "version": 4, "tag_size": 328, "title": "Tone VBR",
+              "artist": "Brimsel Lab", "genre": "Electronic"},
+             {"loaded": True, "valid": True, "bit_rate": 60, "sample_rate": 44100,
+              "vbr": {"id": "Xing", "frames": 40, "bytes": 7831}, "encoder": ""},
+             1.044898),
+            ("real-vbr-mono.mp3",
+             {"present": False},
+             {"present": True, "version": 3, "tag_size": 836, "title": "Tone Mono",
+              "artist": "Mono Voice"},
+             {"valid": True, "bit_rate": 41, "channel_mode": "Mono",
+              "vbr": {"id": "Xing", "frames": 40, "bytes": 5308}},
+             1.044898),
+            ("real-pcm.wav", {"present": False}, {"present": False},
+             {"loaded": True, "valid": False, "bit_rate": 0}, 0.0),
+        ]
+        for name, v1, v2, stream, duration in cases:
+            with self.subTest(file=name):
+                path = os.path.join(DATA, name)
+                done = self.run_cli("inspect", "--json", path)
+                self.assertEqual(done.returncode, 0, done.stderr.decode())
+                info = json.loads(done.stdout)
+                for part, expected in (("id3v1", v1), ("id3v2", v2), ("stream", stream)):
+                    found = {key: info[part][key] for key in expected}
+                    self.assertEqual(found, expected, part)
+                self.assertAlmostEqual(info["stream"]["duration"], duration, places=5)
+        # A constant-bit-rate lame file without a Xing header: its "LAME" signature at the end.
+        info = json.loads(self.run_cli("inspect", "--json",
+                                       os.path.join(DATA, "real-cbr128-joint.mp3")).stdout)
+        self.assertTrue(info["stream"]["encoder"].startswith("LAME"), info["stream"]["encoder"])
+
     def test_not_a_stream(self):
         path = self.write("short.mp3", b"ID3")
         info = json.loads(self.run_cli("inspect", "--json", path).stdout)
