@@ -13,6 +13,7 @@ namespace brimsel {
 namespace {
 
 constexpr int kPathRole = Qt::UserRole;
+constexpr int kShortestShownName = 12;  // characters
 
 // File systems that hold no user files even when they are mounted from a device.
 constexpr std::array<std::string_view, 3> kNotUserFileSystems{"squashfs", "iso9660", "swap"};
@@ -35,6 +36,9 @@ bool IsWithin(const QString& dir, const QString& root) {
 
 TDriveComboBox::TDriveComboBox(QWidget* parent) : QComboBox(parent) {
   setEditable(false);
+  // Long volume names do not widen the selector: it keeps the width the window gives it.
+  setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  setMinimumContentsLength(kShortestShownName);
   connect(this, &QComboBox::activated, this,
           [this](int index) { emit DriveChosen(itemData(index, kPathRole).toString()); });
   Refresh();
