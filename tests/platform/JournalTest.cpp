@@ -1,0 +1,313 @@
+#include "platform/Journal.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/FileOperation.h"
+#include "platform/JsonLine.h"
+#include "tests/platform/FileOperationTestFixture.h"
+
+namespace brimsel {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class JournalTest : public test::UserHomeTest {
+ protected:
+  // The journal is made only once the test's own state folder is in place.
+  void SetUp() override {
+    UserHomeTest::SetUp();
+    journal_ = std::make_unique<TJournal>();
+  }
+
+  // Runs one batch with the journal: the steps are given as a function of the operation.
+  template <typename Steps>
+  void Batch(ConflictPolicy policy, Steps steps) {
+    ASSERT_TRUE(journal_->BeginBatch());
+    FileOpSettings settings;
+    settings.Policy = policy;
+    settings.Journal = journal_.get();
+    TFileOperation operation(std::move(settings));
+    steps(operation);
+  }
+  std::vector<std::string> Lines() const {
+    std::vector<std::string> lines;
+    std::istringstream in(Text(journal_->Path()));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+  static std::string Field(const std::string& line, const char* key) {
+    TJsonLine json;
+    std::string value;
+    if (!json.Parse(line)) return "<unparsed>";
+    if (json.Get(key, value)) return value;
+    std::uint64_t number = 0;
+    return json.Get(key, number) ? std::to_string(number) : "<missing>";
+  }
+  // "undone" or the reason of each step, in the order undo met them.
+  static std::vector<std::string> Summary(const std::vector<UndoStepResult>& results) {
+    std::vector<std::string> summary;
+    for (const UndoStepResult& result : results) {
+      summary.push_back(result.Undone ? "undone" : result.Reason);
+    }
+    return summary;
+  }
+
+  std::unique_ptr<TJournal> journal_;
+};
+
+TEST_F(JournalTest, LivesUnderXdgStateHome) {
+  EXPECT_EQ(TJournal::DefaultPath(), JournalFile());
+  EXPECT_EQ(journal_->Path(), JournalFile());
+  ::unsetenv("XDG_STATE_HOME");
+  EXPECT_EQ(TJournal::DefaultPath(), Home() + "/.local/state/brimsel/journal.jsonl");
+}
+
+TEST_F(JournalTest, RecordsOneFlushedLinePerStepWithTheBatch) {
+  const std::string source = Song("a.mp3", "new");
+  const std::string occupied = Song("A - T.mp3", "old");
+  Batch(ConflictPolicy::Replace, [&](TFileOperation& operation) {
+    std::string reason;
+    ASSERT_TRUE(operation.MakeFolder(Music() + "/Rock", reason));
+    ASSERT_EQ(operation.Move(source, occupied).Outcome, FileOpOutcome::Done);
+  });
+  Batch(ConflictPolicy::Skip, [&](TFileOperation& operation) {
+    ASSERT_EQ(operation.Copy(occupied, Music() + "/Rock/A - T.mp3").Outcome, FileOpOutcome::Done);
+  });
+
+  const std::vector<std::string> lines = Lines();
+  ASSERT_EQ(lines.size(), 4U);
+  const std::vector<std::string> steps{Field(lines[0], "step"), Field(lines[1], "step"),
+                                       Field(lines[2], "step"), Field(lines[3], "step")};
+  EXPECT_THAT(steps, ElementsAre("mkdir", "trash", "move", "copy"));
+  EXPECT_EQ(Field(lines[0], "batch"), Field(lines[2], "batch"));
+  EXPECT_NE(Field(lines[2], "batch"), Field(lines[3], "batch"));
+  EXPECT_EQ(Field(lines[1], "source"), occupied);
+  EXPECT_EQ(Field(lines[1], "destination"), HomeTrash() + "/files/A - T.mp3");
+  EXPECT_EQ(Field(lines[1], "trashinfo"), HomeTrash() + "/info/A - T.mp3.trashinfo");
+  EXPECT_EQ(Field(lines[2], "source"), source);
+  EXPECT_EQ(Field(lines[2], "destination"), occupied);
+  struct stat moved {};
+  ASSERT_EQ(::stat(occupied.c_str(), &moved), 0);
+  EXPECT_EQ(Field(lines[2], "device"), std::to_string(moved.st_dev));
+  EXPECT_EQ(Field(lines[2], "inode"), std::to_string(moved.st_ino));
+  EXPECT_EQ(Field(lines[2], "size"), "3");
+}
+
+TEST_F(JournalTest, UndoReversesMoveReplaceAndGenreFolder) {
+  const std::string source = Song("a.mp3", "new");
+  const std::string occupant = dir_.Write("music/Rock/A - T.mp3", "old");
+  const std::string other = Song("b.mp3", "other");
+  Batch(ConflictPolicy::Replace, [&](TFileOperation& operation) {
+    std::string reason;
+    ASSERT_TRUE(operation.MakeFolder(Music() + "/Rock", reason));  // exists: not a step
+    ASSERT_TRUE(operation.MakeFolder(Music() + "/Pop", reason));
+    ASSERT_TRUE(operation.Move(source, occupant).ReplacedExisting);
+    ASSERT_EQ(operation.Move(other, Music() + "/Pop/B.mp3").Outcome, FileOpOutcome::Done);
+  });
+
+  EXPECT_THAT(Summary(journal_->UndoLatestBatch(false)),
+              ElementsAre("undone", "undone", "undone", "undone"));
+  EXPECT_EQ(Text(source), "new");
+  EXPECT_EQ(Text(occupant), "old");
+  EXPECT_EQ(Text(other), "other");
+  EXPECT_THAT(Names(Music()), ElementsAre("Rock", "a.mp3", "b.mp3"));
+  EXPECT_THAT(Names(HomeTrash() + "/files"), IsEmpty());
+  EXPECT_THAT(Names(HomeTrash() + "/info"), IsEmpty());
+  // The batch is done with: there is nothing earlier to undo.
+  EXPECT_THAT(journal_->UndoLatestBatch(false), IsEmpty());
+}
+
+TEST_F(JournalTest, UndoOfACopySendsTheCopyToTheTrash) {
+  const std::string source = Song("a.mp3", "song");
+  Batch(ConflictPolicy::Skip, [&](TFileOperation& operation) {
+    ASSERT_EQ(operation.Copy(source, Music() + "/A - T.mp3").Outcome, FileOpOutcome::Done);
+  });
+  EXPECT_THAT(Summary(journal_->UndoLatestBatch(false)), ElementsAre("undone"));
+  EXPECT_THAT(Names(Music()), ElementsAre("a.mp3"));
+  EXPECT_EQ(Text(HomeTrash() + "/files/A - T.mp3"), "song");
+}
+
+TEST_F(JournalTest, UndoLeavesStepsWhoseFilesChangedAndGoesOnWithTheRest) {
+  const std::string a = Song("a.mp3", "aaa");
+  const std::string b = Song("b.mp3", "bbb");
+  const std::string c = Song("c.mp3", "ccc");
+  const std::string d = Song("d.mp3", "ddd");
+  Batch(ConflictPolicy::Skip, [&](TFileOperation& operation) {
+    for (const std::string& name : {a, b, c, d}) {
+      ASSERT_EQ(operation.Move(name, name + ".new").Outcome, FileOpOutcome::Done);
+    }
+  });
+  // a: another file of the same size in its place; b: the file grew; c: its old name is taken
+  // again; d: untouched.
+  std::filesystem::remove(a + ".new");
+  Song("a.mp3.new", "AAA");
+  std::ofstream(b + ".new", std::ios::app) << "more";
+  Song("c.mp3", "newcomer");
+
+  const std::vector<UndoStepResult> results = journal_->UndoLatestBatch(false);
+  EXPECT_THAT(Summary(results),
+              ElementsAre("undone", "the name is taken: " + c, "changed since: " + b + ".new",
+                          "changed since: " + a + ".new"));
+  ASSERT_EQ(results.size(), 4U);
+  EXPECT_EQ(results[0].Step.Source, d);
+  EXPECT_EQ(Text(d), "ddd");
+  EXPECT_EQ(Text(a + ".new"), "AAA");
+  EXPECT_EQ(Text(b + ".new"), "bbbmore");
+  EXPECT_EQ(Text(c), "newcomer");
+  EXPECT_EQ(Text(c + ".new"), "ccc");
+  EXPECT_FALSE(Exists(a));
+}
+
+TEST_F(JournalTest, UndoTakesTheBatchBeforeOnceTheLatestIsUndone) {
+  const std::string a = Song("a.mp3", "a");
+  Batch(ConflictPolicy::Skip, [&](TFileOperation& operation) { operation.Move(a, a + ".1"); });
+  Batch(ConflictPolicy::Skip,
+        [&](TFileOperation& operation) { operation.Move(a + ".1", a + ".2"); });
+  EXPECT_THAT(Summary(journal_->UndoLatestBatch(false)), ElementsAre("undone"));
+  EXPECT_EQ(Text(a + ".1"), "a");
+  EXPECT_THAT(Summary(journal_->UndoLatestBatch(false)), ElementsAre("undone"));
+  EXPECT_EQ(Text(a), "a");
+  EXPECT_THAT(journal_->UndoLatestBatch(false), IsEmpty());
+}
+
+TEST_F(JournalTest, UndoDryRunDecidesAsTheRealUndoAndChangesNothing) {
+  const std::string a = Song("a.mp3", "new");
+  const std::string occupant = dir_.Write("music/Pop/A - T.mp3", "old");
+  const std::string b = Song("b.mp3", "bb");
+  const std::string c = Song("c.mp3", "cc");
+  Batch(ConflictPolicy::Replace, [&](TFileOperation& operation) {
+    std::string reason;
+    ASSERT_TRUE(operation.MakeFolder(Music() + "/Rock", reason));
+    ASSERT_TRUE(operation.Move(a, occupant).ReplacedExisting);  // back only after the move
+    ASSERT_EQ(operation.Move(b, Music() + "/Rock/B.mp3").Outcome, FileOpOutcome::Done);
+    ASSERT_EQ(operation.Copy(c, Music() + "/Rock/C.mp3").Outcome, FileOpOutcome::Done);
+    ASSERT_EQ(operation.Move(c, Music() + "/C.mp3").Outcome, FileOpOutcome::Done);
+  });
+  Song("c.mp3", "taken");  // so one step must be refused
+  const auto listing = [this] {
+    std::vector<std::string> all;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_.Path())) {
+      all.push_back(entry.path().string());
+    }
+    std::sort(all.begin(), all.end());
+    return all;
+  };
+  const std::vector<std::string> before = listing();
+  const std::string journalText = Text(journal_->Path());
+
+  const std::vector<std::string> planned = Summary(journal_->UndoLatestBatch(true));
+  EXPECT_EQ(listing(), before);
+  EXPECT_EQ(Text(journal_->Path()), journalText);
+  const std::vector<std::string> real = Summary(journal_->UndoLatestBatch(false));
+  EXPECT_EQ(planned, real);
+  // Only the last move is refused; the folder empties once the copy and b are undone.
+  EXPECT_THAT(real, ElementsAre("the name is taken: " + c, "undone", "undone", "undone", "undone",
+                                "undone"));
+  EXPECT_EQ(Text(occupant), "old");
+  EXPECT_EQ(Text(a), "new");
+  EXPECT_EQ(Text(b), "bb");
+  EXPECT_FALSE(Exists(Music() + "/Rock"));
+}
+
+TEST_F(JournalTest, ATornLastLineIsIgnoredAndClosedBeforeTheNextLine) {
+  const std::string a = Song("a.mp3", "a");
+  Batch(ConflictPolicy::Skip, [&](TFileOperation& operation) { operation.Move(a, a + ".1"); });
+  const std::string b = Song("b.mp3", "b");
+  Batch(ConflictPolicy::Skip, [&](TFileOperation& operation) { operation.Move(b, b + ".1"); });
+  // A crash while the second batch's line was written: only part of it reached the disk.
+  const std::string text = Text(journal_->Path());
+  const std::size_t secondLine = text.find('\n') + 1;
+  std::filesystem::resize_file(journal_->Path(), secondLine + (text.size() - secondLine) / 2);
+
+  EXPECT_THAT(Summary(journal_->UndoLatestBatch(true)), ElementsAre("undone"));
+  const std::vector<UndoStepResult> results = journal_->UndoLatestBatch(false);
+  ASSERT_EQ(results.size(), 1U);
+  EXPECT_EQ(results[0].Step.Source, a);
+  EXPECT_EQ(Text(a), "a");
+  EXPECT_EQ(Text(b + ".1"), "b");
+  // The undone mark went onto a line of its own, and every complete line reads.
+  const std::vector<std::string> lines = Lines();
+  ASSERT_EQ(lines.size(), 3U);
+  EXPECT_EQ(Field(lines[1], "batch"), "<unparsed>");
+  EXPECT_EQ(Field(lines[2], "step"), "undone");
+  EXPECT_EQ(Field(lines[2], "batch"), Field(lines[0], "batch"));
+}
+
+TEST_F(JournalTest, BeginBatchFailsWhereTheJournalCannotBeWritten) {
+  Song("state", "a file where the state folder should be");
+  TJournal journal(Music() + "/state/brimsel/journal.jsonl");
+  EXPECT_FALSE(journal.BeginBatch());
+  EXPECT_THAT(journal.UndoLatestBatch(false), IsEmpty());
+}
+
+TEST(JsonLineTest, WritesAndReadsBackEveryByte) {
+  std::string all;
+  for (int byte = 1; byte < 256; ++byte) all += static_cast<char>(byte);
+  TJsonLine line;
+  line.Add("text", all);
+  line.Add("quote\"key", "a\\b");
+  line.Add("number", std::uint64_t{18446744073709551615U});
+  const std::string text = line.Text();
+  EXPECT_EQ(text.find('\n'), std::string::npos);
+  TJsonLine read;
+  ASSERT_TRUE(read.Parse(text)) << text;
+  std::string value;
+  std::uint64_t number = 0;
+  EXPECT_TRUE(read.Get("text", value));
+  EXPECT_EQ(value, all);
+  EXPECT_TRUE(read.Get("quote\"key", value));
+  EXPECT_EQ(value, "a\\b");
+  EXPECT_TRUE(read.Get("number", number));
+  EXPECT_EQ(number, 18446744073709551615U);
+  EXPECT_FALSE(read.Get("number", value));
+  EXPECT_FALSE(read.Get("missing", number));
+}
+
+TEST(JsonLineTest, ReadsEscapesAndRefusesAnythingElse) {
+  struct Case {
+    const char* Line;
+    bool Valid;
+    const char* Value;  // the member "k" when valid
+  };
+  const Case cases[] = {
+      {R"({"k":"a\/b\n\u00e9\ud83c\udfb5"})", true, "a/b\n\xC3\xA9\xF0\x9F\x8E\xB5"},
+      {R"( { "k" : "x" , "n" : 0 } )", true, "x"},
+      {R"({"k":"x")", false, ""},
+      {R"({"k":"x)", false, ""},
+      {R"({"k":"x"} extra)", false, ""},
+      {R"({"k":"x","k":"y"})", false, ""},
+      {R"({"k":"\ud83c"})", false, ""},
+      {R"({"k":"\udfb5"})", false, ""},
+      {R"({"k":"\q"})", false, ""},
+      {"{\"k\":\"tab\there\"}", false, ""},
+      {R"({"k":"x","n":01})", false, ""},
+      {R"({"k":"x","n":-1})", false, ""},
+      {R"({"k":"x","n":18446744073709551616})", false, ""},
+      {R"({"k":"x","n":true})", false, ""},
+      {R"({"k":"x",})", false, ""},
+      {R"(["k"])", false, ""},
+      {"", false, ""},
+  };
+  for (const Case& c : cases) {
+    TJsonLine line;
+    EXPECT_EQ(line.Parse(c.Line), c.Valid) << c.Line;
+    std::string value;
+    EXPECT_EQ(line.Get("k", value), c.Valid) << c.Line;
+    if (c.Valid) {
+      EXPECT_EQ(value, c.Value) << c.Line;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace brimsel
