@@ -99,14 +99,25 @@ void TFileList::AddFolder(const std::string& folder) {
   while (const dirent* item = readdir(dir.get())) {
     const std::string name = item->d_name;
     if (name.empty() || name.front() == '.') continue;
+    if (!recursive_ && !IsListedName(name)) continue;
     const std::string full = JoinPath(folder, name);
+    // The listing's own file type spares a stat for each file; links and file systems that do
+    // not report types are asked.
+    unsigned char type = item->d_type;
     struct stat info {};
+    if (type == DT_UNKNOWN && lstat(full.c_str(), &info) == 0) {
+      if (S_ISDIR(info.st_mode)) type = DT_DIR;
+      if (S_ISLNK(info.st_mode)) type = DT_LNK;
+      if (S_ISREG(info.st_mode)) type = DT_REG;
+    }
     // Sub-folders are entered only through real folders, never through links, so that a link
     // cannot lead the walk in a circle.
-    if (recursive_ && lstat(full.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-      folders.push_back(name);
-    } else if (IsListedName(name) && stat(full.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
-      files.push_back(name);
+    if (type == DT_DIR) {
+      if (recursive_) folders.push_back(name);
+    } else if (IsListedName(name)) {
+      const bool regular = type == DT_REG || (type == DT_LNK && stat(full.c_str(), &info) == 0 &&
+                                              S_ISREG(info.st_mode));
+      if (regular) files.push_back(name);
     }
   }
   std::sort(files.begin(), files.end());

@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# The batch benchmark: makes N small tagged MPEG files in a temporary folder and times, in one
+# run, `brimsel-cli rename --dry-run`, a real `brimsel-cli rename` on a fresh copy, and the floor
+# (bench/floor_batch: only the system calls each file needs), read-only and renaming.
+# Prints files per second, the ratios to the floor and the peak memory of each run.
+#
+#   bench/batch.sh [--dry-run-only] [N] [BUILD_DIR]      (defaults: 10000, ./build)
+#
+# --dry-run-only skips the renaming runs (for the memory figure at 100000 files).
+# The build folder must hold cli/brimsel-cli and bench/floor_batch (configure with
+# -DBRIMSEL_BUILD_BENCH=ON; scripts/build.sh does). TMPDIR chooses where the files go.
+set -euo pipefail
+
+dry_only=0
+if [ "${1:-}" = "--dry-run-only" ]; then dry_only=1; shift; fi
+count="${1:-10000}"
+build="${2:-$(cd "$(dirname "$0")/.." && pwd)/build}"
+cli="$build/cli/brimsel-cli"
+floor="$build/bench/floor_batch"
+for program in "$cli" "$floor"; do
+  [ -x "$program" ] || { echo "missing $program: build with -DBRIMSEL_BUILD_BENCH=ON" >&2; exit 2; }
+done
+[ -x /usr/bin/time ] || { echo "missing /usr/bin/time (Debian package 'time')" >&2; exit 2; }
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/brimsel-bench.XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+# The journal and the trash of the real run stay inside the temporary folder.
+export HOME="$work/home" XDG_STATE_HOME="$work/home/state" XDG_DATA_HOME="$work/home/data"
+mkdir -p "$XDG_STATE_HOME" "$XDG_DATA_HOME"
+
+# N files "track NNNNNN.mp3": an ID3v2.3 tag (title, artist, genre) and nine MPEG-1 Layer III
+# frames at 128 kbit/s (0.23 s, 3753 bytes: enough for the stream check's tail window).
+/usr/bin/python3 - "$work/files" "$count" <<'EOF'
+import os, struct, sys
+folder, count = sys.argv[1], int(sys.argv[2])
+os.makedirs(folder)
+frames = (b"\xff\xfb\x90\x64" + bytes(413)) * 9
+def frame(frame_id, text):
+    content = b"\x00" + text.encode("latin-1")
+    return frame_id.encode() + struct.pack(">I", len(content)) + b"\x00\x00" + content
+for i in range(count):
+    body = frame("TIT2", f"Song {i:06d}") + frame("TPE1", f"Artist {i % 97}") + frame("TCON", "Rock")
+    size = len(body)
+    header = b"ID3\x03\x00\x00" + bytes([(size >> 21) & 127, (size >> 14) & 127, (size >> 7) & 127, size & 127])
+    with open(os.path.join(folder, f"track {i:06d}.mp3"), "wb") as f:
+        f.write(header + body + frames)
+EOF
+
+copy() { rm -rf "$work/run"; cp -a "$work/files" "$work/run"; sync; }
+
+# Runs a command under /usr/bin/time; sets seconds and peak_kb.
+measure() {
+  local stats="$work/time.txt"
+  /usr/bin/time -f "%e %M" -o "$stats" "$@" >/dev/null 2>"$work/stderr.txt" || {
+    echo "failed: $* (exit $?)" >&2; cat "$work/stderr.txt" >&2; exit 1; }
+  read -r seconds peak_kb <"$stats"
+  # Elapsed time has a resolution of 10 ms; never divide by zero.
+  seconds="$(awk -v s="$seconds" 'BEGIN { print (s < 0.01 ? 0.01 : s) }')"
+}
+
+rate() { awk -v n="$count" -v s="$1" 'BEGIN { printf "%.0f", n / s }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+
+copy
+cat "$work/files/"* >/dev/null  # warm the page cache: every run reads from memory
+measure "$floor" --read-only "$work/run"
+floor_read="$seconds"; floor_read_kb="$peak_kb"
+measure "$cli" rename --dry-run --json "$work/run"
+dry="$seconds"; dry_kb="$peak_kb"
+if [ "$dry_only" = 0 ]; then
+  measure "$floor" "$work/run"
+  floor_rename="$seconds"; floor_rename_kb="$peak_kb"
+  copy
+  measure "$cli" rename --json "$work/run"
+  real="$seconds"; real_kb="$peak_kb"
+  moved="$(find "$work/run" -name 'Artist *' | wc -l)"
+fi
+
+printf '%s files of %s bytes, %s cores, build %s\n' "$count" \
+  "$(stat -c %s "$work/files/track 000000.mp3")" "$(nproc)" "$build"
+printf '%-34s %9s %11s %9s %10s\n' run seconds files/s ratio "peak MB"
+printf '%-34s %9s %11s %9s %10.1f\n' "floor, read only" "$floor_read" "$(rate "$floor_read")" 1.00 \
+  "$(awk -v k="$floor_read_kb" 'BEGIN { print k / 1024 }')"
+printf '%-34s %9s %11s %9s %10.1f\n' "brimsel-cli rename --dry-run" "$dry" "$(rate "$dry")" \
+  "$(ratio "$dry" "$floor_read")" "$(awk -v k="$dry_kb" 'BEGIN { print k / 1024 }')"
+if [ "$dry_only" = 0 ]; then
+  printf '%-34s %9s %11s %9s %10.1f\n' "floor, read and rename" "$floor_rename" \
+    "$(rate "$floor_rename")" 1.00 "$(awk -v k="$floor_rename_kb" 'BEGIN { print k / 1024 }')"
+  printf '%-34s %9s %11s %9s %10.1f\n' "brimsel-cli rename" "$real" "$(rate "$real")" \
+    "$(ratio "$real" "$floor_rename")" "$(awk -v k="$real_kb" 'BEGIN { print k / 1024 }')"
+  printf 'real rename moved %s of %s files\n' "$moved" "$count"
+fi
+printf 'targets: dry run within 2x of the read-only floor, real rename within 2x of the floor, peak memory under 64 MB at 100000 files\n'
