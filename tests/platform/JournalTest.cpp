@@ -149,7 +149,8 @@ TEST_F(JournalTest, UndoLeavesStepsWhoseFilesChangedAndGoesOnWithTheRest) {
   });
   // a: another file of the same size in its place; b: the file grew; c: its old name is taken
   // again; d: untouched.
-  std::filesystem::remove(a + ".new");
+  // (The moved file is kept elsewhere, so that the newcomer cannot be given its inode number.)
+  std::filesystem::rename(a + ".new", Music() + "/kept");
   Song("a.mp3.new", "AAA");
   std::ofstream(b + ".new", std::ios::app) << "more";
   Song("c.mp3", "newcomer");
