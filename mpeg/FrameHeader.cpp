@@ -1,7 +1,7 @@
 #include "mpeg/FrameHeader.h"
 
 #include <algorithm>
-#include <cstring>
+#include <bit>
 
 #include "mpeg/FrameTables.h"
 
@@ -20,6 +20,42 @@ constexpr bool AcceptHeader(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, s
   const unsigned emphasis = b3 & 0x03U;
   return version != 1 && layer != 0 && bitRate != 0 && bitRate != 15 && sampleRate != 3 &&
          emphasis != 2;
+}
+
+// Eight-positions-at-a-time header test: each rule of AcceptHeader applied to every byte of a
+// 64-bit word at once (byte i of a word is the byte at position + i).
+constexpr std::uint64_t EveryByte(std::uint8_t value) {
+  return 0x0101010101010101ULL * value;
+}
+constexpr std::uint64_t HighBits = EveryByte(0x80);
+
+// 0x80 in each byte of `x` that is not zero, 0 in the others (no carry crosses a byte).
+constexpr std::uint64_t NonZeroBytes(std::uint64_t x) {
+  return (((x & ~HighBits) + ~HighBits) | x) & HighBits;
+}
+
+std::uint64_t LoadLittleEndian(const std::uint8_t* at) {
+  std::uint64_t word = 0;
+  for (unsigned i = 0; i < 8; ++i) word |= std::uint64_t{at[i]} << (8 * i);
+  return word;
+}
+
+// 0x80 in byte i when the four bytes at at[i] are an acceptable header. Reads at[0..10].
+std::uint64_t HeaderMask(const std::uint8_t* at) {
+  const std::uint64_t b0 = LoadLittleEndian(at);
+  const std::uint64_t sync0 = ~NonZeroBytes(~b0) & HighBits;  // byte 0 is 0xFF
+  if (sync0 == 0) return 0;
+  const std::uint64_t b1 = LoadLittleEndian(at + 1);
+  const std::uint64_t b2 = LoadLittleEndian(at + 2);
+  const std::uint64_t b3 = LoadLittleEndian(at + 3);
+  const std::uint64_t sync1 = ~NonZeroBytes(~b1 & EveryByte(0xE0)) & HighBits;
+  const std::uint64_t version = NonZeroBytes((b1 & EveryByte(0x18)) ^ EveryByte(0x08));
+  const std::uint64_t layer = NonZeroBytes(b1 & EveryByte(0x06));
+  const std::uint64_t notFree = NonZeroBytes(b2 & EveryByte(0xF0));
+  const std::uint64_t notBad = NonZeroBytes(~b2 & EveryByte(0xF0));
+  const std::uint64_t sampleRate = NonZeroBytes(~b2 & EveryByte(0x0C));
+  const std::uint64_t emphasis = NonZeroBytes((b3 & EveryByte(0x03)) ^ EveryByte(0x02));
+  return sync0 & sync1 & version & layer & notFree & notBad & sampleRate & emphasis;
 }
 
 std::span<const std::uint8_t, 4> FourAt(std::span<const std::uint8_t> buffer,
@@ -97,30 +133,28 @@ void FindFrame(std::span<const std::uint8_t> buffer, VBRData& vbr, FrameInfo& fr
   if (buffer.size() < MaxFrameSpan) return;
   const std::size_t last = buffer.size() - MaxFrameSpan;  // last candidate position
   const std::uint8_t* const data = buffer.data();
-  std::size_t p = 0;
-  while (p <= last) {
-    // Every header starts with 0xFF: jump straight to the next one.
-    const void* hit = std::memchr(data + p, 0xFF, last - p + 1);
-    if (hit == nullptr) return;
-    p = static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - data);
-    if (AcceptHeader(data[p], data[p + 1], data[p + 2], data[p + 3])) {
-      FrameInfo candidate{};
-      DecodeFrameHeader(FourAt(buffer, p), candidate);
-      const std::uint16_t length = ComputeFrameLength(candidate);
-      if (IsFrameAt(buffer, p + length)) {
-        candidate.Found = true;
-        candidate.Position = static_cast<std::int32_t>(p);
-        candidate.FrameLength = length;
-        candidate.ZeroSideInfo = HasZeroSideInfo(buffer, p + 4);
-        VBRData found;
-        ReadVBRHeader(buffer, p + VBRHeaderOffset(candidate.VersionId, candidate.ChannelMode),
-                      found);
-        vbr = std::move(found);
-        frame = candidate;
-        return;
-      }
+  // Candidates are found eight positions at a time. A block reads at most 11 bytes from its
+  // start, and the last block starts at or before `last`, far from the end of the buffer.
+  for (std::size_t base = 0; base <= last; base += 8) {
+    std::uint64_t candidates = HeaderMask(data + base);
+    if (last - base < 7) candidates &= (std::uint64_t{1} << (8 * (last - base + 1))) - 1;
+    while (candidates != 0) {
+      const std::size_t p = base + static_cast<std::size_t>(std::countr_zero(candidates)) / 8;
+      candidates &= candidates - 1;
+      const std::uint16_t length = FrameLengthTable[FrameLengthIndex(data[p + 1], data[p + 2])];
+      if (!IsFrameAt(buffer, p + length)) continue;
+      FrameInfo confirmed{};
+      DecodeFrameHeader(FourAt(buffer, p), confirmed);
+      confirmed.Found = true;
+      confirmed.Position = static_cast<std::int32_t>(p);
+      confirmed.FrameLength = length;
+      confirmed.ZeroSideInfo = HasZeroSideInfo(buffer, p + 4);
+      VBRData found;
+      ReadVBRHeader(buffer, p + VBRHeaderOffset(confirmed.VersionId, confirmed.ChannelMode), found);
+      vbr = std::move(found);
+      frame = confirmed;
+      return;
     }
-    ++p;
   }
 }
 

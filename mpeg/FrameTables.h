@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace brimsel {
@@ -52,6 +53,34 @@ inline constexpr std::array<std::array<std::uint8_t, 4>, 4> LengthCoefficientTab
 
 // Bytes of one padding slot: four for Layer I, one for Layers II and III. [layer id].
 inline constexpr std::array<std::uint8_t, 4> PaddingSlotTable{0, 1, 1, 4};
+
+// Frame length in bytes (ComputeFrameLength) by the 11 header bits that decide it: version and
+// layer (byte 1, bits 4-1) then bit rate index, sample rate index and padding (byte 2, bits
+// 7-1); 0 where the header describes no frame.
+constexpr std::size_t FrameLengthIndex(std::uint8_t byte1, std::uint8_t byte2) {
+  return (static_cast<std::size_t>((byte1 >> 1) & 0x0F) << 7) |
+         static_cast<std::size_t>(byte2 >> 1);
+}
+
+constexpr std::array<std::uint16_t, 2048> MakeFrameLengthTable() {
+  std::array<std::uint16_t, 2048> table{};
+  for (std::size_t index = 0; index < table.size(); ++index) {
+    const std::size_t version = (index >> 9) & 3;
+    const std::size_t layer = (index >> 7) & 3;
+    const std::size_t bitRate = (index >> 3) & 15;
+    const std::size_t sampleRate = (index >> 1) & 3;
+    const bool padded = (index & 1) != 0;
+    const std::uint32_t hz = SampleRateTable[version][sampleRate];
+    if (hz == 0) continue;
+    const std::uint32_t bytes = std::uint32_t{LengthCoefficientTable[version][layer]} *
+                                    BitRateTable[version][layer][bitRate] * 1000U / hz +
+                                (padded ? PaddingSlotTable[layer] : 0U);
+    table[index] = static_cast<std::uint16_t>(bytes);
+  }
+  return table;
+}
+
+inline constexpr std::array<std::uint16_t, 2048> FrameLengthTable = MakeFrameLengthTable();
 
 // Bytes from the frame header to a Xing or VBRI header: [version is MPEG-1][mono].
 inline constexpr std::array<std::array<std::uint8_t, 2>, 2> VBRHeaderOffsetTable{{

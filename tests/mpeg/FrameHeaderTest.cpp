@@ -270,6 +270,21 @@ TEST(FrameHeader, BufferOf1729ExaminesOnlyPositionZero) {
   EXPECT_EQ(Search(longer).Position, 1);
 }
 
+// Whatever the buffer length, the last candidate is length - 1729, never one position later.
+TEST(FrameHeader, LastCandidateIsLengthMinus1729ForEveryLength) {
+  const auto pair = MakeStream(MpegFrameSpec{}, 2);
+  for (std::size_t size = 1729; size < 1729 + 24; ++size) {
+    const std::size_t last = size - 1729;
+    Bytes atLast(size, 0);
+    std::copy(pair.begin(), pair.begin() + 421, atLast.begin() + static_cast<std::ptrdiff_t>(last));
+    EXPECT_EQ(Search(atLast).Position, static_cast<std::int32_t>(last)) << size;
+    Bytes pastLast(size, 0);
+    std::copy(pair.begin(), pair.begin() + 421,
+              pastLast.begin() + static_cast<std::ptrdiff_t>(last + 1));
+    EXPECT_FALSE(Search(pastLast).Found) << size;
+  }
+}
+
 TEST(FrameHeader, BufferOf1728ExaminesNothingAndKeepsTheVbrRecord) {
   const auto stream = MakeStream(MpegFrameSpec{}, 5);
   const Bytes buffer(stream.begin(), stream.begin() + 1728);
@@ -353,6 +368,62 @@ TEST(FrameHeader, FramelessWindowsFindNothing) {
   EXPECT_FALSE(Search(Bytes(3458, 0xFF)).Found);
   EXPECT_FALSE(Search(Bytes(3458, 0x00)).Found);
   EXPECT_FALSE(Search(Bytes{}).Found);
+}
+
+// The search, position by position as the format rule states it.
+FrameInfo ReferenceSearch(const Bytes& buffer) {
+  if (buffer.size() < MaxFrameSpan) return {};
+  for (std::size_t p = 0; p + MaxFrameSpan <= buffer.size(); ++p) {
+    if (!IsFrameAt(buffer, p)) continue;
+    FrameInfo f;
+    DecodeFrameHeader(std::span<const std::uint8_t, 4>(buffer.data() + p, 4), f);
+    const std::uint16_t length = ComputeFrameLength(f);
+    if (!IsFrameAt(buffer, p + length)) continue;
+    f.Found = true;
+    f.Position = static_cast<std::int32_t>(p);
+    f.FrameLength = length;
+    return f;
+  }
+  return {};
+}
+
+// Windows of many sizes, dense in 0xFF bytes and in acceptable headers, some of them followed
+// by a second header one frame later: the search agrees with the plain position-by-position
+// search on every one.
+TEST(FrameHeader, SearchAgreesWithThePlainSearch) {
+  std::mt19937 random(2024);
+  int found = 0;
+  for (int round = 0; round < 3000; ++round) {
+    const std::size_t size = 1725 + random() % 1800;
+    Bytes buffer(size);
+    const unsigned ffShare = random() % 4;  // 0: random bytes ... 3: mostly 0xFF
+    for (auto& b : buffer) {
+      b = random() % 4 < ffShare ? std::uint8_t{0xFF} : static_cast<std::uint8_t>(random());
+    }
+    for (unsigned planted = random() % 4; planted > 0; --planted) {
+      const MpegFrameSpec spec{.VersionId = static_cast<std::uint8_t>(random() % 4),
+                               .LayerId = static_cast<std::uint8_t>(random() % 4),
+                               .BitRateIndex = static_cast<std::uint8_t>(random() % 16),
+                               .SampleRateIndex = static_cast<std::uint8_t>(random() % 4),
+                               .Padded = random() % 2 == 0};
+      const auto header = MakeFrameHeader(spec);
+      const std::size_t at = random() % size;
+      const std::size_t second = at + test::MpegFrameLength(spec);
+      for (std::size_t i = 0; i < 4; ++i) {
+        if (at + i < size) buffer[at + i] = header[i];
+        if (random() % 2 == 0 && second + i < size) buffer[second + i] = header[i];
+      }
+    }
+    const FrameInfo expected = ReferenceSearch(buffer);
+    const FrameInfo actual = Search(buffer);
+    ASSERT_EQ(actual.Found, expected.Found) << "round " << round;
+    if (!expected.Found) continue;
+    ++found;
+    ASSERT_EQ(actual.Position, expected.Position) << "round " << round;
+    ASSERT_EQ(actual.FrameLength, expected.FrameLength) << "round " << round;
+    ASSERT_EQ(actual.HeaderBytes, expected.HeaderBytes) << "round " << round;
+  }
+  EXPECT_GT(found, 300);  // the rounds do reach confirmed frames
 }
 
 TEST(FrameHeader, ZeroSideInfoLooksAtTheSixBytesAfterTheHeader) {
