@@ -278,9 +278,18 @@ TEST_F(StreamCheck, NoiseAndFFBytesAreNoStream) {
   std::mt19937 random(7);
   Bytes noise(20000);
   for (auto& b : noise) b = static_cast<std::uint8_t>(random());
-  for (const Bytes& file : {noise, Bytes(20000, 0xFF), Bytes(3458, 0xFF), Bytes(20000, 0)}) {
+  for (const Bytes& file : {noise, Bytes(20000, 0xFF), Bytes(20000, 0)}) {
     EXPECT_TRUE(Load(file));
     ExpectCleared();
+  }
+  // Sizes around the tag block and the window: only the 127-byte file fails (no ID3v1 block).
+  for (const std::size_t size : {127UL, 128UL, 3457UL, 3458UL, 3586UL}) {
+    for (const int fill : {0x00, 0xFF}) {
+      Bytes file(size, static_cast<std::uint8_t>(fill));
+      for (std::size_t i = 0; fill == 0 && i < size; ++i) file[i] = noise[i];
+      EXPECT_EQ(Load(file), size != 127) << size << " " << fill;
+      ExpectCleared();
+    }
   }
 }
 
