@@ -154,6 +154,48 @@ TEST_F(TrashTest, VolumeTrashInfoNamesThePathFromTheTopFolder) {
   EXPECT_EQ(Text(trashed.File), "song");
 }
 
+TEST_F(TrashTest, AFileOnAnotherFileSystemGoesToItsVolumesTrash) {
+  struct stat home {};
+  struct stat shm {};
+  if (::stat("/dev/shm", &shm) != 0 || ::stat(Home().c_str(), &home) != 0 ||
+      home.st_dev == shm.st_dev || ::access("/dev/shm", W_OK) != 0) {
+    GTEST_SKIP() << "/dev/shm is not a separate writable file system here";
+  }
+  const std::string volumeTrash = "/dev/shm/.Trash-" + Uid();
+  const bool trashExisted = Exists(volumeTrash);
+  std::string folder = "/dev/shm/brimsel-test-XXXXXX";
+  ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+  TrashedFile trashed;
+  struct CleanUp {
+    std::string Folder;
+    const TrashedFile& Trashed;
+    std::string Trash;
+    bool Keep;
+    ~CleanUp() {
+      std::filesystem::remove_all(Folder);
+      if (!Trashed.File.empty()) std::filesystem::remove(Trashed.File);
+      if (!Trashed.Info.empty()) std::filesystem::remove(Trashed.Info);
+      if (!Keep) std::filesystem::remove_all(Trash);
+    }
+  } cleanUp{folder, trashed, volumeTrash, trashExisted};
+  const std::string file = folder + "/A - B.mp3";
+  std::filesystem::copy_file(Song("a.mp3", "song"), file);
+
+  std::string reason;
+  ASSERT_TRUE(TTrash::Send(file, trashed, reason)) << reason;
+  EXPECT_FALSE(Exists(file));
+  EXPECT_EQ(Text(trashed.File), "song");
+  EXPECT_THAT(Names(HomeTrash()), ::testing::IsEmpty());
+  // The trash lies at the top of /dev/shm's file system, and Path is relative to that top.
+  const std::string trash = std::filesystem::path(trashed.File).parent_path().parent_path();
+  const std::string top = std::filesystem::path(trash).parent_path();
+  EXPECT_TRUE(trash == top + "/.Trash-" + Uid() || trash == top + "/.Trash/" + Uid()) << trash;
+  struct stat topInfo {};
+  ASSERT_EQ(::stat(top.c_str(), &topInfo), 0);
+  EXPECT_EQ(topInfo.st_dev, shm.st_dev);
+  EXPECT_EQ(InfoLines(trashed.Info)[1], "Path=" + TTrash::EncodePath(file.substr(top.size() + 1)));
+}
+
 TEST_F(TrashTest, RestorePutsTheFileBackOnlyWhereTheNameIsFree) {
   const std::string file = Song("a.mp3", "song");
   TrashedFile trashed;
