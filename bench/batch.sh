@@ -62,7 +62,7 @@ rate() { awk -v n="$count" -v s="$1" 'BEGIN { printf "%.0f", n / s }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 copy
-cat "$work/files/"* >/dev/null  # warm the page cache: every run reads from memory
+find "$work/files" -type f -exec cat {} + >/dev/null  # warm the page cache: runs read from memory
 measure "$floor" --read-only "$work/run"
 floor_read="$seconds"; floor_read_kb="$peak_kb"
 measure "$cli" rename --dry-run --json "$work/run"

@@ -15,30 +15,30 @@ constexpr std::size_t PlansAheadPerThread = 64;
 
 }  // namespace
 
-TBatchPlanner::TBatchPlanner(const std::vector<FileListEntry>& entries, bool genreFolders,
-                             bool keepOriginal, unsigned threads)
-    : entries_(entries),
+TBatchPlanner::TBatchPlanner(const TFileList& files, bool genreFolders, bool keepOriginal,
+                             unsigned threads)
+    : files_(files),
       genreFolders_(genreFolders),
       keepOriginal_(keepOriginal),
       threads_(threads == 0 ? 1 : threads) {}
 
 ConvertPlan TBatchPlanner::PlanEntry(TConverter& converter, std::size_t index) const {
-  const FileListEntry& entry = entries_[index];
-  if (!entry.Error.empty()) {
+  const std::string path = files_.Path(index);
+  if (!files_.Error(index).empty()) {
     ConvertPlan plan;
-    plan.Source = entry.Path;
-    plan.Reason = entry.Error;
+    plan.Source = path;
+    plan.Reason = files_.Error(index);
     return plan;
   }
   ConvertOptions options;
-  options.CurrentDir = TFileList::Folder(entry.Path);
+  options.CurrentDir = TFileList::Folder(path);
   options.GenreFolders = genreFolders_;
   options.KeepOriginal = keepOriginal_;
-  return converter.Plan(entry.Path, options);
+  return converter.Plan(path, options);
 }
 
 void TBatchPlanner::Run(const Consumer& consume) {
-  if (threads_ <= 1 || entries_.size() <= 1) {
+  if (threads_ <= 1 || files_.Count() <= 1) {
     RunOnOneThread(consume);
   } else {
     RunOnThreads(consume);
@@ -47,11 +47,11 @@ void TBatchPlanner::Run(const Consumer& consume) {
 
 void TBatchPlanner::RunOnOneThread(const Consumer& consume) {
   TConverter converter;
-  for (std::size_t i = 0; i < entries_.size(); ++i) consume(i, PlanEntry(converter, i));
+  for (std::size_t i = 0; i < files_.Count(); ++i) consume(i, PlanEntry(converter, i));
 }
 
 void TBatchPlanner::RunOnThreads(const Consumer& consume) {
-  const std::size_t count = entries_.size();
+  const std::size_t count = files_.Count();
   const std::size_t window = PlansAheadPerThread * threads_;
   // Slot i % window holds the plan of entry i until the caller has taken it.
   std::vector<std::optional<ConvertPlan>> slots(window);

@@ -16,11 +16,10 @@ class TBatchPlanner {
  public:
   using Consumer = std::function<void(std::size_t index, const ConvertPlan& plan)>;
 
-  TBatchPlanner(const std::vector<FileListEntry>& entries, bool genreFolders, bool keepOriginal,
-                unsigned threads);
+  TBatchPlanner(const TFileList& files, bool genreFolders, bool keepOriginal, unsigned threads);
 
-  // Calls `consume` once for every entry, in order. Entries with an error are not read: they
-  // get an empty plan.
+  // Calls `consume` once for every entry, in order. Entries with an error are not read: their
+  // plan holds only the path and the error as its reason.
   void Run(const Consumer& consume);
 
  private:
@@ -28,7 +27,7 @@ class TBatchPlanner {
   void RunOnOneThread(const Consumer& consume);
   void RunOnThreads(const Consumer& consume);
 
-  const std::vector<FileListEntry>& entries_;
+  const TFileList& files_;
   bool genreFolders_;
   bool keepOriginal_;
   unsigned threads_;

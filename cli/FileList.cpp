@@ -42,11 +42,11 @@ struct DirCloser {
 
 }  // namespace
 
-bool TFileList::IsListedName(const std::string& name) {
+bool TFileList::IsListedName(std::string_view name) {
   if (name.empty() || name.front() == '.') return false;
   const auto dot = name.find_last_of('.');
   if (dot == std::string::npos) return false;
-  const std::string_view extension = std::string_view(name).substr(dot + 1);
+  const std::string_view extension = name.substr(dot + 1);
   return std::any_of(
       ListedExtensions.begin(), ListedExtensions.end(),
       [&](std::string_view listed) { return EqualsIgnoringCase(extension, listed); });
@@ -69,29 +69,29 @@ std::string TFileList::Absolute(const std::string& path) {
 
 void TFileList::Add(const std::string& path) {
   if (path.empty()) {
-    entries_.push_back({path, "empty path"});
+    Push(path, "empty path");
     return;
   }
   const std::string absolute = Absolute(path);
   struct stat info {};
   if (stat(absolute.c_str(), &info) != 0) {
     const int error = errno;
-    entries_.push_back({path, error == ENOENT ? "no such file or folder" : ErrnoText(error)});
+    Push(path, error == ENOENT ? "no such file or folder" : ErrnoText(error));
     return;
   }
   if (S_ISDIR(info.st_mode)) {
     AddFolder(absolute);
   } else if (S_ISREG(info.st_mode)) {
-    entries_.push_back({absolute, ""});
+    Push(absolute);
   } else {
-    entries_.push_back({path, "not a regular file or folder"});
+    Push(path, "not a regular file or folder");
   }
 }
 
 void TFileList::AddFolder(const std::string& folder) {
   const std::unique_ptr<DIR, DirCloser> dir(opendir(folder.c_str()));
   if (!dir) {
-    entries_.push_back({folder, "cannot list folder: " + ErrnoText(errno)});
+    Push(folder, "cannot list folder: " + ErrnoText(errno));
     return;
   }
   std::vector<std::string> files;
@@ -122,32 +122,53 @@ void TFileList::AddFolder(const std::string& folder) {
   }
   std::sort(files.begin(), files.end());
   std::sort(folders.begin(), folders.end());
-  for (const std::string& name : files) entries_.push_back({JoinPath(folder, name), ""});
+  for (const std::string& name : files) Push(JoinPath(folder, name));
   for (const std::string& name : folders) AddFolder(JoinPath(folder, name));
+}
+
+void TFileList::Push(std::string_view path, std::string error) {
+  if (!error.empty()) errors_.emplace_back(ends_.size(), std::move(error));
+  paths_.append(path);
+  ends_.push_back(paths_.size());
+}
+
+std::string_view TFileList::PathView(std::size_t index) const {
+  const std::size_t begin = index == 0 ? 0 : ends_[index - 1];
+  return std::string_view(paths_).substr(begin, ends_[index] - begin);
+}
+
+std::string TFileList::Path(std::size_t index) const {
+  return std::string(PathView(index));
+}
+
+const std::string& TFileList::Error(std::size_t index) const {
+  static const std::string none;
+  const auto found = std::lower_bound(errors_.begin(), errors_.end(), index,
+                                      [](const std::pair<std::size_t, std::string>& item,
+                                         std::size_t key) { return item.first < key; });
+  return found != errors_.end() && found->first == index ? found->second : none;
 }
 
 void TFileList::RemoveDuplicates() {
   // Sorting indices rather than the paths keeps the list order and needs little memory.
-  std::vector<std::size_t> order(entries_.size());
+  std::vector<std::size_t> order(Count());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return entries_[a].Path < entries_[b].Path;
-  });
-  std::vector<bool> drop(entries_.size(), false);
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return PathView(a) < PathView(b); });
+  std::vector<bool> drop(Count(), false);
   for (std::size_t i = 1; i < order.size(); ++i) {
-    const FileListEntry& entry = entries_[order[i]];
-    const FileListEntry& previous = entries_[order[i - 1]];
-    if (entry.Error.empty() && previous.Error.empty() && entry.Path == previous.Path) {
-      drop[order[i]] = true;
+    const std::size_t entry = order[i];
+    const std::size_t previous = order[i - 1];
+    if (Error(entry).empty() && Error(previous).empty() && PathView(entry) == PathView(previous)) {
+      drop[entry] = true;
     }
   }
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    if (drop[i]) continue;
-    if (kept != i) entries_[kept] = std::move(entries_[i]);
-    ++kept;
+  if (std::find(drop.begin(), drop.end(), true) == drop.end()) return;
+  TFileList kept(recursive_);
+  for (std::size_t i = 0; i < Count(); ++i) {
+    if (!drop[i]) kept.Push(PathView(i), Error(i));
   }
-  entries_.resize(kept);
+  *this = std::move(kept);
 }
 
 }  // namespace brimsel

@@ -1,33 +1,37 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace brimsel {
 
-// One file of a batch, or one command-line path that names nothing usable.
-struct FileListEntry {
-  std::string Path;   // absolute and "/"-separated; as given when Error is set
-  std::string Error;  // non-empty when the path could not be taken (missing, unreadable)
-};
-
 // Turns the command line's paths into the batch's file list: a file is taken as it is; a folder
 // gives its listed audio files sorted by name, and with `recursive` those of its sub-folders too.
+// A path that names nothing usable stays in the list with an error. The paths are kept end to
+// end in one buffer, so that a list of 100,000 files costs a few megabytes.
 class TFileList {
  public:
   explicit TFileList(bool recursive) : recursive_(recursive) {}
 
-  // Adds the files that `path` names, in order; a path that names nothing becomes an entry
-  // with an error.
+  // Adds the files that `path` names, in order.
   void Add(const std::string& path);
   // Drops every later entry of a file that two paths both reached.
   void RemoveDuplicates();
 
-  const std::vector<FileListEntry>& Entries() const { return entries_; }
-  std::vector<FileListEntry>& Entries() { return entries_; }
+  std::size_t Count() const { return ends_.size(); }
+  // The entry's path: absolute and "/"-separated; as given on the command line when it has an
+  // error.
+  std::string Path(std::size_t index) const;
+  // Why the entry's path could not be taken (missing, unreadable); empty for a file.
+  const std::string& Error(std::size_t index) const;
+  // Whether any entry is a file rather than an error.
+  bool AnyFile() const { return errors_.size() < ends_.size(); }
 
   // Whether a folder listing shows `name`: not hidden, extension MP3, WAV or WMA in any case.
-  static bool IsListedName(const std::string& name);
+  static bool IsListedName(std::string_view name);
   // The folder that holds `path`: no trailing "/" except for "/" itself.
   static std::string Folder(const std::string& path);
   // The absolute form of `path`, with "." and ".." resolved by name (links are not followed).
@@ -35,9 +39,13 @@ class TFileList {
 
  private:
   void AddFolder(const std::string& folder);
+  void Push(std::string_view path, std::string error = {});
+  std::string_view PathView(std::size_t index) const;
 
   bool recursive_;
-  std::vector<FileListEntry> entries_;
+  std::string paths_;                                        // every path, end to end
+  std::vector<std::size_t> ends_;                            // where each entry's path ends
+  std::vector<std::pair<std::size_t, std::string>> errors_;  // (entry, reason), by entry
 };
 
 }  // namespace brimsel

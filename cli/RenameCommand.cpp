@@ -97,12 +97,9 @@ int TRenameCommand::Run() {
   TFileList list(settings_.Recursive);
   for (const std::string& path : settings_.Paths) list.Add(path);
   list.RemoveDuplicates();
-  const std::vector<FileListEntry>& entries = list.Entries();
-  const bool anyFile = std::any_of(entries.begin(), entries.end(),
-                                   [](const FileListEntry& entry) { return entry.Error.empty(); });
+  const std::size_t count = list.Count();
 
-  TProgressLine progress(stderr, entries.size(),
-                         isatty(STDERR_FILENO) != 0 && entries.size() >= LongBatch);
+  TProgressLine progress(stderr, count, isatty(STDERR_FILENO) != 0 && count >= LongBatch);
   // Lines on the same terminal would run into the progress line: wipe it before each one.
   const bool linesOnTerminal = isatty(STDOUT_FILENO) != 0;
   TConflictPrompt prompt(stdin, stderr);
@@ -116,7 +113,7 @@ int TRenameCommand::Run() {
     return prompt.Ask(source, destination);
   };
   std::optional<TJournal> journal;
-  if (!settings_.DryRun && anyFile) {
+  if (!settings_.DryRun && list.AnyFile()) {
     journal.emplace();
     // A batch that could not be undone is not started.
     if (!journal->BeginBatch()) {
@@ -129,16 +126,15 @@ int TRenameCommand::Run() {
   TFileOperation operation(std::move(operationSettings));
 
   std::array<std::size_t, 5> counts{};
-  TBatchPlanner planner(entries, settings_.GenreFolders, settings_.KeepOriginal, settings_.Jobs);
+  TBatchPlanner planner(list, settings_.GenreFolders, settings_.KeepOriginal, settings_.Jobs);
   planner.Run([&](std::size_t index, const ConvertPlan& plan) {
-    const FileListEntry& entry = entries[index];
     ConvertResult result;
-    if (entry.Error.empty()) {
+    if (list.Error(index).empty()) {
       result = TConverter::Apply(plan, operation);
     } else {
-      result.Source = entry.Path;
+      result.Source = plan.Source;
       result.Action = ConvertAction::Failed;
-      result.Reason = entry.Error;
+      result.Reason = plan.Reason;
     }
     ++counts[ActionIndex(result.Action)];
     if (linesOnTerminal) progress.Wipe();

@@ -185,6 +185,13 @@ class RenameTest(CliCase):
                                   "destination": self.path("Name - Any.ogg"), "reason": None}])
         self.assertEqual(self.tree()["song.ogg"], self.tree()["Name - Any.ogg"])
 
+    def test_a_file_reached_twice_is_taken_once(self):
+        self.write("a.mp3", mp3("Song", "Band"))
+        self.write("b.mp3", mp3("Tune", "Band"))
+        lines = self.run_json("rename", "-n", self.path("b.mp3"), self.music,
+                              os.path.join(self.music, ".", "a.mp3"))
+        self.assertEqual([l["source"] for l in lines], [self.path("b.mp3"), self.path("a.mp3")])
+
     def test_genre_folders(self):
         self.write("a.mp3", mp3("Song", "Band", genre="Rock"))
         self.write("b.mp3", mp3("Tune", "Band", genre=""))
