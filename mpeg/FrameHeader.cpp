@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include "mpeg/FrameTables.h"
 
@@ -36,7 +37,11 @@ constexpr std::uint64_t NonZeroBytes(std::uint64_t x) {
 
 std::uint64_t LoadLittleEndian(const std::uint8_t* at) {
   std::uint64_t word = 0;
-  for (unsigned i = 0; i < 8; ++i) word |= std::uint64_t{at[i]} << (8 * i);
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&word, at, sizeof word);
+  } else {
+    for (unsigned i = 0; i < 8; ++i) word |= std::uint64_t{at[i]} << (8 * i);
+  }
   return word;
 }
 
