@@ -66,6 +66,7 @@ void TDriveComboBox::Refresh() {
 }
 
 void TDriveComboBox::ShowDriveOf(const std::string& dir) {
+  FShownDir = dir;
   const QString folder = QString::fromUtf8(dir.data(), static_cast<qsizetype>(dir.size()));
   int best = -1;
   qsizetype bestLength = -1;
@@ -78,6 +79,13 @@ void TDriveComboBox::ShowDriveOf(const std::string& dir) {
   }
   const QSignalBlocker quiet(this);
   setCurrentIndex(best);
+}
+
+void TDriveComboBox::showPopup() {
+  const std::string shown = FShownDir;
+  Refresh();
+  ShowDriveOf(shown);
+  QComboBox::showPopup();
 }
 
 std::string TDriveComboBox::PathAt(int index) const {

@@ -21,9 +21,16 @@ class TDriveComboBox : public QComboBox {
   // The path that entry `index` stands for; empty for no such entry.
   std::string PathAt(int index) const;
 
+ protected:
+  // The list is read again each time it opens: volumes come and go.
+  void showPopup() override;
+
  signals:
   // The user chose the entry for `path`.
   void DriveChosen(const QString& path);
+
+ private:
+  std::string FShownDir;  // the folder whose volume is shown
 };
 
 }  // namespace brimsel

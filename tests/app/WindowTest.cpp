@@ -6,8 +6,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -157,7 +159,14 @@ void WindowTest::windowHasItsFrameAndSize() {
   QVERIFY(flags & Qt::WindowCloseButtonHint);
   QVERIFY(flags & Qt::WindowContextHelpButtonHint);
   QVERIFY(flags & Qt::WindowSystemMenuHint);
-  QVERIFY(!window_->windowIcon().isNull());
+  // The icon is drawn from its SVG: a picture of several colours.
+  const QImage icon = window_->windowIcon().pixmap(48, 48).toImage();
+  QCOMPARE(icon.size(), QSize(48, 48));
+  QSet<QRgb> colours;
+  for (int y = 0; y < icon.height(); ++y) {
+    for (int x = 0; x < icon.width(); ++x) colours.insert(icon.pixel(x, y));
+  }
+  QVERIFY(colours.size() > 3);
   // At least the design's client area; wider only where the font needs it.
   QVERIFY(window_->width() >= 456);
   QVERIFY(window_->height() >= 269);
