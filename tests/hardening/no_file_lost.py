@@ -399,7 +399,9 @@ def check_kill(point, audio, base):
     elif point == "during_copy":
         def partial():
             for entry in os.scandir(folder):
-                if entry.name.startswith(".") and entry.is_file() and entry.stat().st_size > 0:
+                # Only the large file's temporary copy grows past a megabyte.
+                if (entry.name.startswith(".") and entry.is_file()
+                        and entry.stat().st_size > 1 << 20):
                     return True
             return False
         seen = "temporary copy seen" if wait_for(partial, proc) else "no temporary copy seen"
