@@ -1,8 +1,10 @@
 #include "mpeg/FrameHeader.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 #include "mpeg/FrameTables.h"
 
@@ -10,21 +12,35 @@ namespace brimsel {
 
 namespace {
 
-// Version id 1 and layer id 0 are reserved; bit rate index 15, sample rate index 3 and
-// emphasis 2 are forbidden; bit rate index 0 (free format) is not recognised.
-constexpr bool AcceptHeader(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::uint8_t b3) {
-  if (b0 != 0xFF || (b1 & 0xE0) != 0xE0) return false;  // eleven sync bits
-  const unsigned version = (b1 >> 3) & 0x03U;
-  const unsigned layer = (b1 >> 1) & 0x03U;
-  const unsigned bitRate = (b2 >> 4) & 0x0FU;
-  const unsigned sampleRate = (b2 >> 2) & 0x03U;
-  const unsigned emphasis = b3 & 0x03U;
-  return version != 1 && layer != 0 && bitRate != 0 && bitRate != 15 && sampleRate != 3 &&
-         emphasis != 2;
+// One rule of the frame header test: (byte & mask) must equal, or must differ from, value.
+struct HeaderRule {
+  std::size_t byte;
+  std::uint8_t mask;
+  std::uint8_t value;
+  bool mustEqual;
+};
+
+// Acceptable frame header (ISO/IEC 11172-3, 13818-3; version id 0 = MPEG 2.5).
+constexpr std::array<HeaderRule, 8> HeaderRules{{
+    {0, 0xFF, 0xFF, true},   // sync, first eight bits
+    {1, 0xE0, 0xE0, true},   // sync, last three bits
+    {1, 0x18, 0x08, false},  // version id 1 is reserved
+    {1, 0x06, 0x00, false},  // layer id 0 is reserved
+    {2, 0xF0, 0x00, false},  // bit rate index 0 (free format) is not recognised
+    {2, 0xF0, 0xF0, false},  // bit rate index 15 is forbidden
+    {2, 0x0C, 0x0C, false},  // sample rate index 3 is reserved
+    {3, 0x03, 0x02, false},  // emphasis 2 is reserved
+}};
+
+constexpr bool AcceptHeader(const std::uint8_t* bytes) {
+  for (const HeaderRule& rule : HeaderRules) {
+    if (((bytes[rule.byte] & rule.mask) == rule.value) != rule.mustEqual) return false;
+  }
+  return true;
 }
 
-// Eight-positions-at-a-time header test: each rule of AcceptHeader applied to every byte of a
-// 64-bit word at once (byte i of a word is the byte at position + i).
+// The same rules for eight positions at a time, on 64-bit words whose byte i is the byte at
+// position + i.
 constexpr std::uint64_t EveryByte(std::uint8_t value) {
   return 0x0101010101010101ULL * value;
 }
@@ -45,22 +61,26 @@ std::uint64_t LoadLittleEndian(const std::uint8_t* at) {
   return word;
 }
 
+// 0x80 in byte of `word` where the rule holds, 0 elsewhere.
+constexpr std::uint64_t RuleHolds(const HeaderRule& rule, std::uint64_t word) {
+  const std::uint64_t differs = NonZeroBytes((word & EveryByte(rule.mask)) ^ EveryByte(rule.value));
+  return rule.mustEqual ? differs ^ HighBits : differs;
+}
+
+// Every rule after the first, unrolled at compile time.
+template <std::size_t... I>
+std::uint64_t LaterRulesHold(const std::array<std::uint64_t, 4>& words,
+                             std::index_sequence<I...> /*rules*/) {
+  return (RuleHolds(HeaderRules[I + 1], words[HeaderRules[I + 1].byte]) & ...);
+}
+
 // 0x80 in byte i when the four bytes at at[i] are an acceptable header. Reads at[0..10].
 std::uint64_t HeaderMask(const std::uint8_t* at) {
-  const std::uint64_t b0 = LoadLittleEndian(at);
-  const std::uint64_t sync0 = ~NonZeroBytes(~b0) & HighBits;  // byte 0 is 0xFF
-  if (sync0 == 0) return 0;
-  const std::uint64_t b1 = LoadLittleEndian(at + 1);
-  const std::uint64_t b2 = LoadLittleEndian(at + 2);
-  const std::uint64_t b3 = LoadLittleEndian(at + 3);
-  const std::uint64_t sync1 = ~NonZeroBytes(~b1 & EveryByte(0xE0)) & HighBits;
-  const std::uint64_t version = NonZeroBytes((b1 & EveryByte(0x18)) ^ EveryByte(0x08));
-  const std::uint64_t layer = NonZeroBytes(b1 & EveryByte(0x06));
-  const std::uint64_t notFree = NonZeroBytes(b2 & EveryByte(0xF0));
-  const std::uint64_t notBad = NonZeroBytes(~b2 & EveryByte(0xF0));
-  const std::uint64_t sampleRate = NonZeroBytes(~b2 & EveryByte(0x0C));
-  const std::uint64_t emphasis = NonZeroBytes((b3 & EveryByte(0x03)) ^ EveryByte(0x02));
-  return sync0 & sync1 & version & layer & notFree & notBad & sampleRate & emphasis;
+  const std::uint64_t first = RuleHolds(HeaderRules[0], LoadLittleEndian(at));
+  if (first == 0) return 0;  // most positions do not start with 0xFF
+  const std::array<std::uint64_t, 4> words{0, LoadLittleEndian(at + 1), LoadLittleEndian(at + 2),
+                                           LoadLittleEndian(at + 3)};
+  return first & LaterRulesHold(words, std::make_index_sequence<HeaderRules.size() - 1>{});
 }
 
 std::span<const std::uint8_t, 4> FourAt(std::span<const std::uint8_t> buffer,
@@ -71,7 +91,7 @@ std::span<const std::uint8_t, 4> FourAt(std::span<const std::uint8_t> buffer,
 }  // namespace
 
 bool IsFrameHeader(std::span<const std::uint8_t, 4> bytes) {
-  return AcceptHeader(bytes[0], bytes[1], bytes[2], bytes[3]);
+  return AcceptHeader(bytes.data());
 }
 
 // The header's fields, most significant bit first (ISO/IEC 11172-3 2.4.1.3).
