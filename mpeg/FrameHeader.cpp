@@ -32,13 +32,6 @@ constexpr std::array<HeaderRule, 8> HeaderRules{{
     {3, 0x03, 0x02, false},  // emphasis 2 is reserved
 }};
 
-constexpr bool AcceptHeader(const std::uint8_t* bytes) {
-  for (const HeaderRule& rule : HeaderRules) {
-    if (((bytes[rule.byte] & rule.mask) == rule.value) != rule.mustEqual) return false;
-  }
-  return true;
-}
-
 // The same rules for eight positions at a time, on 64-bit words whose byte i is the byte at
 // position + i.
 constexpr std::uint64_t EveryByte(std::uint8_t value) {
@@ -91,7 +84,10 @@ std::span<const std::uint8_t, 4> FourAt(std::span<const std::uint8_t> buffer,
 }  // namespace
 
 bool IsFrameHeader(std::span<const std::uint8_t, 4> bytes) {
-  return AcceptHeader(bytes.data());
+  for (const HeaderRule& rule : HeaderRules) {
+    if (((bytes[rule.byte] & rule.mask) == rule.value) != rule.mustEqual) return false;
+  }
+  return true;
 }
 
 // The header's fields, most significant bit first (ISO/IEC 11172-3 2.4.1.3).
