@@ -233,6 +233,34 @@ class RenameTest(CliCase):
                     self.assertEqual(out[0], f"{missing} (fail: no such file or folder)")
                     self.assertIn("1 failed", out[-1])
 
+    def test_progress_line_only_on_a_terminal_and_for_long_batches(self):
+        import pty
+        for i in range(120):
+            self.write(f"{i:03d}.mp3", mp3(f"Song {i}", "Band"))
+        for args, shown in ((["rename", "-n", self.music], True),
+                            (["rename", "-n", self.path("000.mp3")], False)):
+            master, slave = pty.openpty()
+            try:
+                done = subprocess.run([CLI, *args], env=self.env, stdout=subprocess.PIPE,
+                                      stderr=slave, stdin=subprocess.DEVNULL, timeout=120)
+                os.close(slave)
+                seen = b""
+                while True:
+                    try:
+                        chunk = os.read(master, 65536)
+                    except OSError:
+                        break
+                    if not chunk:
+                        break
+                    seen += chunk
+            finally:
+                os.close(master)
+            self.assertEqual(done.returncode, 0)
+            self.assertEqual(b"files" in seen, shown, seen)
+            self.assertNotIn(b"/120 files", done.stdout)
+            if shown:
+                self.assertIn(b"120/120 files", seen)
+
     def test_json_summary_goes_to_standard_error(self):
         self.write("a.mp3", mp3("Song", "Band"))
         done = self.run_cli("rename", "--json", self.music)
