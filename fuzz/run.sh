@@ -24,6 +24,10 @@ cmake --build "$build" -j"${FUZZ_JOBS:-2}" --target "${targets[@]}"
 # check needs room for its three windows.
 declare -A max_len=([fuzz_id3v1]=1024 [fuzz_id3v2]=8192 [fuzz_frame_search]=8192
                     [fuzz_mpeg_audio]=16384)
+# The stream check only reaches its middle and tail windows in files past 3458 bytes: let the
+# mutations use the whole length at once.
+declare -A extra=([fuzz_id3v1]="" [fuzz_id3v2]="" [fuzz_frame_search]=""
+                  [fuzz_mpeg_audio]="-len_control=0")
 declare -A dict=([fuzz_id3v1]=id3v2.dict [fuzz_id3v2]=id3v2.dict [fuzz_frame_search]=mpeg.dict
                  [fuzz_mpeg_audio]=mpeg.dict)
 
@@ -43,7 +47,7 @@ for target in "${targets[@]}"; do
   set +e
   "$build/fuzz/$target" "$work" "$root/fuzz/corpus/$target" \
     -max_total_time="$seconds" -max_len="${max_len[$target]}" \
-    -dict="$root/fuzz/${dict[$target]}" \
+    -dict="$root/fuzz/${dict[$target]}" ${extra[$target]} \
     -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=256 \
     -error_exitcode=77 -timeout_exitcode=78 \
     -artifact_prefix="$artifacts/" -print_final_stats=1 >"$log" 2>&1
