@@ -294,6 +294,8 @@ void BatchTest::cancelStopsAfterTheCurrentFile() {
     // start meanwhile.
     auto* progress = window->findChild<QProgressDialog*>(QStringLiteral("Progresso"));
     QVERIFY(progress != nullptr);
+    QCOMPARE(progress->labelText(), QStringLiteral("Arquivo 2 de 4:\nb.mp3"));
+    QCOMPARE(progress->value(), 1);
     QVERIFY(window->Busy());
     window->BTodasClick();
     progress->cancel();

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
@@ -44,6 +45,7 @@ class WindowTest : public QObject {
   void closeRoutes_data();
   void closeRoutes();
   void ctrlASelectsEveryFile();
+  void closesWhenAnotherWindowOfTheProgramTakesTheFocus();
   void fileListShowsMatchingFilesSorted();
   void directoryListShowsPathThenSubFolders();
   void openingAFolderMovesBothLists();
@@ -364,6 +366,24 @@ void WindowTest::closeRoutes() {
     QTest::mouseClick(&Find<QToolButton>("BFechar"), Qt::LeftButton);
     QVERIFY(!window_->isVisible());
   }
+}
+
+void WindowTest::closesWhenAnotherWindowOfTheProgramTakesTheFocus() {
+  ShowWindow();
+  // A dialog of the window's own does not count.
+  QDialog own(window_.get());
+  own.show();
+  QVERIFY(QTest::qWaitForWindowActive(&own));
+  QVERIFY(window_->isVisible());
+  own.close();
+  window_->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+  // Another window of the program does.
+  QWidget other;
+  other.show();
+  other.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&other));
+  QTRY_VERIFY(!window_->isVisible());
 }
 
 void WindowTest::ctrlASelectsEveryFile() {
