@@ -15,6 +15,8 @@
 // test). Frame bodies are filled with one byte (zero by default; never use 0xFF, it could form a
 // sync word). Field values are not checked: a spec may describe a header that a reader must
 // reject (reserved version, bit rate index 15, ...); MpegFrameLength() is then 0.
+// Every field has a default, so designated initializers may name only the fields they change:
+//   MakeStream(MpegFrameSpec{.VersionId = 2, .BitRateIndex = 8}, 30);   // MPEG-2 L3 64 kbit/s
 
 #include <array>
 #include <cstddef>
@@ -72,7 +74,7 @@ enum class VbrHeaderKind { None, Xing, VBRI };
 
 // A whole stream of identical frames with optional extras.
 struct MpegStreamSpec {
-  MpegFrameSpec Frame;
+  MpegFrameSpec Frame{};
   std::size_t Frames = 10;
   // A VBR header inside the first frame at VbrOffset bytes from its header (default: where the
   // format puts it, MpegVbrOffset). The first frame must be long enough to hold it.
@@ -84,7 +86,7 @@ struct MpegStreamSpec {
   std::size_t VbrOffset = 0;  // 0: MpegVbrOffset(Frame)
   // Written so that its first byte lies SignatureFromEnd bytes before the end of the stream
   // (e.g. "LAME3.10" at 100). It must fall inside the last frame's body.
-  std::string Signature;
+  std::string Signature{};
   std::size_t SignatureFromEnd = 100;
 };
 
