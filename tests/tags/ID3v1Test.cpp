@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,16 @@ TEST(ID3v1Test, ReusedReaderClearsAndReadsReadOnlyFiles) {
   EXPECT_EQ(tag.Title(), "T");
   ASSERT_TRUE(tag.LoadFromFile(plain));
   ExpectCleared(tag);
+  // A file another program holds open for writing is read as it stands.
+  {
+    std::ofstream writer(plain, std::ios::binary | std::ios::app);
+    const Bytes block = V1([&](ID3v1Fields& f) { f.artist = "Open"; });
+    writer.write(reinterpret_cast<const char*>(block.data()),
+                 static_cast<std::streamsize>(block.size()));
+    writer.flush();
+    ASSERT_TRUE(tag.LoadFromFile(plain));
+    EXPECT_EQ(tag.Artist(), "Open");
+  }
 }
 
 }  // namespace
