@@ -131,8 +131,8 @@ class UsageTest(CliCase):
             (["rename"], "PATH"),
             (["inspect"], "FILE"),
             (["rename", "--on-conflict=maybe", "x"], "maybe"),
-            (["rename", "-j", "0", "x"], "0"),
-            (["rename", "-j", "many", "x"], "many"),
+            (["rename", "-j", "0", "x"], "-j: Value 0"),
+            (["rename", "-j", "many", "x"], "-j: Value many"),
             (["rename", "--frobnicate", "x"], "--frobnicate"),
             (["undo", "extra"], "extra"),
         ]
