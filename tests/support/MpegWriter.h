@@ -13,9 +13,9 @@
 //
 // Frame lengths are computed here from the format's own tables (independently of the code under
 // test). Frame bodies are filled with one byte (zero by default; never use 0xFF, it could form a
-// sync word). Field values are not checked: an MpegFrameSpec may describe a header that a reader must
-// reject (reserved version, bit rate index 15, ...); MpegFrameLength() is then 0.
-// Every field has a default, so designated initializers may name only the fields they change:
+// sync word). Field values are not checked: an MpegFrameSpec may describe a header that a reader
+// must reject (reserved version, bit rate index 15, ...); MpegFrameLength() is then 0. Every field
+// has a default, so designated initializers may name only the fields they change:
 //   MakeStream(MpegFrameSpec{.VersionId = 2, .BitRateIndex = 8}, 30);   // MPEG-2 L3 64 kbit/s
 
 #include <array>
