@@ -140,6 +140,12 @@ TEST_F(FileOperationTest, NumberTakesTheFirstFreeNumber) {
             Music() + "/NoExtension (2)");
   EXPECT_EQ(Text(Music() + "/X (3).mp3"), "a");
   EXPECT_EQ(Text(Music() + "/X (5).mp3"), "b");
+  // A file that already bears a numbered name of its destination keeps it.
+  const FileOpResult again = operation.Move(Music() + "/X (3).mp3", Music() + "/X.mp3");
+  EXPECT_EQ(again.Outcome, FileOpOutcome::Skipped);
+  EXPECT_EQ(again.Destination, Music() + "/X (3).mp3");
+  EXPECT_EQ(again.Reason, "destination is the source itself");
+  EXPECT_EQ(Text(Music() + "/X (3).mp3"), "a");
 }
 
 TEST_F(FileOperationTest, NumberShortensALongNameAtACharacterBoundary) {
