@@ -18,14 +18,14 @@ namespace brimsel {
 
 namespace {
 
-// Trash specification: info files are named after the trashed file plus this suffix.
+// freedesktop.org Trash: info files are named after the trashed file plus this suffix.
 constexpr std::string_view kInfoSuffix = ".trashinfo";
 // File names on Linux file systems hold at most 255 bytes.
 constexpr std::size_t kMaxName = 255;
 // How many "name.N" variants to try when a name is taken in the trash.
 constexpr int kMaxVariants = 10000;
 
-// Trash specification: Path is URL-escaped; the unreserved characters of RFC 3986 and the
+// freedesktop.org Trash: Path is URL-escaped; the unreserved characters of RFC 3986 and the
 // separator "/" stand as they are, every other byte becomes %XX.
 constexpr std::array<bool, 256> kKeptInPath = [] {
   std::array<bool, 256> kept{};
@@ -45,7 +45,7 @@ std::string Join(const std::string& folder, std::string_view name) {
   return path;
 }
 
-// Trash specification: DeletionDate is local time as YYYY-MM-DDThh:mm:ss.
+// freedesktop.org Trash: DeletionDate is local time as YYYY-MM-DDThh:mm:ss.
 std::string DeletionDate() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -134,7 +134,7 @@ std::string TTrash::EncodePath(std::string_view path) {
 
 bool TTrash::VolumeTrash(const std::string& topdir, std::string& trash, std::string& reason) {
   const std::string uid = std::to_string(::getuid());
-  // Trash specification: an administrator's $topdir/.Trash counts only as a real folder (not a
+  // freedesktop.org Trash: an administrator's $topdir/.Trash counts only as a real folder (not a
   // link) with the sticky bit; each user then has a sub-folder named after the user id.
   const std::string shared = Join(topdir, ".Trash");
   struct stat info {};
@@ -146,7 +146,7 @@ bool TTrash::VolumeTrash(const std::string& topdir, std::string& trash, std::str
       return true;
     }
   }
-  // Trash specification: otherwise the user's own $topdir/.Trash-$uid.
+  // freedesktop.org Trash: otherwise the user's own $topdir/.Trash-$uid.
   const std::string own = Join(topdir, ".Trash-" + uid);
   if (!PrivateFolder(own, reason)) return false;
   trash = own;
@@ -196,7 +196,7 @@ bool TTrash::SendTo(const std::string& path, const std::string& trash, const std
     return false;
   }
 
-  // Trash specification: Path is absolute in the home trash, relative to the top folder in a
+  // freedesktop.org Trash: Path is absolute in the home trash, relative to the top folder in a
   // volume's trash.
   std::string recorded = path;
   if (!topdir.empty()) {
@@ -212,7 +212,7 @@ bool TTrash::SendTo(const std::string& path, const std::string& trash, const std
 
   const std::string name = TFileMover::NameOf(path);
   for (int variant = 1; variant <= kMaxVariants; ++variant) {
-    // Trash specification: the info file is made first, atomically, and so reserves the name.
+    // freedesktop.org Trash: the info file is made first, atomically, and so reserves the name.
     const std::string insert = variant == 1 ? std::string() : "." + std::to_string(variant);
     const std::string trashName =
         TFileMover::InsertBeforeExtension(name, insert, kMaxName - kInfoSuffix.size());

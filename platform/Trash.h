@@ -12,7 +12,7 @@ struct TrashedFile {
   std::string Info;      // the .trashinfo in the trash's info/ folder
 };
 
-// The desktop trash of the freedesktop.org Trash specification, which every Linux file manager
+// The desktop trash as freedesktop.org lays it out, which every Linux file manager
 // can restore from. Files on the home's file system go to the home trash ($XDG_DATA_HOME/Trash,
 // ~/.local/share/Trash by default); files elsewhere go to their volume's own trash at its top
 // folder ($topdir/.Trash/$uid when the administrator made a valid .Trash, else
