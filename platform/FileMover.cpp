@@ -236,6 +236,11 @@ TFileMover::Status TFileMover::CopyNoReplace(const std::string& from, const std:
 TFileMover::Status TFileMover::MoveNoReplace(const std::string& from, const std::string& to,
                                              std::string& reason) {
   const Status renamed = RenameNoReplace(from, to, reason);
+  if (renamed == Status::Done) {
+    // The new name is on disk before the caller records the move as done.
+    SyncFolder(ParentOf(to));
+    if (ParentOf(from) != ParentOf(to)) SyncFolder(ParentOf(from));
+  }
   if (renamed != Status::CrossDevice) return renamed;
 
   // Another file system: copy, and remove the source only once the copy is safely on disk.
