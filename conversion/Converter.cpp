@@ -39,7 +39,8 @@ bool IsDotsOnly(const std::string& name) {
 
 std::string TConverter::ReadTags(const std::string& path) {
   if (path.empty()) return "empty path";
-  if (!IsRegularFile(path)) return "no such file";
+  const FileReadCache::Scope shared(FCache, path);
+  if (!shared.Opened() && !IsRegularFile(path)) return "no such file";
   if (!FAudio.LoadFromFile(path)) return "cannot read the file";
   if (!FAudio.StreamValid()) return "no valid MPEG audio stream";
   if (!FTagV2.LoadFromFile(path)) return "cannot read the ID3v2 tag";

@@ -7,9 +7,12 @@
 
 namespace brimsel {
 
+class FileReadCache;
+
 // A regular file opened for reading only, closed when the object goes. Other programs may go
 // on reading and writing the file meanwhile (Linux has no sharing modes to deny them). No
-// member throws: every outcome is a boolean.
+// member throws: every outcome is a boolean. While a FileReadCache is open for the same path on
+// this thread, the object reads through it instead of opening the file again.
 class ReadOnlyFile {
  public:
   ReadOnlyFile() = default;
@@ -21,10 +24,11 @@ class ReadOnlyFile {
   ReadOnlyFile(const ReadOnlyFile&) = delete;
   ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
 
-  bool IsOpen() const { return fd_ >= 0; }
+  bool IsOpen() const { return fd_ >= 0 || shared_ != nullptr; }
   // The file's size in bytes.
   bool Size(std::int64_t& size) const;
-  // Sets the position for the next read; a negative position fails.
+  // Sets the position for the next read; a negative position fails. Positions past the end are
+  // allowed: a read there returns nothing.
   bool Seek(std::int64_t position);
   // Reads up to buffer.size() bytes at the position, retrying short reads until the end of the
   // file; `count` is what arrived. False only on a read error.
@@ -36,6 +40,8 @@ class ReadOnlyFile {
 
  private:
   int fd_ = -1;
+  FileReadCache* shared_ = nullptr;
+  std::int64_t position_ = 0;
 };
 
 }  // namespace brimsel

@@ -1,13 +1,18 @@
 #include "platform/ReadOnlyFile.h"
 
+#include "platform/FileReadCache.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace brimsel {
 namespace {
@@ -58,6 +63,56 @@ TEST_F(ReadOnlyFileTest, OpensAReadOnlyFile) {
   const auto path = Write("ro", "x");
   ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
   EXPECT_TRUE(ReadOnlyFile(path).IsOpen());  // a read-only file opens for reading
+}
+
+// Every read through a shared cache returns the bytes a plain read returns, at block edges, at
+// the end of the file and past it.
+TEST_F(ReadOnlyFileTest, ReadsThroughASharedCacheGiveTheFileBytes) {
+  constexpr std::size_t block = FileReadCache::BlockSize;
+  std::string bytes(block * 3 + 123, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7919) % 251);
+  const auto path = Write("big", bytes);
+
+  struct Case {
+    std::int64_t position;
+    std::size_t length;
+  } cases[] = {
+      {0, 10},
+      {static_cast<std::int64_t>(block) - 5, 10},
+      {static_cast<std::int64_t>(bytes.size()) - 128, 128},
+      {static_cast<std::int64_t>(bytes.size()) - 3, 10},  // runs past the end
+      {static_cast<std::int64_t>(bytes.size()) + 5, 10},  // starts past the end
+      {100, block * 2},                                   // larger than a block
+      {static_cast<std::int64_t>(block) * 2 - 1, 3458},
+  };
+  FileReadCache cache;
+  ASSERT_TRUE(cache.Open(path));
+  for (int round = 0; round < 2; ++round) {  // the second round is served from the blocks
+    for (const auto& c : cases) {
+      ReadOnlyFile plainFile;  // opened outside the cache: a different path spelling
+      ReadOnlyFile shared(path);
+      ASSERT_TRUE(shared.IsOpen());
+      std::int64_t size = 0;
+      ASSERT_TRUE(shared.Size(size));
+      EXPECT_EQ(size, static_cast<std::int64_t>(bytes.size()));
+      std::vector<std::uint8_t> got(c.length, 0xEE);
+      std::size_t count = 0;
+      ASSERT_TRUE(shared.Seek(c.position));
+      ASSERT_TRUE(shared.Read(got, count));
+      const std::size_t expected =
+          c.position >= static_cast<std::int64_t>(bytes.size())
+              ? 0
+              : std::min(c.length, bytes.size() - static_cast<std::size_t>(c.position));
+      ASSERT_EQ(count, expected) << c.position;
+      EXPECT_EQ(std::string(got.begin(), got.begin() + static_cast<std::ptrdiff_t>(count)),
+                bytes.substr(static_cast<std::size_t>(std::min<std::int64_t>(
+                                 c.position, static_cast<std::int64_t>(bytes.size()))),
+                             count));
+    }
+  }
+  cache.Close();
+  EXPECT_EQ(FileReadCache::ActiveFor(path), nullptr);
+  EXPECT_FALSE(cache.Open(dir_.string()));  // a folder is not shared
 }
 
 }  // namespace
