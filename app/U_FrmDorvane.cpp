@@ -376,6 +376,12 @@ void TFrm_Dorvane::keyPressEvent(QKeyEvent* event) {
 // is not one of its own dialogs. Switching to another application leaves it open.
 void TFrm_Dorvane::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
+  // A new desktop font or style changes the room the captions need.
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+    // Placed once every control has taken the new font.
+    QMetaObject::invokeMethod(this, &TFrm_Dorvane::PlaceStripControls, Qt::QueuedConnection);
+    return;
+  }
   if (event->type() != QEvent::ActivationChange || isActiveWindow()) return;
   const QWidget* active = QApplication::activeWindow();
   if (active != nullptr && !IsOwnedBy(active, this)) close();

@@ -272,6 +272,18 @@ void WindowTest::layoutKeepsStripsAndGivesTheRestToTheFileList() {
   QCOMPARE(top.height(), topHeight);
   QCOMPARE(bottom.height(), bottomHeight);
   QCOMPARE(Find<QWidget>("DriveComboBox1").pos(), comboPos);
+
+  // A larger font: the captions get the room they need, and the row moves along.
+  auto& keep = Find<QCheckBox>("cbManter");
+  const int keepWidth = keep.width();
+  const int keepLeft = keep.x();
+  QFont larger = window_->font();
+  larger.setPointSizeF(larger.pointSizeF() * 2);
+  window_->setFont(larger);
+  QTRY_VERIFY(keep.width() > keepWidth);
+  QVERIFY(keep.x() > keepLeft);
+  QVERIFY(top.height() > topHeight);
+  QCOMPARE(keep.geometry().intersected(Find<QCheckBox>("cbgenero").geometry()), QRect());
 }
 
 void WindowTest::f5HidesAndShowsTheFolderPanel() {
