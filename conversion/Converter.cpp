@@ -16,14 +16,6 @@ bool IsRegularFile(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// Both paths name one and the same file (the same inode on the same device).
-bool IsSameFile(const std::string& a, const std::string& b) {
-  struct stat first {};
-  struct stat second {};
-  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
 // A tag value as it may stand in a name: cut at its first NUL, forbidden characters blanked.
 std::string NamePart(const std::string& value) {
   return CleanFileName(CutAtNul(value));
@@ -109,7 +101,7 @@ ConvertResult TConverter::Apply(const ConvertPlan& plan, TFileOperation& operati
     result.Reason = plan.Reason;
     return result;
   }
-  if (plan.Source == plan.Destination || IsSameFile(plan.Source, plan.Destination)) {
+  if (plan.Source == plan.Destination) {
     result.Action = ConvertAction::Unchanged;
     result.Reason = "already named after its tags";
     return result;
@@ -131,7 +123,9 @@ ConvertResult TConverter::Apply(const ConvertPlan& plan, TFileOperation& operati
       result.Action = plan.KeepOriginal ? ConvertAction::Copied : ConvertAction::Moved;
       break;
     case FileOpOutcome::Skipped:
-      result.Action = ConvertAction::Skipped;
+      // Another spelling of the source's own name (a link, "a//b") is no conflict either.
+      result.Action = done.SourceItself ? ConvertAction::Unchanged : ConvertAction::Skipped;
+      if (done.SourceItself) result.Reason = "already named after its tags";
       break;
     case FileOpOutcome::Failed:
       result.Action = ConvertAction::Failed;

@@ -1,6 +1,9 @@
 #include "mpeg/VBRHeader.h"
 
+#include <string.h>  // memrchr
+
 #include <algorithm>
+#include <cstdint>
 
 #include "mpeg/FrameTables.h"
 
@@ -98,15 +101,30 @@ void GuessEncoder(std::span<const std::uint8_t> buffer, std::uint16_t limit, std
   if (buffer.size() < 8) return;
   const std::size_t first = buffer.size() - 8;
   const std::size_t count = std::min<std::size_t>(limit, first);
-  for (std::size_t i = 0; i <= count; ++i) {
-    const std::size_t position = first - i;
-    if (MatchesAt(buffer, position, LameSignature)) {
-      encoder = Characters(buffer.subspan(position, 8));
-      return;
-    }
-    if (MatchesAt(buffer, position, GogoSignature)) {
-      encoder = "GOGO";
-      return;
+  // Candidates are the positions holding the first byte of a signature, nearest the end first.
+  const std::uint8_t* const data = buffer.data();
+  const std::size_t lowest = first - count;
+  const auto lastOf = [&](std::uint8_t lead, std::size_t end) -> std::size_t {
+    const void* found = ::memrchr(data + lowest, lead, end - lowest);
+    return found == nullptr
+               ? SIZE_MAX
+               : static_cast<std::size_t>(static_cast<const std::uint8_t*>(found) - data);
+  };
+  std::size_t lame = lastOf(LameSignature[0], first + 1);
+  std::size_t gogo = lastOf(GogoSignature[0], first + 1);
+  while (lame != SIZE_MAX || gogo != SIZE_MAX) {
+    if (gogo == SIZE_MAX || (lame != SIZE_MAX && lame > gogo)) {
+      if (MatchesAt(buffer, lame, LameSignature)) {
+        encoder = Characters(buffer.subspan(lame, 8));
+        return;
+      }
+      lame = lame == lowest ? SIZE_MAX : lastOf(LameSignature[0], lame);
+    } else {
+      if (MatchesAt(buffer, gogo, GogoSignature)) {
+        encoder = "GOGO";
+        return;
+      }
+      gogo = gogo == lowest ? SIZE_MAX : lastOf(GogoSignature[0], gogo);
     }
   }
 }

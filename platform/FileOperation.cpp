@@ -133,6 +133,7 @@ FileOpResult TFileOperation::State::Transfer(const std::string& source,
     if (at.Present) {
       // A second name of the source itself is no conflict to resolve: nothing may happen.
       if (at.Identity == from.Identity) {
+        result.SourceItself = true;
         return stop(FileOpOutcome::Skipped, "destination is the source itself");
       }
       switch (Decide(source, candidate)) {

@@ -30,6 +30,7 @@ struct FileOpResult {
   std::string Destination;        // the name the file has now (or would have, in a dry run)
   std::string Reason;             // why it was skipped or failed; empty when done
   bool ReplacedExisting = false;  // the earlier occupant went to the trash
+  bool SourceItself = false;      // skipped: the destination is another name of the source
 };
 
 struct FileOpSettings {

@@ -11,21 +11,49 @@
 
 namespace brimsel {
 
+namespace {
+
+// Whether a path holds "//", a "." or ".." component, or a trailing "/".
+bool NeedsNormalising(std::string_view path) {
+  if (path.size() > 1 && path.back() == '/') return true;
+  for (std::size_t at = path.find('/'); at != std::string_view::npos; at = path.find('/', at + 1)) {
+    const std::string_view rest = path.substr(at + 1);
+    if (rest.starts_with('/') || rest == "." || rest.starts_with("./") || rest == ".." ||
+        rest.starts_with("../")) {
+      return true;
+    }
+  }
+  return path == "." || path.starts_with("./") || path == ".." || path.starts_with("../");
+}
+
+}  // namespace
+
 std::string TPathOverlay::Key(const std::string& path) {
-  // "a//b" and "a/./b" name the same file as "a/b".
+  // "a//b" and "a/./b" name the same file as "a/b"; most paths are plain already.
+  if (!NeedsNormalising(path)) return path;
   std::string key = std::filesystem::path(path).lexically_normal().string();
   while (key.size() > 1 && key.back() == '/') key.pop_back();
   return key;
 }
 
 PathState TPathOverlay::Look(const std::string& path) const {
-  const auto planned = plan_.find(Key(path));
+  const std::string key = Key(path);
+  const auto planned = plan_.find(key);
   if (planned != plan_.end()) return planned->second;
+  const auto known = folders_.find(key);
+  if (known != folders_.end()) return known->second;
   PathState state;
-  if (!TFileMover::Identify(path, state.Identity)) return state;
-  state.Present = true;
   struct stat info {};
-  state.Folder = ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  if (::lstat(path.c_str(), &info) != 0) return state;
+  state.Present = true;
+  state.Identity.Device = static_cast<std::uint64_t>(info.st_dev);
+  state.Identity.Inode = static_cast<std::uint64_t>(info.st_ino);
+  state.Identity.Size = S_ISDIR(info.st_mode) ? 0 : static_cast<std::int64_t>(info.st_size);
+  // A link counts as a folder when it leads to one.
+  state.Folder =
+      S_ISDIR(info.st_mode) ||
+      (S_ISLNK(info.st_mode) && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode));
+  if (state.Folder) folders_[key] = state;
   return state;
 }
 
@@ -34,7 +62,9 @@ void TPathOverlay::Take(const std::string& path, bool folder, const FileIdentity
 }
 
 void TPathOverlay::Free(const std::string& path) {
-  plan_[Key(path)] = PathState{};
+  const std::string key = Key(path);
+  plan_[key] = PathState{};
+  folders_.erase(key);
 }
 
 FileIdentity TPathOverlay::NewIdentity() {
@@ -76,7 +106,11 @@ bool TPathOverlay::MayChange(const std::string& folder, std::string& reason) con
     if (parent == onDisk) break;
     onDisk = parent;
   }
-  if (::faccessat(AT_FDCWD, onDisk.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return true;
+  if (writable_.contains(onDisk)) return true;
+  if (::faccessat(AT_FDCWD, onDisk.c_str(), W_OK | X_OK, AT_EACCESS) == 0) {
+    writable_.emplace(onDisk, true);
+    return true;
+  }
   reason = TFileMover::Reason(errno, folder);
   return false;
 }

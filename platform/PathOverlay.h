@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <unordered_map>
 
 #include "platform/FileMover.h"
 
@@ -33,6 +34,10 @@ class TPathOverlay {
  private:
   static std::string Key(const std::string& path);
   std::map<std::string, PathState> plan_;
+  // Folders on disk already found present and writable in this batch: a batch puts most of its
+  // files into a few folders, and asks about each of them once.
+  mutable std::unordered_map<std::string, PathState> folders_;
+  mutable std::unordered_map<std::string, bool> writable_;
   std::uint64_t nextInode_ = 0;
 };
 

@@ -81,21 +81,29 @@ constexpr std::array<FrameIds, kSlotCount> kFrameIds = {{
 }};
 constexpr std::size_t kFirstExtraSlot = 17;
 
-// The first 500 content bytes of the last stored frame of one slot, zero-filled.
+// Zero bytes after a frame's content that stand for the rest of the zero-filled 500 bytes:
+// enough to end any text, description or UTF-16 code at an odd or even position.
+constexpr std::size_t kZeroTail = 4;
+
+// The first 500 content bytes of the last stored frame of one slot, as if zero-filled to 500.
+// Only the content and a short zero tail are written: every rule that reads a slot stops at
+// zero bytes or trims them, so the further zeros would change no value.
 struct FrameSlot {
   bool stored = false;
-  bool cut = false;  // the frame's content went on beyond the kept bytes
-  std::array<std::uint8_t, kContentSize> data{};
+  bool cut = false;                             // the frame's content went on beyond the kept bytes
+  std::size_t length = 0;                       // content bytes kept, at most 500
+  std::array<std::uint8_t, kContentSize> data;  // written up to length + kZeroTail
 
   std::span<const std::uint8_t> Data() const {
-    return stored ? std::span<const std::uint8_t>(data) : std::span<const std::uint8_t>();
+    if (!stored) return {};
+    return std::span<const std::uint8_t>(data).first(std::min(kContentSize, length + kZeroTail));
   }
 };
 
 struct TagInfo {
   std::array<std::uint8_t, kHeaderSize> header{};  // "ID3", version, revision, flags, size
   std::int64_t fileLength = 0;
-  std::array<FrameSlot, kSlotCount> frames{};
+  std::array<FrameSlot, kSlotCount> frames;
 
   std::uint8_t MajorVersion() const { return header[3]; }
   std::uint8_t Flags() const { return header[5]; }
@@ -177,8 +185,11 @@ void StoreFrame(std::string_view id, std::span<const std::uint8_t> content, bool
     FrameSlot& target = info.frames[slot];
     target.stored = true;
     target.cut = cut;
-    target.data.fill(0);
-    std::copy_n(content.begin(), std::min(content.size(), kContentSize), target.data.begin());
+    target.length = std::min(content.size(), kContentSize);
+    std::copy_n(content.begin(), target.length, target.data.begin());
+    const std::size_t tail = std::min(kContentSize, target.length + kZeroTail);
+    std::fill(target.data.begin() + static_cast<std::ptrdiff_t>(target.length),
+              target.data.begin() + static_cast<std::ptrdiff_t>(tail), std::uint8_t{0});
   }
 }
 

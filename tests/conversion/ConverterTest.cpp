@@ -224,6 +224,12 @@ TEST_F(ConverterTest, AFileAlreadyNamedAfterItsTagsIsUnchanged) {
   // Copying onto itself does nothing either.
   EXPECT_EQ(Convert(source, Options(false, true)).Action, ConvertAction::Unchanged);
   EXPECT_EQ(Names(), std::vector<std::string>{"Band - Song.mp3"});
+
+  // A second name of the same file (a hard link) is the source itself too: nothing happens.
+  const std::string link = music_ + "/link.mp3";
+  fs::create_hard_link(source, link);
+  EXPECT_EQ(Convert(link, Options(), ConflictPolicy::Replace).Action, ConvertAction::Unchanged);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Band - Song.mp3", "link.mp3"}));
 }
 
 TEST_F(ConverterTest, LongNamesAreShortenedToFit) {
