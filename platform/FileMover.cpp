@@ -235,12 +235,9 @@ TFileMover::Status TFileMover::CopyNoReplace(const std::string& from, const std:
 
 TFileMover::Status TFileMover::MoveNoReplace(const std::string& from, const std::string& to,
                                              std::string& reason) {
+  // A rename within one file system is atomic: after any crash the file has its old name or its
+  // new one, so it is not flushed file by file (the file system commits it within seconds).
   const Status renamed = RenameNoReplace(from, to, reason);
-  if (renamed == Status::Done) {
-    // The new name is on disk before the caller records the move as done.
-    SyncFolder(ParentOf(to));
-    if (ParentOf(from) != ParentOf(to)) SyncFolder(ParentOf(from));
-  }
   if (renamed != Status::CrossDevice) return renamed;
 
   // Another file system: copy, and remove the source only once the copy is safely on disk.

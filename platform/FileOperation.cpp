@@ -188,7 +188,10 @@ FileOpResult TFileOperation::State::Transfer(const std::string& source,
 TFileOperation::TFileOperation(FileOpSettings settings)
     : state_(std::make_unique<State>(std::move(settings))) {}
 
-TFileOperation::~TFileOperation() = default;
+// The batch ends with its journal lines on the disk.
+TFileOperation::~TFileOperation() {
+  if (state_->Settings.Journal != nullptr) state_->Settings.Journal->Sync();
+}
 
 FileOpResult TFileOperation::Move(const std::string& source, const std::string& destination) {
   return state_->Transfer(source, destination, false);

@@ -131,23 +131,27 @@ bool WriteAll(int fd, std::string_view text) {
   return true;
 }
 
-// Appends one line and flushes it to disk. The lock keeps lines of two programs apart; a torn
-// line left by a crash is closed first, so that the new line stands on its own.
-bool AppendLine(const std::string& path, const std::string& line) {
-  TUniqueFd fd = OpenForAppend(path);
-  if (!fd.IsOpen() || ::flock(fd.Get(), LOCK_EX) != 0) return false;
+// Appends one line. The lock keeps lines of two programs apart; a torn line left by a crash is
+// closed first, so that the new line stands on its own.
+bool AppendLocked(int fd, const std::string& line) {
+  if (::flock(fd, LOCK_EX) != 0) return false;
   struct stat info {};
-  if (::fstat(fd.Get(), &info) != 0) return false;
   std::string text;
-  if (info.st_size > 0) {
+  bool ok = ::fstat(fd, &info) == 0;
+  if (ok && info.st_size > 0) {
     char last = '\n';
-    if (::pread(fd.Get(), &last, 1, info.st_size - 1) != 1) return false;
+    ok = ::pread(fd, &last, 1, info.st_size - 1) == 1;
     if (last != '\n') text += '\n';
   }
   text += line;
   text += '\n';
-  return WriteAll(fd.Get(), text) && ::fsync(fd.Get()) == 0 && fd.Close();
+  ok = ok && WriteAll(fd, text);
+  ::flock(fd, LOCK_UN);
+  return ok;
 }
+
+// Lines written within this time of the last sync wait for the next one.
+constexpr std::chrono::milliseconds kSyncInterval{250};
 
 std::string NewBatchId() {
   const std::time_t now = std::time(nullptr);
@@ -263,6 +267,25 @@ UndoStepResult UndoStep(const JournalStep& step, TPathOverlay& view, bool dryRun
 
 TJournal::TJournal(std::string path) : path_(std::move(path)) {}
 
+TJournal::~TJournal() {
+  Sync();
+}
+
+bool TJournal::Append(const std::string& line, bool durable) {
+  if (!file_.IsOpen()) file_ = OpenForAppend(path_);
+  if (!file_.IsOpen() || !AppendLocked(file_.Get(), line)) return false;
+  unsynced_ = true;
+  if (durable || std::chrono::steady_clock::now() - lastSync_ >= kSyncInterval) return Sync();
+  return true;
+}
+
+bool TJournal::Sync() {
+  if (!unsynced_ || !file_.IsOpen()) return true;
+  unsynced_ = false;
+  lastSync_ = std::chrono::steady_clock::now();
+  return ::fdatasync(file_.Get()) == 0;
+}
+
 std::string TJournal::DefaultPath() {
   return TUserFolders::StateHome() + "/brimsel/journal.jsonl";
 }
@@ -270,8 +293,8 @@ std::string TJournal::DefaultPath() {
 bool TJournal::BeginBatch() {
   batch_ = NewBatchId();
   // A batch that could not be recorded could not be undone: make sure the journal takes lines.
-  TUniqueFd fd = OpenForAppend(path_);
-  return fd.IsOpen() && fd.Close();
+  if (!file_.IsOpen()) file_ = OpenForAppend(path_);
+  return file_.IsOpen();
 }
 
 bool TJournal::Record(const JournalStep& step) {
@@ -287,7 +310,7 @@ bool TJournal::Record(const JournalStep& step) {
   line.Add(kDeviceKey, step.Device);
   line.Add(kInodeKey, step.Inode);
   line.Add(kSizeKey, static_cast<std::uint64_t>(step.Size < 0 ? 0 : step.Size));
-  return AppendLine(path_, line.Text());
+  return Append(line.Text(), false);
 }
 
 std::vector<UndoStepResult> TJournal::UndoLatestBatch(bool dryRun) {
@@ -312,7 +335,7 @@ std::vector<UndoStepResult> TJournal::UndoLatestBatch(bool dryRun) {
     TJsonLine mark;
     mark.Add(kBatchKey, latest);
     mark.Add(kStepKey, kUndoneMark);
-    AppendLine(path_, mark.Text());
+    Append(mark.Text(), true);
   }
   return results;
 }

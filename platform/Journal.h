@@ -1,8 +1,11 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/UniqueFd.h"
 
 namespace brimsel {
 
@@ -10,9 +13,9 @@ namespace brimsel {
 struct JournalStep {
   enum class Kind { Move, Copy, Trash, MakeFolder };
   Kind Action = Kind::Move;
-  std::string Source;       // Move/Copy: the source name; Trash: the name the file had
-  std::string Destination;  // Move/Copy: the new name; Trash: where it lies in the trash
-  std::string TrashInfo;    // Trash: the .trashinfo file that describes it
+  std::string Source;        // Move/Copy: the source name; Trash: the name the file had
+  std::string Destination;   // Move/Copy: the new name; Trash: where it lies in the trash
+  std::string TrashInfo;     // Trash: the .trashinfo file that describes it
   std::uint64_t Device = 0;  // identity of the file at Destination when the step completed
   std::uint64_t Inode = 0;
   std::int64_t Size = 0;
@@ -26,18 +29,25 @@ struct UndoStepResult {
 };
 
 // The batch journal: $XDG_STATE_HOME/brimsel/journal.jsonl (~/.local/state/brimsel/ by default),
-// one JSON line per completed step, each written and flushed before the step counts as done.
-// A torn last line (a crash while writing) is ignored when read.
+// one JSON line per completed step, each written to the file before the step counts as done, so
+// that a killed program leaves every completed step recorded. The lines reach the disk itself in
+// groups (at most a fraction of a second apart, and at the end of each batch), as the renames
+// they describe do. A torn last line (a crash while writing) is ignored when read.
 class TJournal {
  public:
   explicit TJournal(std::string path = DefaultPath());
+  ~TJournal();
+  TJournal(const TJournal&) = delete;
+  TJournal& operator=(const TJournal&) = delete;
   static std::string DefaultPath();
   const std::string& Path() const { return path_; }
 
   // Starts a new batch; the steps recorded after it belong to it.
   bool BeginBatch();
-  // Appends one completed step of the current batch, flushed to disk before it returns.
+  // Appends one completed step of the current batch, written to the file before it returns.
   bool Record(const JournalStep& step);
+  // Puts every line written so far on the disk itself.
+  bool Sync();
 
   // Reverses the latest batch that still has steps to undo, in reverse order. A step is undone
   // only when the file at its destination is still the one the step put there (same device,
@@ -46,8 +56,14 @@ class TJournal {
   std::vector<UndoStepResult> UndoLatestBatch(bool dryRun);
 
  private:
+  // Appends one line under the journal's lock; `durable` puts it on the disk at once.
+  bool Append(const std::string& line, bool durable);
+
   std::string path_;
   std::string batch_;
+  TUniqueFd file_;  // open for appending from the first line of this object on
+  bool unsynced_ = false;
+  std::chrono::steady_clock::time_point lastSync_;
 };
 
 }  // namespace brimsel
