@@ -11,9 +11,8 @@ namespace brimsel {
 
 namespace {
 
-// ID3v2 text encodings: 0 ISO-8859-1 (8-bit), 1 UTF-16 with byte-order mark, 2 UTF-16BE,
-// 3 UTF-8.
-constexpr std::uint8_t kEightBit = 0;
+// ID3v2 text encodings: 0 ISO-8859-1 (8-bit, the default of every branch below), 1 UTF-16 with
+// byte-order mark, 2 UTF-16BE, 3 UTF-8.
 constexpr std::uint8_t kUtf16Bom = 1;
 constexpr std::uint8_t kUtf16BE = 2;
 constexpr std::uint8_t kUtf8 = 3;
