@@ -61,6 +61,9 @@ void TBatchPlanner::RunOnThreads(const Consumer& consume) {
   std::size_t next = 0;
   std::size_t consumed = 0;
   bool stop = false;
+  // Who sleeps: a wake-up goes only to a thread that waits, not out once per file.
+  std::size_t callerWaitsFor = count;
+  std::size_t workersWaiting = 0;
 
   auto work = [&] {
     TConverter converter;
@@ -68,16 +71,23 @@ void TBatchPlanner::RunOnThreads(const Consumer& consume) {
       std::size_t index = 0;
       {
         std::unique_lock lock(mutex);
-        taken.wait(lock, [&] { return stop || next >= count || next < consumed + window; });
+        const auto ready = [&] { return stop || next >= count || next < consumed + window; };
+        if (!ready()) {
+          ++workersWaiting;
+          taken.wait(lock, ready);
+          --workersWaiting;
+        }
         if (stop || next >= count) return;
         index = next++;
       }
       ConvertPlan plan = PlanEntry(converter, index);
+      bool wake = false;
       {
         const std::lock_guard lock(mutex);
         slots[index % window] = std::move(plan);
+        wake = callerWaitsFor == index;
       }
-      planned.notify_all();
+      if (wake) planned.notify_one();
     }
   };
 
@@ -96,14 +106,21 @@ void TBatchPlanner::RunOnThreads(const Consumer& consume) {
     for (std::size_t i = 0; i < threadCount; ++i) workers.emplace_back(work);
     for (std::size_t i = 0; i < count; ++i) {
       ConvertPlan plan;
+      bool wake = false;
       {
         std::unique_lock lock(mutex);
-        planned.wait(lock, [&] { return slots[i % window].has_value(); });
+        const auto ready = [&] { return slots[i % window].has_value(); };
+        if (!ready()) {
+          callerWaitsFor = i;
+          planned.wait(lock, ready);
+          callerWaitsFor = count;
+        }
         plan = std::move(*slots[i % window]);
         slots[i % window].reset();
         consumed = i + 1;
+        wake = workersWaiting > 0;
       }
-      taken.notify_all();
+      if (wake) taken.notify_all();
       consume(i, plan);
     }
   } catch (...) {

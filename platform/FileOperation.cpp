@@ -66,8 +66,9 @@ struct TFileOperation::State {
     return Standing == ConflictAnswer::ReplaceAll ? Choice::Replace : Choice::Skip;
   }
 
+  // `known` is the identity of the file now at `destination` when the caller knows it already.
   bool Record(JournalStep::Kind kind, const std::string& source, const std::string& destination,
-              const std::string& trashInfo = {}) {
+              const std::string& trashInfo = {}, const FileIdentity* known = nullptr) {
     if (Settings.Journal == nullptr) return true;
     JournalStep step;
     step.Action = kind;
@@ -75,7 +76,11 @@ struct TFileOperation::State {
     step.Destination = destination;
     step.TrashInfo = trashInfo;
     FileIdentity identity;
-    TFileMover::Identify(destination, identity);
+    if (known != nullptr) {
+      identity = *known;
+    } else {
+      TFileMover::Identify(destination, identity);
+    }
     step.Device = identity.Device;
     step.Inode = identity.Inode;
     step.Size = identity.Size;
@@ -168,7 +173,10 @@ FileOpResult TFileOperation::State::Transfer(const std::string& source,
                                            : TFileMover::MoveNoReplace(source, candidate, reason);
     switch (status) {
       case TFileMover::Status::Done:
-        if (!Record(copy ? JournalStep::Kind::Copy : JournalStep::Kind::Move, source, candidate)) {
+        // A move within one file system is a rename: the file keeps its device and inode.
+        if (!Record(copy ? JournalStep::Kind::Copy : JournalStep::Kind::Move, source, candidate, {},
+                    !copy && target.Identity.Device == from.Identity.Device ? &from.Identity
+                                                                            : nullptr)) {
           warning = "not recorded in the journal";
         }
         // Done, but the journal could not take the step: say so, since undo will not know it.

@@ -132,13 +132,14 @@ bool WriteAll(int fd, std::string_view text) {
 }
 
 // Appends one line. The lock keeps lines of two programs apart; a torn line left by a crash is
-// closed first, so that the new line stands on its own.
-bool AppendLocked(int fd, const std::string& line) {
+// closed first, so that the new line stands on its own. `end` is the length after this
+// program's last line: when the journal still has it, its last byte is known to end a line.
+bool AppendLocked(int fd, const std::string& line, std::int64_t& end) {
   if (::flock(fd, LOCK_EX) != 0) return false;
   struct stat info {};
   std::string text;
   bool ok = ::fstat(fd, &info) == 0;
-  if (ok && info.st_size > 0) {
+  if (ok && info.st_size > 0 && info.st_size != end) {
     char last = '\n';
     ok = ::pread(fd, &last, 1, info.st_size - 1) == 1;
     if (last != '\n') text += '\n';
@@ -146,6 +147,7 @@ bool AppendLocked(int fd, const std::string& line) {
   text += line;
   text += '\n';
   ok = ok && WriteAll(fd, text);
+  end = ok ? static_cast<std::int64_t>(info.st_size) + static_cast<std::int64_t>(text.size()) : -1;
   ::flock(fd, LOCK_UN);
   return ok;
 }
@@ -273,7 +275,7 @@ TJournal::~TJournal() {
 
 bool TJournal::Append(const std::string& line, bool durable) {
   if (!file_.IsOpen()) file_ = OpenForAppend(path_);
-  if (!file_.IsOpen() || !AppendLocked(file_.Get(), line)) return false;
+  if (!file_.IsOpen() || !AppendLocked(file_.Get(), line, end_)) return false;
   unsynced_ = true;
   if (durable || std::chrono::steady_clock::now() - lastSync_ >= kSyncInterval) return Sync();
   return true;

@@ -61,7 +61,8 @@ class TJournal {
 
   std::string path_;
   std::string batch_;
-  TUniqueFd file_;  // open for appending from the first line of this object on
+  TUniqueFd file_;         // open for appending from the first line of this object on
+  std::int64_t end_ = -1;  // the journal's length after this object's last line
   bool unsynced_ = false;
   std::chrono::steady_clock::time_point lastSync_;
 };
