@@ -6,8 +6,8 @@ set -euo pipefail
 packages=(
   # build
   build-essential cmake clang libclang-rt-14-dev
-  # core tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  # core tests and benchmarks (time: peak memory of the batch benchmark)
+  libgtest-dev libgmock-dev libbenchmark-dev time
   # the command line: argument parsing and JSON
   libcli11-dev nlohmann-json3-dev
   # the window
