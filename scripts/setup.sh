@@ -6,8 +6,9 @@ set -euo pipefail
 packages=(
   # build
   build-essential cmake clang libclang-rt-14-dev
-  # core tests and benchmarks (time: peak memory of the batch benchmark)
-  libgtest-dev libgmock-dev libbenchmark-dev time
+  # core tests and benchmarks (python3: the command-line tests; time: peak memory of the
+  # batch benchmark)
+  libgtest-dev libgmock-dev libbenchmark-dev python3 time
   # the command line: argument parsing and JSON
   libcli11-dev nlohmann-json3-dev
   # the window
