@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/FileOperation.h"
+#include "tests/platform/FileOperationTestFixture.h"
 #include "tests/support/ID3Writer.h"
 #include "tests/support/MpegWriter.h"
 #include "tests/support/TempDir.h"
@@ -44,15 +45,11 @@ Bytes TaggedFile(const std::string& title, const std::string& artist, const std:
   return test::Join({tag, audio});
 }
 
-class ConverterTest : public ::testing::Test {
+class ConverterTest : public test::UserHomeTest {
  protected:
   void SetUp() override {
-    // Trash and journal stay inside the test's folder.
-    ::setenv("HOME", (dir_ / "home").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (dir_ / "home/.local/share").c_str(), 1);
-    ::setenv("XDG_STATE_HOME", (dir_ / "home/.local/state").c_str(), 1);
-    music_ = dir_ / "music";
-    fs::create_directories(music_);
+    UserHomeTest::SetUp();  // trash and journal stay inside the test's folder
+    music_ = Music();
   }
 
   ConvertOptions Options(bool genre = false, bool keep = false) const {
@@ -74,7 +71,6 @@ class ConverterTest : public ::testing::Test {
     return names;
   }
 
-  test::TempDir dir_;
   std::string music_;
   TConverter converter_;
 };
@@ -265,7 +261,7 @@ TEST_F(ConverterTest, ConflictsFollowThePolicy) {
   // The replaced occupant went to the trash, not away.
   EXPECT_NE(test::ReadAll(occupant), test::BytesOf("occupant"));
   bool inTrash = false;
-  for (const auto& entry : fs::recursive_directory_iterator(dir_.Path() / "home")) {
+  for (const auto& entry : fs::recursive_directory_iterator(Home())) {
     if (entry.is_regular_file() && test::ReadAll(entry.path()) == test::BytesOf("occupant")) {
       inTrash = true;
     }
