@@ -45,8 +45,10 @@ int TUndoCommand::Run() {
   std::size_t undone = 0;
   for (const UndoStepResult& result : steps) {
     std::string line(NameOf(result.Step.Action));
-    line += ": " + result.Step.Source;
-    if (!result.Step.Destination.empty()) line += " -> " + result.Step.Destination;
+    // A folder step has no source: it names only the folder it made.
+    line += ": ";
+    if (!result.Step.Source.empty()) line += result.Step.Source + " -> ";
+    line += result.Step.Destination;
     if (result.Undone) {
       line += dryRun_ ? " (would be undone)" : " (undone)";
       ++undone;
