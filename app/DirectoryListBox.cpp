@@ -1,5 +1,7 @@
 #include "app/DirectoryListBox.h"
 
+#include "platform/PathText.h"
+
 #include <QApplication>
 #include <QStyle>
 #include <algorithm>
@@ -20,10 +22,6 @@ QString Shown(const std::string& name) {
 
 QByteArray Bytes(const std::string& text) {
   return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string JoinPath(const std::string& dir, const std::string& name) {
-  return dir.back() == '/' ? dir + name : dir + "/" + name;
 }
 
 // "/a/b/" and "/a/./b" both become "/a/b"; the root stays "/".

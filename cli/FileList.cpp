@@ -1,5 +1,7 @@
 #include "cli/FileList.h"
 
+#include "platform/PathText.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -26,10 +28,6 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     };
     return lower(x) == lower(y);
   });
-}
-
-std::string JoinPath(const std::string& folder, const std::string& name) {
-  return folder == "/" ? "/" + name : folder + "/" + name;
 }
 
 std::string ErrnoText(int error) {

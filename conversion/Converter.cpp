@@ -6,6 +6,8 @@
 
 #include "conversion/DestinationName.h"
 #include "conversion/U_Funcoes.h"
+#include "platform/PathText.h"
+#include "platform/TextCodec.h"
 
 namespace brimsel {
 
@@ -40,13 +42,13 @@ std::string TConverter::ReadTags(const std::string& path) {
   if (FTagV2.Present()) {
     FTitle = NamePart(FTagV2.Title());
     FArtist = NamePart(FTagV2.Artist());
-    FGenre = TrimControls(NamePart(FTagV2.Genre()));
+    FGenre = std::string(TextCodec::TrimControls(NamePart(FTagV2.Genre())));
     return {};
   }
   if (FTagV1.LoadFromFile(path) && FTagV1.Present()) {
     FTitle = NamePart(FTagV1.Title());
     FArtist = NamePart(FTagV1.Artist());
-    FGenre = TrimControls(NamePart(FTagV1.GenreName()));
+    FGenre = std::string(TextCodec::TrimControls(NamePart(FTagV1.GenreName())));
     return {};
   }
   return "no ID3 tag";

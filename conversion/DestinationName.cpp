@@ -16,15 +16,6 @@ std::string CutAtNul(std::string_view value) {
   return std::string(value.substr(0, value.find('\0')));
 }
 
-std::string TrimControls(std::string_view value) {
-  auto isControl = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
-  std::size_t begin = 0;
-  std::size_t end = value.size();
-  while (begin < end && isControl(value[begin])) ++begin;
-  while (end > begin && isControl(value[end - 1])) --end;
-  return std::string(value.substr(begin, end - begin));
-}
-
 std::string ShortenUtf8(std::string_view value, std::size_t maxBytes) {
   if (value.size() <= maxBytes) return std::string(value);
   std::size_t cut = maxBytes;
@@ -54,13 +45,6 @@ std::string MakeFileName(const std::string& artist, const std::string& title,
     shortArtist = ShortenUtf8(shortArtist, room - shortTitle.size());
   }
   return shortArtist + std::string(Separator) + shortTitle + extension;
-}
-
-std::string JoinPath(std::string_view folder, std::string_view name) {
-  std::string path(folder);
-  if (path.empty() || path.back() != '/') path += '/';
-  path += name;
-  return path;
 }
 
 }  // namespace brimsel

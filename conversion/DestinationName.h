@@ -12,9 +12,6 @@ inline constexpr std::size_t MaxNameBytes = 255;
 // The text before the first NUL: a multi-value ID3v2.4 text gives its first value.
 std::string CutAtNul(std::string_view value);
 
-// Removes from both ends every character whose code is 32 or less (blanks and control codes).
-std::string TrimControls(std::string_view value);
-
 // Drops whole UTF-8 characters from the end until `value` has at most `maxBytes` bytes.
 std::string ShortenUtf8(std::string_view value, std::size_t maxBytes);
 
@@ -26,8 +23,5 @@ std::string ExtensionOf(std::string_view path);
 // are shortened at a character boundary until it fits. Empty when even that cannot fit.
 std::string MakeFileName(const std::string& artist, const std::string& title,
                          const std::string& extension);
-
-// Joins a folder and a name with one "/" (the root "/" already ends in one).
-std::string JoinPath(std::string_view folder, std::string_view name);
 
 }  // namespace brimsel

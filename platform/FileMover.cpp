@@ -1,5 +1,7 @@
 #include "platform/FileMover.h"
 
+#include "platform/FdIo.h"
+
 #include <fcntl.h>
 #include <stdio.h>
 #include <string.h>
@@ -91,18 +93,6 @@ std::string RandomTag() {
   std::array<char, 17> text{};
   std::snprintf(text.data(), text.size(), "%08x%08x", device(), device());
   return std::string(text.data());
-}
-
-bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
-  while (!bytes.empty()) {
-    const ssize_t put = ::write(fd, bytes.data(), bytes.size());
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes = bytes.subspan(static_cast<std::size_t>(put));
-  }
-  return true;
 }
 
 // A temporary file that is removed again unless it was kept.

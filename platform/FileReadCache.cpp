@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/FdIo.h"
+
 namespace brimsel {
 
 namespace {
@@ -15,21 +17,6 @@ namespace {
 thread_local FileReadCache* t_active = nullptr;
 
 }  // namespace
-
-bool ReadFully(int fd, std::int64_t position, std::span<std::uint8_t> buffer, std::size_t& count) {
-  count = 0;
-  while (count < buffer.size()) {
-    const ssize_t got = ::pread(fd, buffer.data() + count, buffer.size() - count,
-                                static_cast<off_t>(position + static_cast<std::int64_t>(count)));
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (got == 0) break;
-    count += static_cast<std::size_t>(got);
-  }
-  return true;
-}
 
 FileReadCache::FileReadCache() = default;
 

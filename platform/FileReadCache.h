@@ -69,7 +69,4 @@ class FileReadCache {
   FileReadCache* previous_ = nullptr;  // the cache this one shadows on this thread
 };
 
-// Reads from a file descriptor at a position until `buffer` is full or the file ends.
-bool ReadFully(int fd, std::int64_t position, std::span<std::uint8_t> buffer, std::size_t& count);
-
 }  // namespace brimsel

@@ -1,5 +1,7 @@
 #include "platform/Journal.h"
 
+#include "platform/FdIo.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -119,18 +121,6 @@ TUniqueFd OpenForAppend(const std::string& path) {
   return fd;
 }
 
-bool WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t put = ::write(fd, text.data(), text.size());
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    text.remove_prefix(static_cast<std::size_t>(put));
-  }
-  return true;
-}
-
 // Appends one line. The lock keeps lines of two programs apart; a torn line left by a crash is
 // closed first, so that the new line stands on its own. `end` is the length after this
 // program's last line: when the journal still has it, its last byte is known to end a line.
@@ -146,7 +136,8 @@ bool AppendLocked(int fd, const std::string& line, std::int64_t& end) {
   }
   text += line;
   text += '\n';
-  ok = ok && WriteAll(fd, text);
+  ok = ok &&
+       WriteAll(fd, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
   end = ok ? static_cast<std::int64_t>(info.st_size) + static_cast<std::int64_t>(text.size()) : -1;
   ::flock(fd, LOCK_UN);
   return ok;

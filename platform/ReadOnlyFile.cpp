@@ -6,6 +6,7 @@
 
 #include <utility>
 
+#include "platform/FdIo.h"
 #include "platform/FileReadCache.h"
 
 namespace brimsel {

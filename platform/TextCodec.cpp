@@ -165,4 +165,10 @@ std::string TextCodec::Utf16ToUtf8(std::span<const char16_t> units) {
   return out;
 }
 
+std::string_view TextCodec::TrimControls(std::string_view text) {
+  while (!text.empty() && static_cast<unsigned char>(text.front()) <= 0x20) text.remove_prefix(1);
+  while (!text.empty() && static_cast<unsigned char>(text.back()) <= 0x20) text.remove_suffix(1);
+  return text;
+}
+
 }  // namespace brimsel

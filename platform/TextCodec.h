@@ -23,6 +23,9 @@ class TextCodec {
   // The length of the incomplete UTF-8 sequence that ends `bytes` (0 when the last sequence
   // is complete or the tail is not a valid start of one).
   static std::size_t IncompleteUtf8Tail(std::string_view bytes);
+  // Removes from both ends every byte of value 0x20 or less (blanks and control codes); on
+  // UTF-8 text no byte of a multi-byte character is among them.
+  static std::string_view TrimControls(std::string_view text);
   // UTF-16 code units to UTF-8: surrogate pairs are joined, a lone surrogate gives U+FFFD.
   static std::string Utf16ToUtf8(std::span<const char16_t> units);
   // Appends the UTF-8 form of one code point (a surrogate or a value above U+10FFFF gives U+FFFD).

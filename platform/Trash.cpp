@@ -1,5 +1,7 @@
 #include "platform/Trash.h"
 
+#include "platform/PathText.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,13 +39,6 @@ constexpr std::array<bool, 256> kKeptInPath = [] {
 }();
 
 constexpr std::string_view kHexDigits = "0123456789ABCDEF";
-
-std::string Join(const std::string& folder, std::string_view name) {
-  std::string path = folder;
-  if (path.empty() || path.back() != '/') path += '/';
-  path.append(name);
-  return path;
-}
 
 // freedesktop.org Trash: DeletionDate is local time as YYYY-MM-DDThh:mm:ss.
 std::string DeletionDate() {
@@ -136,18 +131,18 @@ bool TTrash::VolumeTrash(const std::string& topdir, std::string& trash, std::str
   const std::string uid = std::to_string(::getuid());
   // freedesktop.org Trash: an administrator's $topdir/.Trash counts only as a real folder (not a
   // link) with the sticky bit; each user then has a sub-folder named after the user id.
-  const std::string shared = Join(topdir, ".Trash");
+  const std::string shared = JoinPath(topdir, ".Trash");
   struct stat info {};
   if (::lstat(shared.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && (info.st_mode & S_ISVTX)) {
     std::string ignored;
-    const std::string own = Join(shared, uid);
+    const std::string own = JoinPath(shared, uid);
     if (PrivateFolder(own, ignored)) {
       trash = own;
       return true;
     }
   }
   // freedesktop.org Trash: otherwise the user's own $topdir/.Trash-$uid.
-  const std::string own = Join(topdir, ".Trash-" + uid);
+  const std::string own = JoinPath(topdir, ".Trash-" + uid);
   if (!PrivateFolder(own, reason)) return false;
   trash = own;
   return true;
@@ -165,7 +160,7 @@ bool TTrash::Send(const std::string& path, TrashedFile& trashed, std::string& re
     return false;
   }
   const std::string realFolder(real.get());
-  const std::string original = Join(realFolder, name);
+  const std::string original = JoinPath(realFolder, name);
   struct stat info {};
   if (name.empty() || name == "." || name == ".." || ::lstat(original.c_str(), &info) != 0) {
     reason = name.empty() ? "nothing to trash" : TFileMover::Reason(errno, original);
@@ -189,8 +184,8 @@ bool TTrash::Send(const std::string& path, TrashedFile& trashed, std::string& re
 
 bool TTrash::SendTo(const std::string& path, const std::string& trash, const std::string& topdir,
                     TrashedFile& trashed, std::string& reason) {
-  const std::string filesFolder = Join(trash, "files");
-  const std::string infoFolder = Join(trash, "info");
+  const std::string filesFolder = JoinPath(trash, "files");
+  const std::string infoFolder = JoinPath(trash, "info");
   if (!PrivateFolder(trash, reason) || !PrivateFolder(filesFolder, reason) ||
       !PrivateFolder(infoFolder, reason)) {
     return false;
@@ -216,7 +211,7 @@ bool TTrash::SendTo(const std::string& path, const std::string& trash, const std
     const std::string insert = variant == 1 ? std::string() : "." + std::to_string(variant);
     const std::string trashName =
         TFileMover::InsertBeforeExtension(name, insert, kMaxName - kInfoSuffix.size());
-    const std::string infoPath = Join(infoFolder, trashName + std::string(kInfoSuffix));
+    const std::string infoPath = JoinPath(infoFolder, trashName + std::string(kInfoSuffix));
     TUniqueFd info(::open(infoPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (!info.IsOpen()) {
       if (errno == EEXIST) continue;
@@ -232,7 +227,7 @@ bool TTrash::SendTo(const std::string& path, const std::string& trash, const std
       return false;
     }
 
-    const std::string filePath = Join(filesFolder, trashName);
+    const std::string filePath = JoinPath(filesFolder, trashName);
     const TFileMover::Status status = TFileMover::RenameNoReplace(path, filePath, reason);
     if (status == TFileMover::Status::Done) {
       TFileMover::SyncFolder(infoFolder);

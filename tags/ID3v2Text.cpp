@@ -61,12 +61,12 @@ std::string DecodeUtf16(std::uint8_t encoding, std::span<const std::uint8_t> byt
   if (cut && !ended && !units.empty() && units.back() >= 0xD800 && units.back() <= 0xDBFF) {
     units.pop_back();
   }
-  return std::string(ID3v2Text::Trim(TextCodec::Utf16ToUtf8(units)));
+  return std::string(TextCodec::TrimControls(TextCodec::Utf16ToUtf8(units)));
 }
 
 std::string DecodeText(std::uint8_t encoding, std::span<const std::uint8_t> bytes, bool cut) {
   if (IsUtf16(encoding)) return DecodeUtf16(encoding, bytes, cut);
-  std::string_view text = ID3v2Text::Trim(AsChars(bytes));
+  std::string_view text = TextCodec::TrimControls(AsChars(bytes));
   if (encoding == kUtf8) {
     if (cut) text.remove_suffix(TextCodec::IncompleteUtf8Tail(text));
     return TextCodec::SanitizeUtf8(text);
@@ -112,19 +112,13 @@ std::string CleanGenreValue(std::string_view value) {
     referenced = true;
     position = close + 1;
   }
-  std::string_view rest = ID3v2Text::Trim(value.substr(position));
+  std::string_view rest = TextCodec::TrimControls(value.substr(position));
   if (rest.starts_with("((")) rest.remove_prefix(1);
   if (!rest.empty()) return std::string(rest);
   return referenced ? NameOfReference(first) : std::string();
 }
 
 }  // namespace
-
-std::string_view ID3v2Text::Trim(std::string_view text) {
-  while (!text.empty() && static_cast<unsigned char>(text.front()) <= 0x20) text.remove_prefix(1);
-  while (!text.empty() && static_cast<unsigned char>(text.back()) <= 0x20) text.remove_suffix(1);
-  return text;
-}
 
 std::string ID3v2Text::DecodeFrameText(std::span<const std::uint8_t> data, bool cut) {
   if (data.empty()) return {};

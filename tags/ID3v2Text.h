@@ -31,8 +31,6 @@ class ID3v2Text {
   // leading references, else the first reference named; "((" stands for a literal "(", and a
   // text of digits only is a reference. Only the value before a first NUL is interpreted.
   static std::string CleanGenre(std::string_view text);
-  // Removes bytes 0x00-0x20 from both ends.
-  static std::string_view Trim(std::string_view text);
 };
 
 }  // namespace brimsel

@@ -18,12 +18,9 @@ TEST(DestinationNameTest, ExtensionIsTakenAfterTheLastSlashWithItsCase) {
   for (const auto& c : cases) EXPECT_EQ(ExtensionOf(c.path), c.extension) << c.path;
 }
 
-TEST(DestinationNameTest, CutsAtTheFirstNulAndTrimsControls) {
+TEST(DestinationNameTest, CutsAtTheFirstNul) {
   EXPECT_EQ(CutAtNul(std::string("Rock\0Pop", 8)), "Rock");
   EXPECT_EQ(CutAtNul("Rock"), "Rock");
-  EXPECT_EQ(TrimControls(" \t Rock \r\n"), "Rock");
-  EXPECT_EQ(TrimControls("\x01 \x1f"), "");
-  EXPECT_EQ(TrimControls(" Caf\xc3\xa9 "), "Caf\xc3\xa9");
 }
 
 TEST(DestinationNameTest, ShortensOnlyAtCharacterBoundaries) {
@@ -57,12 +54,6 @@ TEST(DestinationNameTest, LongNamesLoseTitleFirstThenArtist) {
   EXPECT_LE(cut.size(), MaxNameBytes);
   EXPECT_EQ((cut.size() - 8) % 3, 0u);
   EXPECT_EQ(MakeFileName("A", "T", "." + std::string(260, 'x')), "");
-}
-
-TEST(DestinationNameTest, JoinsWithOneSlash) {
-  EXPECT_EQ(JoinPath("/music", "a"), "/music/a");
-  EXPECT_EQ(JoinPath("/", "a"), "/a");
-  EXPECT_EQ(JoinPath("/music/", "a"), "/music/a");
 }
 
 }  // namespace

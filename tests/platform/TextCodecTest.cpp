@@ -106,5 +106,12 @@ TEST(TextCodecTest, IncompleteTailIsMeasured) {
   for (const auto& c : cases) EXPECT_EQ(TextCodec::IncompleteUtf8Tail(c.in), c.tail) << c.in;
 }
 
+TEST(TextCodecTest, TrimControlsTakesBlanksAndControlsFromBothEnds) {
+  EXPECT_EQ(TextCodec::TrimControls(std::string_view(" \t Rock \r\n\0", 10)), "Rock");
+  EXPECT_EQ(TextCodec::TrimControls("\x01 \x1f"), "");
+  EXPECT_EQ(TextCodec::TrimControls(" Caf\xc3\xa9 "), "Caf\xc3\xa9");  // UTF-8 bytes stay
+  EXPECT_EQ(TextCodec::TrimControls("a \x7f"), "a \x7f");
+}
+
 }  // namespace
 }  // namespace brimsel
