@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -62,7 +63,20 @@ TEST_F(ReadOnlyFileTest, RefusesWhatIsNotARegularFile) {
 TEST_F(ReadOnlyFileTest, OpensAReadOnlyFile) {
   const auto path = Write("ro", "x");
   ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-  EXPECT_TRUE(ReadOnlyFile(path).IsOpen());  // a read-only file opens for reading
+  ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+  // Root may write any file, so the open runs in a child that has given up root: asking for
+  // any write access there would fail.
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+    ReadOnlyFile file(path);
+    std::array<std::uint8_t, 1> byte{};
+    ::_exit(file.IsOpen() && file.ReadExact(byte) && byte[0] == 'x' ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 // Every read through a shared cache returns the bytes a plain read returns, at block edges, at
