@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "conversion/Converter.h"
-#include "platform/Journal.h"
+#include "fileops/Journal.h"
 
 namespace brimsel {
 

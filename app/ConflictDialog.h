@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <string>
 
-#include "platform/FileOperation.h"
+#include "fileops/FileOperation.h"
 
 namespace brimsel {
 

@@ -18,8 +18,8 @@
 #include "app/DriveComboBox.h"
 #include "app/FileListBox.h"
 #include "conversion/Converter.h"
-#include "platform/FileOperation.h"
-#include "platform/Journal.h"
+#include "fileops/FileOperation.h"
+#include "fileops/Journal.h"
 
 namespace brimsel {
 

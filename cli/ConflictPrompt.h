@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/FileOperation.h"
+#include "fileops/FileOperation.h"
 
 namespace brimsel {
 

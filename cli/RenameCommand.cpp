@@ -14,8 +14,8 @@
 #include "cli/JsonText.h"
 #include "cli/ProgressLine.h"
 #include "conversion/Converter.h"
-#include "platform/FileOperation.h"
-#include "platform/Journal.h"
+#include "fileops/FileOperation.h"
+#include "fileops/Journal.h"
 
 namespace brimsel {
 

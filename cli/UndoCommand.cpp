@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Journal.h"
+#include "fileops/Journal.h"
 
 namespace brimsel {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "mpeg/MPEGaudio.h"
-#include "platform/FileOperation.h"
+#include "fileops/FileOperation.h"
 #include "platform/FileReadCache.h"
 #include "tags/ID3v1.h"
 #include "tags/ID3v2.h"

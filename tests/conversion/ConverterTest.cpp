@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/FileOperation.h"
-#include "tests/platform/FileOperationTestFixture.h"
+#include "fileops/FileOperation.h"
+#include "tests/fileops/FileOperationTestFixture.h"
 #include "tests/support/ID3Writer.h"
 #include "tests/support/MpegWriter.h"
 #include "tests/support/TempDir.h"

@@ -1,4 +1,4 @@
-#include "platform/FileOperation.h"
+#include "fileops/FileOperation.h"
 
 #include <sys/stat.h>
 
@@ -6,10 +6,10 @@
 #include <optional>
 #include <utility>
 
-#include "platform/FileMover.h"
-#include "platform/Journal.h"
-#include "platform/PathOverlay.h"
-#include "platform/Trash.h"
+#include "fileops/FileMover.h"
+#include "fileops/Journal.h"
+#include "fileops/PathOverlay.h"
+#include "fileops/Trash.h"
 
 namespace brimsel {
 

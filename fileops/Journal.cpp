@@ -1,4 +1,4 @@
-#include "platform/Journal.h"
+#include "fileops/Journal.h"
 
 #include "platform/FdIo.h"
 
@@ -14,11 +14,11 @@
 #include <set>
 #include <span>
 
-#include "platform/FileMover.h"
-#include "platform/JsonLine.h"
-#include "platform/PathOverlay.h"
+#include "fileops/FileMover.h"
+#include "fileops/JsonLine.h"
+#include "fileops/PathOverlay.h"
 #include "platform/ReadOnlyFile.h"
-#include "platform/Trash.h"
+#include "fileops/Trash.h"
 #include "platform/UniqueFd.h"
 #include "platform/UserFolders.h"
 

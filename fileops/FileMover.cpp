@@ -1,4 +1,4 @@
-#include "platform/FileMover.h"
+#include "fileops/FileMover.h"
 
 #include "platform/FdIo.h"
 

@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/FileOperation.h"
+#include "fileops/FileOperation.h"
 #include "platform/ReadOnlyFile.h"
-#include "tests/platform/FileOperationTestFixture.h"
+#include "tests/fileops/FileOperationTestFixture.h"
 
 namespace brimsel {
 namespace {

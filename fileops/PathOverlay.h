@@ -4,7 +4,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/FileMover.h"
+#include "fileops/FileMover.h"
 
 namespace brimsel {
 

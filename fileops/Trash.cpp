@@ -1,4 +1,4 @@
-#include "platform/Trash.h"
+#include "fileops/Trash.h"
 
 #include "platform/PathText.h"
 
@@ -12,7 +12,7 @@
 #include <ctime>
 #include <memory>
 
-#include "platform/FileMover.h"
+#include "fileops/FileMover.h"
 #include "platform/UniqueFd.h"
 #include "platform/UserFolders.h"
 

@@ -1,4 +1,4 @@
-#include "platform/FileOperation.h"
+#include "fileops/FileOperation.h"
 
 #include <fcntl.h>
 
@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Journal.h"
-#include "tests/platform/FileOperationTestFixture.h"
+#include "fileops/Journal.h"
+#include "tests/fileops/FileOperationTestFixture.h"
 
 namespace brimsel {
 namespace {

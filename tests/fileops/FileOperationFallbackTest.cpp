@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/FileMover.h"
-#include "platform/FileOperation.h"
-#include "tests/platform/FileOperationTestFixture.h"
+#include "fileops/FileMover.h"
+#include "fileops/FileOperation.h"
+#include "tests/fileops/FileOperationTestFixture.h"
 
 namespace brimsel {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/PathOverlay.h"
+#include "fileops/PathOverlay.h"
 
 #include <dirent.h>
 #include <fcntl.h>

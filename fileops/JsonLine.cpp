@@ -1,4 +1,4 @@
-#include "platform/JsonLine.h"
+#include "fileops/JsonLine.h"
 
 #include <array>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "platform/Trash.h"
+#include "fileops/Trash.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "tests/platform/FileOperationTestFixture.h"
+#include "tests/fileops/FileOperationTestFixture.h"
 
 namespace brimsel {
 namespace {

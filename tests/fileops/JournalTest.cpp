@@ -1,4 +1,4 @@
-#include "platform/Journal.h"
+#include "fileops/Journal.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/FileOperation.h"
-#include "platform/JsonLine.h"
-#include "tests/platform/FileOperationTestFixture.h"
+#include "fileops/FileOperation.h"
+#include "fileops/JsonLine.h"
+#include "tests/fileops/FileOperationTestFixture.h"
 
 namespace brimsel {
 namespace {
