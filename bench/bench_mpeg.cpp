@@ -91,7 +91,7 @@ class CachedFile {
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) throw std::runtime_error("mkstemp failed");
     ::close(fd);
-    path_ = pattern;
+    FPath = pattern;
     Bytes bytes(2048, 0);
     const std::array<std::uint8_t, 10> tag{'I', 'D', '3', 3, 0, 0, 0, 0, 0x0F, 0x76};  // 2038
     std::copy(tag.begin(), tag.end(), bytes.begin());
@@ -102,15 +102,15 @@ class CachedFile {
     }
     bytes.insert(bytes.end(), {'T', 'A', 'G'});
     bytes.resize(bytes.size() + 125, 0);
-    std::ofstream out(path_, std::ios::binary);
+    std::ofstream out(FPath, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
   }
-  ~CachedFile() { ::unlink(path_.c_str()); }
-  const std::string& Path() const { return path_; }
+  ~CachedFile() { ::unlink(FPath.c_str()); }
+  const std::string& Path() const { return FPath; }
 
  private:
-  std::string path_;
+  std::string FPath;
 };
 
 void BM_LoadFromFileCached(benchmark::State& state) {

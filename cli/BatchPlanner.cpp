@@ -17,28 +17,28 @@ constexpr std::size_t PlansAheadPerThread = 64;
 
 TBatchPlanner::TBatchPlanner(const TFileList& files, bool genreFolders, bool keepOriginal,
                              unsigned threads)
-    : files_(files),
-      genreFolders_(genreFolders),
-      keepOriginal_(keepOriginal),
-      threads_(threads == 0 ? 1 : threads) {}
+    : FFiles(files),
+      FGenreFolders(genreFolders),
+      FKeepOriginal(keepOriginal),
+      FThreads(threads == 0 ? 1 : threads) {}
 
 ConvertPlan TBatchPlanner::PlanEntry(TConverter& converter, std::size_t index) const {
-  const std::string path = files_.Path(index);
-  if (!files_.Error(index).empty()) {
+  const std::string path = FFiles.Path(index);
+  if (!FFiles.Error(index).empty()) {
     ConvertPlan plan;
     plan.Source = path;
-    plan.Reason = files_.Error(index);
+    plan.Reason = FFiles.Error(index);
     return plan;
   }
   ConvertOptions options;
   options.CurrentDir = TFileList::Folder(path);
-  options.GenreFolders = genreFolders_;
-  options.KeepOriginal = keepOriginal_;
+  options.GenreFolders = FGenreFolders;
+  options.KeepOriginal = FKeepOriginal;
   return converter.Plan(path, options);
 }
 
 void TBatchPlanner::Run(const Consumer& consume) {
-  if (threads_ <= 1 || files_.Count() <= 1) {
+  if (FThreads <= 1 || FFiles.Count() <= 1) {
     RunOnOneThread(consume);
   } else {
     RunOnThreads(consume);
@@ -47,12 +47,12 @@ void TBatchPlanner::Run(const Consumer& consume) {
 
 void TBatchPlanner::RunOnOneThread(const Consumer& consume) {
   TConverter converter;
-  for (std::size_t i = 0; i < files_.Count(); ++i) consume(i, PlanEntry(converter, i));
+  for (std::size_t i = 0; i < FFiles.Count(); ++i) consume(i, PlanEntry(converter, i));
 }
 
 void TBatchPlanner::RunOnThreads(const Consumer& consume) {
-  const std::size_t count = files_.Count();
-  const std::size_t window = PlansAheadPerThread * threads_;
+  const std::size_t count = FFiles.Count();
+  const std::size_t window = PlansAheadPerThread * FThreads;
   // Slot i % window holds the plan of entry i until the caller has taken it.
   std::vector<std::optional<ConvertPlan>> slots(window);
   std::mutex mutex;
@@ -92,7 +92,7 @@ void TBatchPlanner::RunOnThreads(const Consumer& consume) {
   };
 
   std::vector<std::thread> workers;
-  const std::size_t threadCount = std::min<std::size_t>(threads_, count);
+  const std::size_t threadCount = std::min<std::size_t>(FThreads, count);
   workers.reserve(threadCount);
   auto finish = [&] {
     {

@@ -27,10 +27,10 @@ class TBatchPlanner {
   void RunOnOneThread(const Consumer& consume);
   void RunOnThreads(const Consumer& consume);
 
-  const TFileList& files_;
-  bool genreFolders_;
-  bool keepOriginal_;
-  unsigned threads_;
+  const TFileList& FFiles;
+  bool FGenreFolders;
+  bool FKeepOriginal;
+  unsigned FThreads;
 };
 
 }  // namespace brimsel

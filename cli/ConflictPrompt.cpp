@@ -48,21 +48,21 @@ bool TConflictPrompt::ParseAnswer(const std::string& line, ConflictAnswer& answe
 
 ConflictAnswer TConflictPrompt::Ask(const std::string& source, const std::string& destination) {
   for (;;) {
-    std::fprintf(output_,
+    std::fprintf(FOutput,
                  "%s -> %s: the destination exists.\n"
                  "[r]eplace (the old file goes to the trash), [s]kip, replace [a]ll, s[k]ip all? ",
                  source.c_str(), destination.c_str());
-    std::fflush(output_);
+    std::fflush(FOutput);
     std::string line;
     int c = 0;
-    while ((c = std::fgetc(input_)) != EOF && c != '\n') line.push_back(static_cast<char>(c));
+    while ((c = std::fgetc(FInput)) != EOF && c != '\n') line.push_back(static_cast<char>(c));
     if (c == EOF && line.empty()) {
-      std::fputs("\n", output_);
+      std::fputs("\n", FOutput);
       return ConflictAnswer::SkipAll;
     }
     ConflictAnswer answer = ConflictAnswer::Skip;
     if (ParseAnswer(line, answer)) return answer;
-    std::fputs("Please answer r, s, a or k.\n", output_);
+    std::fputs("Please answer r, s, a or k.\n", FOutput);
   }
 }
 

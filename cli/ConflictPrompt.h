@@ -11,7 +11,7 @@ namespace brimsel {
 // error, the answer comes from standard input. Standard input that ends means "skip all".
 class TConflictPrompt {
  public:
-  TConflictPrompt(std::FILE* input, std::FILE* output) : input_(input), output_(output) {}
+  TConflictPrompt(std::FILE* input, std::FILE* output) : FInput(input), FOutput(output) {}
 
   ConflictAnswer Ask(const std::string& source, const std::string& destination);
 
@@ -19,8 +19,8 @@ class TConflictPrompt {
   static bool ParseAnswer(const std::string& line, ConflictAnswer& answer);
 
  private:
-  std::FILE* input_;
-  std::FILE* output_;
+  std::FILE* FInput;
+  std::FILE* FOutput;
 };
 
 }  // namespace brimsel

@@ -97,7 +97,7 @@ void TFileList::AddFolder(const std::string& folder) {
   while (const dirent* item = readdir(dir.get())) {
     const std::string name = item->d_name;
     if (name.empty() || name.front() == '.') continue;
-    if (!recursive_ && !IsListedName(name)) continue;
+    if (!FRecursive && !IsListedName(name)) continue;
     const std::string full = JoinPath(folder, name);
     // The listing's own file type spares a stat for each file; links and file systems that do
     // not report types are asked.
@@ -111,7 +111,7 @@ void TFileList::AddFolder(const std::string& folder) {
     // Sub-folders are entered only through real folders, never through links, so that a link
     // cannot lead the walk in a circle.
     if (type == DT_DIR) {
-      if (recursive_) folders.push_back(name);
+      if (FRecursive) folders.push_back(name);
     } else if (IsListedName(name)) {
       const bool regular = type == DT_REG || (type == DT_LNK && stat(full.c_str(), &info) == 0 &&
                                               S_ISREG(info.st_mode));
@@ -125,14 +125,14 @@ void TFileList::AddFolder(const std::string& folder) {
 }
 
 void TFileList::Push(std::string_view path, std::string error) {
-  if (!error.empty()) errors_.emplace_back(ends_.size(), std::move(error));
-  paths_.append(path);
-  ends_.push_back(paths_.size());
+  if (!error.empty()) FErrors.emplace_back(FEnds.size(), std::move(error));
+  FPaths.append(path);
+  FEnds.push_back(FPaths.size());
 }
 
 std::string_view TFileList::PathView(std::size_t index) const {
-  const std::size_t begin = index == 0 ? 0 : ends_[index - 1];
-  return std::string_view(paths_).substr(begin, ends_[index] - begin);
+  const std::size_t begin = index == 0 ? 0 : FEnds[index - 1];
+  return std::string_view(FPaths).substr(begin, FEnds[index] - begin);
 }
 
 std::string TFileList::Path(std::size_t index) const {
@@ -141,10 +141,10 @@ std::string TFileList::Path(std::size_t index) const {
 
 const std::string& TFileList::Error(std::size_t index) const {
   static const std::string none;
-  const auto found = std::lower_bound(errors_.begin(), errors_.end(), index,
+  const auto found = std::lower_bound(FErrors.begin(), FErrors.end(), index,
                                       [](const std::pair<std::size_t, std::string>& item,
                                          std::size_t key) { return item.first < key; });
-  return found != errors_.end() && found->first == index ? found->second : none;
+  return found != FErrors.end() && found->first == index ? found->second : none;
 }
 
 void TFileList::RemoveDuplicates() {
@@ -162,7 +162,7 @@ void TFileList::RemoveDuplicates() {
     }
   }
   if (std::find(drop.begin(), drop.end(), true) == drop.end()) return;
-  TFileList kept(recursive_);
+  TFileList kept(FRecursive);
   for (std::size_t i = 0; i < Count(); ++i) {
     if (!drop[i]) kept.Push(PathView(i), Error(i));
   }

@@ -14,21 +14,21 @@ namespace brimsel {
 // end in one buffer, so that a list of 100,000 files costs a few megabytes.
 class TFileList {
  public:
-  explicit TFileList(bool recursive) : recursive_(recursive) {}
+  explicit TFileList(bool recursive) : FRecursive(recursive) {}
 
   // Adds the files that `path` names, in order.
   void Add(const std::string& path);
   // Drops every later entry of a file that two paths both reached.
   void RemoveDuplicates();
 
-  std::size_t Count() const { return ends_.size(); }
+  std::size_t Count() const { return FEnds.size(); }
   // The entry's path: absolute and "/"-separated; as given on the command line when it has an
   // error.
   std::string Path(std::size_t index) const;
   // Why the entry's path could not be taken (missing, unreadable); empty for a file.
   const std::string& Error(std::size_t index) const;
   // Whether any entry is a file rather than an error.
-  bool AnyFile() const { return errors_.size() < ends_.size(); }
+  bool AnyFile() const { return FErrors.size() < FEnds.size(); }
 
   // Whether a folder listing shows `name`: not hidden, extension MP3, WAV or WMA in any case.
   static bool IsListedName(std::string_view name);
@@ -42,10 +42,10 @@ class TFileList {
   void Push(std::string_view path, std::string error = {});
   std::string_view PathView(std::size_t index) const;
 
-  bool recursive_;
-  std::string paths_;                                        // every path, end to end
-  std::vector<std::size_t> ends_;                            // where each entry's path ends
-  std::vector<std::pair<std::size_t, std::string>> errors_;  // (entry, reason), by entry
+  bool FRecursive;
+  std::string FPaths;                                        // every path, end to end
+  std::vector<std::size_t> FEnds;                            // where each entry's path ends
+  std::vector<std::pair<std::size_t, std::string>> FErrors;  // (entry, reason), by entry
 };
 
 }  // namespace brimsel

@@ -131,7 +131,7 @@ std::string OpenProblem(const std::string& path) {
     return errno == ENOENT ? "no such file" : std::system_category().message(errno);
   }
   if (!S_ISREG(info.st_mode)) return "not a regular file";
-  if (!ReadOnlyFile(path).IsOpen()) return "cannot open the file for reading";
+  if (!TReadOnlyFile(path).IsOpen()) return "cannot open the file for reading";
   return {};
 }
 
@@ -149,7 +149,7 @@ Json TInspectCommand::Describe(const std::string& path) {
 int TInspectCommand::Run() {
   int status = 0;
   bool first = true;
-  for (const std::string& path : files_) {
+  for (const std::string& path : FFiles) {
     const std::string problem = OpenProblem(path);
     if (!problem.empty()) {
       std::fflush(stdout);
@@ -158,7 +158,7 @@ int TInspectCommand::Run() {
       continue;
     }
     const Json object = Describe(path);
-    if (json_) {
+    if (FJson) {
       const std::string line = JsonLine(object) + "\n";
       std::fwrite(line.data(), 1, line.size(), stdout);
     } else {

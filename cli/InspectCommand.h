@@ -13,7 +13,7 @@ namespace brimsel {
 class TInspectCommand {
  public:
   TInspectCommand(std::vector<std::string> files, bool json)
-      : files_(std::move(files)), json_(json) {}
+      : FFiles(std::move(files)), FJson(json) {}
 
   int Run();
 
@@ -21,8 +21,8 @@ class TInspectCommand {
   static nlohmann::ordered_json Describe(const std::string& path);
 
  private:
-  std::vector<std::string> files_;
-  bool json_;
+  std::vector<std::string> FFiles;
+  bool FJson;
 };
 
 }  // namespace brimsel

@@ -21,11 +21,11 @@ class TProgressLine {
   void Wipe();
 
  private:
-  std::FILE* stream_;
-  std::size_t total_;
-  bool enabled_;
-  bool shown_ = false;
-  std::chrono::steady_clock::time_point lastDraw_{};
+  std::FILE* FStream;
+  std::size_t FTotal;
+  bool FEnabled;
+  bool FShown = false;
+  std::chrono::steady_clock::time_point FLastDraw{};
 };
 
 }  // namespace brimsel

@@ -94,8 +94,8 @@ void WriteJsonLine(const ConvertResult& result) {
 }  // namespace
 
 int TRenameCommand::Run() {
-  TFileList list(settings_.Recursive);
-  for (const std::string& path : settings_.Paths) list.Add(path);
+  TFileList list(FSettings.Recursive);
+  for (const std::string& path : FSettings.Paths) list.Add(path);
   list.RemoveDuplicates();
   const std::size_t count = list.Count();
 
@@ -105,15 +105,15 @@ int TRenameCommand::Run() {
   TConflictPrompt prompt(stdin, stderr);
 
   FileOpSettings operationSettings;
-  operationSettings.Policy = PolicyFor(settings_.OnConflict);
-  operationSettings.DryRun = settings_.DryRun;
+  operationSettings.Policy = PolicyFor(FSettings.OnConflict);
+  operationSettings.DryRun = FSettings.DryRun;
   operationSettings.Ask = [&](const std::string& source, const std::string& destination) {
     std::fflush(stdout);
     progress.Wipe();
     return prompt.Ask(source, destination);
   };
   std::optional<TJournal> journal;
-  if (!settings_.DryRun && list.AnyFile()) {
+  if (!FSettings.DryRun && list.AnyFile()) {
     journal.emplace();
     // A batch that could not be undone is not started.
     if (!journal->BeginBatch()) {
@@ -126,7 +126,7 @@ int TRenameCommand::Run() {
   TFileOperation operation(std::move(operationSettings));
 
   std::array<std::size_t, 5> counts{};
-  TBatchPlanner planner(list, settings_.GenreFolders, settings_.KeepOriginal, settings_.Jobs);
+  TBatchPlanner planner(list, FSettings.GenreFolders, FSettings.KeepOriginal, FSettings.Jobs);
   planner.Run([&](std::size_t index, const ConvertPlan& plan) {
     ConvertResult result;
     if (list.Error(index).empty()) {
@@ -138,7 +138,7 @@ int TRenameCommand::Run() {
     }
     ++counts[ActionIndex(result.Action)];
     if (linesOnTerminal) progress.Wipe();
-    if (settings_.Json) {
+    if (FSettings.Json) {
       WriteJsonLine(result);
     } else {
       WriteTextLine(result);
@@ -149,13 +149,13 @@ int TRenameCommand::Run() {
   progress.Wipe();
   std::fflush(stdout);
 
-  std::string summary = settings_.DryRun ? "dry run, nothing changed: " : "";
+  std::string summary = FSettings.DryRun ? "dry run, nothing changed: " : "";
   for (std::size_t i = 0; i < counts.size(); ++i) {
     if (i > 0) summary += ", ";
     summary += std::to_string(counts[i]) + " " + std::string(SummaryWords[i]);
   }
   summary += "\n";
-  std::fputs(summary.c_str(), settings_.Json ? stderr : stdout);
+  std::fputs(summary.c_str(), FSettings.Json ? stderr : stdout);
   std::fflush(stdout);
   return counts[ActionIndex(ConvertAction::Failed)] > 0 ? 1 : 0;
 }

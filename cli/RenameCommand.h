@@ -22,12 +22,12 @@ struct RenameSettings {
 // a line per file and a closing summary. The result is the exit status.
 class TRenameCommand {
  public:
-  explicit TRenameCommand(RenameSettings settings) : settings_(std::move(settings)) {}
+  explicit TRenameCommand(RenameSettings settings) : FSettings(std::move(settings)) {}
 
   int Run();
 
  private:
-  RenameSettings settings_;
+  RenameSettings FSettings;
 };
 
 }  // namespace brimsel

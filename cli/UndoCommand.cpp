@@ -36,7 +36,7 @@ std::string_view NameOf(JournalStep::Kind kind) {
 
 int TUndoCommand::Run() {
   TJournal journal;
-  const std::vector<UndoStepResult> steps = journal.UndoLatestBatch(dryRun_);
+  const std::vector<UndoStepResult> steps = journal.UndoLatestBatch(FDryRun);
   if (steps.empty()) {
     std::printf("nothing to undo (journal: %s)\n", journal.Path().c_str());
     return 0;
@@ -50,7 +50,7 @@ int TUndoCommand::Run() {
     if (!result.Step.Source.empty()) line += result.Step.Source + " -> ";
     line += result.Step.Destination;
     if (result.Undone) {
-      line += dryRun_ ? " (would be undone)" : " (undone)";
+      line += FDryRun ? " (would be undone)" : " (undone)";
       ++undone;
     } else {
       line +=
@@ -60,8 +60,8 @@ int TUndoCommand::Run() {
     line += "\n";
     std::fwrite(line.data(), 1, line.size(), stdout);
   }
-  std::printf("%s%zu of %zu steps %s\n", dryRun_ ? "dry run, nothing changed: " : "", undone,
-              steps.size(), dryRun_ ? "can be undone" : "undone");
+  std::printf("%s%zu of %zu steps %s\n", FDryRun ? "dry run, nothing changed: " : "", undone,
+              steps.size(), FDryRun ? "can be undone" : "undone");
   std::fflush(stdout);
   return status;
 }

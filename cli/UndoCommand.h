@@ -7,12 +7,12 @@ namespace brimsel {
 // the exit status: 1 when a step could not be undone.
 class TUndoCommand {
  public:
-  explicit TUndoCommand(bool dryRun) : dryRun_(dryRun) {}
+  explicit TUndoCommand(bool dryRun) : FDryRun(dryRun) {}
 
   int Run();
 
  private:
-  bool dryRun_;
+  bool FDryRun;
 };
 
 }  // namespace brimsel

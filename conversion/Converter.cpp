@@ -33,7 +33,7 @@ bool IsDotsOnly(const std::string& name) {
 
 std::string TConverter::ReadTags(const std::string& path) {
   if (path.empty()) return "empty path";
-  const FileReadCache::Scope shared(FCache, path);
+  const TFileReadCache::Scope shared(FCache, path);
   if (!shared.Opened() && !IsRegularFile(path)) return "no such file";
   if (!FAudio.LoadFromFile(path)) return "cannot read the file";
   if (!FAudio.StreamValid()) return "no valid MPEG audio stream";
@@ -42,13 +42,13 @@ std::string TConverter::ReadTags(const std::string& path) {
   if (FTagV2.Present()) {
     FTitle = NamePart(FTagV2.Title());
     FArtist = NamePart(FTagV2.Artist());
-    FGenre = std::string(TextCodec::TrimControls(NamePart(FTagV2.Genre())));
+    FGenre = std::string(TTextCodec::TrimControls(NamePart(FTagV2.Genre())));
     return {};
   }
   if (FTagV1.LoadFromFile(path) && FTagV1.Present()) {
     FTitle = NamePart(FTagV1.Title());
     FArtist = NamePart(FTagV1.Artist());
-    FGenre = std::string(TextCodec::TrimControls(NamePart(FTagV1.GenreName())));
+    FGenre = std::string(TTextCodec::TrimControls(NamePart(FTagV1.GenreName())));
     return {};
   }
   return "no ID3 tag";

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "mpeg/MPEGaudio.h"
 #include "fileops/FileOperation.h"
+#include "mpeg/MPEGaudio.h"
 #include "platform/FileReadCache.h"
 #include "tags/ID3v1.h"
 #include "tags/ID3v2.h"
@@ -65,7 +65,7 @@ class TConverter {
   std::string ReadTags(const std::string& path);
 
   // One open and a few block reads serve every reader of the file being planned.
-  FileReadCache FCache;
+  TFileReadCache FCache;
   TMPEGaudio FAudio;
   TID3v1 FTagV1;
   TID3v2 FTagV2;

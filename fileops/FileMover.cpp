@@ -98,18 +98,18 @@ std::string RandomTag() {
 // A temporary file that is removed again unless it was kept.
 class TemporaryName {
  public:
-  explicit TemporaryName(std::string path) : path_(std::move(path)) {}
+  explicit TemporaryName(std::string path) : FPath(std::move(path)) {}
   ~TemporaryName() {
-    if (!kept_) ::unlink(path_.c_str());
+    if (!FKept) ::unlink(FPath.c_str());
   }
   TemporaryName(const TemporaryName&) = delete;
   TemporaryName& operator=(const TemporaryName&) = delete;
-  const std::string& Path() const { return path_; }
-  void Keep() { kept_ = true; }
+  const std::string& Path() const { return FPath; }
+  void Keep() { FKept = true; }
 
  private:
-  std::string path_;
-  bool kept_ = false;
+  std::string FPath;
+  bool FKept = false;
 };
 
 // A file system that cannot store permission bits or times (FAT, some network shares) refuses
@@ -161,7 +161,7 @@ TFileMover::Status TFileMover::CopyNoReplace(const std::string& from, const std:
     return Status::Failed;
   }
   errno = 0;
-  ReadOnlyFile input(from);
+  TReadOnlyFile input(from);
   if (!input.IsOpen()) {
     reason = errno != 0 ? Reason(errno, from) : "cannot read the source";
     return Status::Failed;

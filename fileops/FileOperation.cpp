@@ -194,23 +194,23 @@ FileOpResult TFileOperation::State::Transfer(const std::string& source,
 }
 
 TFileOperation::TFileOperation(FileOpSettings settings)
-    : state_(std::make_unique<State>(std::move(settings))) {}
+    : FState(std::make_unique<State>(std::move(settings))) {}
 
 // The batch ends with its journal lines on the disk.
 TFileOperation::~TFileOperation() {
-  if (state_->Settings.Journal != nullptr) state_->Settings.Journal->Sync();
+  if (FState->Settings.Journal != nullptr) FState->Settings.Journal->Sync();
 }
 
 FileOpResult TFileOperation::Move(const std::string& source, const std::string& destination) {
-  return state_->Transfer(source, destination, false);
+  return FState->Transfer(source, destination, false);
 }
 
 FileOpResult TFileOperation::Copy(const std::string& source, const std::string& destination) {
-  return state_->Transfer(source, destination, true);
+  return FState->Transfer(source, destination, true);
 }
 
 bool TFileOperation::MakeFolder(const std::string& path, std::string& reason) {
-  TPathOverlay& view = state_->View;
+  TPathOverlay& view = FState->View;
   const PathState at = view.Look(path);
   if (at.Present) {
     if (at.Folder) return true;
@@ -228,7 +228,7 @@ bool TFileOperation::MakeFolder(const std::string& path, std::string& reason) {
     return false;
   }
   if (!view.MayChange(parent, reason)) return false;
-  if (state_->Settings.DryRun) {
+  if (FState->Settings.DryRun) {
     view.Take(path, true, view.NewIdentity());
     return true;
   }
@@ -241,16 +241,16 @@ bool TFileOperation::MakeFolder(const std::string& path, std::string& reason) {
   }
   TFileMover::SyncFolder(parent);
   // The folder exists either way; a journal that cannot take the step only costs its undo.
-  state_->Record(JournalStep::Kind::MakeFolder, {}, path);
+  FState->Record(JournalStep::Kind::MakeFolder, {}, path);
   return true;
 }
 
 bool TFileOperation::Exists(const std::string& path) const {
-  return state_->View.Look(path).Present;
+  return FState->View.Look(path).Present;
 }
 
 bool TFileOperation::IsFolder(const std::string& path) const {
-  return state_->View.Look(path).Folder;
+  return FState->View.Look(path).Folder;
 }
 
 }  // namespace brimsel

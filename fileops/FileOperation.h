@@ -65,7 +65,7 @@ class TFileOperation {
 
  private:
   struct State;
-  std::unique_ptr<State> state_;
+  std::unique_ptr<State> FState;
 };
 
 }  // namespace brimsel

@@ -17,8 +17,8 @@
 #include "fileops/FileMover.h"
 #include "fileops/JsonLine.h"
 #include "fileops/PathOverlay.h"
-#include "platform/ReadOnlyFile.h"
 #include "fileops/Trash.h"
+#include "platform/ReadOnlyFile.h"
 #include "platform/UniqueFd.h"
 #include "platform/UserFolders.h"
 
@@ -89,7 +89,7 @@ bool ParseEntry(std::string_view line, Entry& entry) {
 // break was cut short by a crash and is left out; so is any line that does not parse.
 std::vector<Entry> ReadEntries(const std::string& path) {
   std::vector<Entry> entries;
-  ReadOnlyFile file(path);
+  TReadOnlyFile file(path);
   std::int64_t size = 0;
   if (!file.IsOpen() || !file.Size(size) || size <= 0) return entries;
   std::string text(static_cast<std::size_t>(size), '\0');
@@ -258,25 +258,25 @@ UndoStepResult UndoStep(const JournalStep& step, TPathOverlay& view, bool dryRun
 
 }  // namespace
 
-TJournal::TJournal(std::string path) : path_(std::move(path)) {}
+TJournal::TJournal(std::string path) : FPath(std::move(path)) {}
 
 TJournal::~TJournal() {
   Sync();
 }
 
 bool TJournal::Append(const std::string& line, bool durable) {
-  if (!file_.IsOpen()) file_ = OpenForAppend(path_);
-  if (!file_.IsOpen() || !AppendLocked(file_.Get(), line, end_)) return false;
-  unsynced_ = true;
-  if (durable || std::chrono::steady_clock::now() - lastSync_ >= kSyncInterval) return Sync();
+  if (!FFile.IsOpen()) FFile = OpenForAppend(FPath);
+  if (!FFile.IsOpen() || !AppendLocked(FFile.Get(), line, FEnd)) return false;
+  FUnsynced = true;
+  if (durable || std::chrono::steady_clock::now() - FLastSync >= kSyncInterval) return Sync();
   return true;
 }
 
 bool TJournal::Sync() {
-  if (!unsynced_ || !file_.IsOpen()) return true;
-  unsynced_ = false;
-  lastSync_ = std::chrono::steady_clock::now();
-  return ::fdatasync(file_.Get()) == 0;
+  if (!FUnsynced || !FFile.IsOpen()) return true;
+  FUnsynced = false;
+  FLastSync = std::chrono::steady_clock::now();
+  return ::fdatasync(FFile.Get()) == 0;
 }
 
 std::string TJournal::DefaultPath() {
@@ -284,16 +284,16 @@ std::string TJournal::DefaultPath() {
 }
 
 bool TJournal::BeginBatch() {
-  batch_ = NewBatchId();
+  FBatch = NewBatchId();
   // A batch that could not be recorded could not be undone: make sure the journal takes lines.
-  if (!file_.IsOpen()) file_ = OpenForAppend(path_);
-  return file_.IsOpen();
+  if (!FFile.IsOpen()) FFile = OpenForAppend(FPath);
+  return FFile.IsOpen();
 }
 
 bool TJournal::Record(const JournalStep& step) {
-  if (batch_.empty() && !BeginBatch()) return false;
+  if (FBatch.empty() && !BeginBatch()) return false;
   TJsonLine line;
-  line.Add(kBatchKey, batch_);
+  line.Add(kBatchKey, FBatch);
   for (const KindName& name : kKindNames) {
     if (name.Kind == step.Action) line.Add(kStepKey, name.Name);
   }
@@ -307,7 +307,7 @@ bool TJournal::Record(const JournalStep& step) {
 }
 
 std::vector<UndoStepResult> TJournal::UndoLatestBatch(bool dryRun) {
-  const std::vector<Entry> entries = ReadEntries(path_);
+  const std::vector<Entry> entries = ReadEntries(FPath);
   // The latest batch is the one with the latest line; batches marked undone are passed over.
   std::set<std::string> undone;
   for (const Entry& entry : entries) {

@@ -40,7 +40,7 @@ class TJournal {
   TJournal(const TJournal&) = delete;
   TJournal& operator=(const TJournal&) = delete;
   static std::string DefaultPath();
-  const std::string& Path() const { return path_; }
+  const std::string& Path() const { return FPath; }
 
   // Starts a new batch; the steps recorded after it belong to it.
   bool BeginBatch();
@@ -59,12 +59,12 @@ class TJournal {
   // Appends one line under the journal's lock; `durable` puts it on the disk at once.
   bool Append(const std::string& line, bool durable);
 
-  std::string path_;
-  std::string batch_;
-  TUniqueFd file_;         // open for appending from the first line of this object on
-  std::int64_t end_ = -1;  // the journal's length after this object's last line
-  bool unsynced_ = false;
-  std::chrono::steady_clock::time_point lastSync_;
+  std::string FPath;
+  std::string FBatch;
+  TUniqueFd FFile;         // open for appending from the first line of this object on
+  std::int64_t FEnd = -1;  // the journal's length after this object's last line
+  bool FUnsynced = false;
+  std::chrono::steady_clock::time_point FLastSync;
 };
 
 }  // namespace brimsel

@@ -80,23 +80,23 @@ void AppendString(std::string& out, std::string_view text) {
 // Reads the shapes a journal line may have, refusing everything else.
 class Cursor {
  public:
-  explicit Cursor(std::string_view text) : text_(text) {}
+  explicit Cursor(std::string_view text) : FText(text) {}
 
-  bool AtEnd() const { return pos_ >= text_.size(); }
-  bool Next(char c) const { return !AtEnd() && text_[pos_] == c; }
+  bool AtEnd() const { return FPos >= FText.size(); }
+  bool Next(char c) const { return !AtEnd() && FText[FPos] == c; }
   void SkipSpace() {
-    while (!AtEnd() && (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\r')) ++pos_;
+    while (!AtEnd() && (FText[FPos] == ' ' || FText[FPos] == '\t' || FText[FPos] == '\r')) ++FPos;
   }
   bool Take(char c) {
     if (!Next(c)) return false;
-    ++pos_;
+    ++FPos;
     return true;
   }
 
   bool String(std::string& out) {
     if (!Take('"')) return false;
     while (!AtEnd()) {
-      const char c = text_[pos_++];
+      const char c = FText[FPos++];
       if (c == '"') return true;
       if (static_cast<unsigned char>(c) < 0x20) return false;
       if (c != '\\') {
@@ -104,7 +104,7 @@ class Cursor {
         continue;
       }
       if (AtEnd()) return false;
-      const char letter = text_[pos_++];
+      const char letter = FText[FPos++];
       if (letter == 'u') {
         if (!Escaped(out)) return false;
         continue;
@@ -124,23 +124,23 @@ class Cursor {
 
   bool Number(std::uint64_t& value) {
     value = 0;
-    const std::size_t start = pos_;
-    while (!AtEnd() && text_[pos_] >= '0' && text_[pos_] <= '9') {
-      const auto digit = static_cast<std::uint64_t>(text_[pos_] - '0');
+    const std::size_t start = FPos;
+    while (!AtEnd() && FText[FPos] >= '0' && FText[FPos] <= '9') {
+      const auto digit = static_cast<std::uint64_t>(FText[FPos] - '0');
       if (value > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) return false;
       value = value * 10 + digit;
-      ++pos_;
+      ++FPos;
     }
     // JSON numbers have no leading zeros.
-    return pos_ > start && !(text_[start] == '0' && pos_ - start > 1);
+    return FPos > start && !(FText[start] == '0' && FPos - start > 1);
   }
 
  private:
   bool Hex4(std::uint32_t& code) {
-    if (text_.size() - pos_ < 4) return false;
+    if (FText.size() - FPos < 4) return false;
     code = 0;
     for (int i = 0; i < 4; ++i) {
-      const int digit = HexValue(text_[pos_++]);
+      const int digit = HexValue(FText[FPos++]);
       if (digit < 0) return false;
       code = code * 16 + static_cast<std::uint32_t>(digit);
     }
@@ -161,30 +161,30 @@ class Cursor {
     return true;
   }
 
-  std::string_view text_;
-  std::size_t pos_ = 0;
+  std::string_view FText;
+  std::size_t FPos = 0;
 };
 
 }  // namespace
 
 void TJsonLine::Add(std::string_view key, std::string_view value) {
-  members_.push_back(Member{std::string(key), false, std::string(value), 0});
+  FMembers.push_back(Member{std::string(key), false, std::string(value), 0});
 }
 
 void TJsonLine::Add(std::string_view key, std::uint64_t value) {
-  members_.push_back(Member{std::string(key), true, {}, value});
+  FMembers.push_back(Member{std::string(key), true, {}, value});
 }
 
 std::string TJsonLine::Text() const {
   std::string out = "{";
-  for (std::size_t i = 0; i < members_.size(); ++i) {
+  for (std::size_t i = 0; i < FMembers.size(); ++i) {
     if (i > 0) out += ',';
-    AppendString(out, members_[i].Key);
+    AppendString(out, FMembers[i].Key);
     out += ':';
-    if (members_[i].IsNumber) {
-      out += std::to_string(members_[i].Number);
+    if (FMembers[i].IsNumber) {
+      out += std::to_string(FMembers[i].Number);
     } else {
-      AppendString(out, members_[i].Text);
+      AppendString(out, FMembers[i].Text);
     }
   }
   out += '}';
@@ -192,7 +192,7 @@ std::string TJsonLine::Text() const {
 }
 
 bool TJsonLine::Parse(std::string_view line) {
-  members_.clear();
+  FMembers.clear();
   std::vector<Member> members;
   Cursor cursor(line);
   cursor.SkipSpace();
@@ -223,12 +223,12 @@ bool TJsonLine::Parse(std::string_view line) {
   }
   cursor.SkipSpace();
   if (!cursor.AtEnd()) return false;
-  members_ = std::move(members);
+  FMembers = std::move(members);
   return true;
 }
 
 const TJsonLine::Member* TJsonLine::Find(std::string_view key) const {
-  for (const Member& member : members_) {
+  for (const Member& member : FMembers) {
     if (member.Key == key) return &member;
   }
   return nullptr;

@@ -31,7 +31,7 @@ class TJsonLine {
     std::uint64_t Number = 0;
   };
   const Member* Find(std::string_view key) const;
-  std::vector<Member> members_;
+  std::vector<Member> FMembers;
 };
 
 }  // namespace brimsel

@@ -38,10 +38,10 @@ std::string TPathOverlay::Key(const std::string& path) {
 
 PathState TPathOverlay::Look(const std::string& path) const {
   const std::string key = Key(path);
-  const auto planned = plan_.find(key);
-  if (planned != plan_.end()) return planned->second;
-  const auto known = folders_.find(key);
-  if (known != folders_.end()) return known->second;
+  const auto planned = FPlan.find(key);
+  if (planned != FPlan.end()) return planned->second;
+  const auto known = FFolders.find(key);
+  if (known != FFolders.end()) return known->second;
   PathState state;
   struct stat info {};
   if (::lstat(path.c_str(), &info) != 0) return state;
@@ -53,24 +53,24 @@ PathState TPathOverlay::Look(const std::string& path) const {
   state.Folder =
       S_ISDIR(info.st_mode) ||
       (S_ISLNK(info.st_mode) && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode));
-  if (state.Folder) folders_[key] = state;
+  if (state.Folder) FFolders[key] = state;
   return state;
 }
 
 void TPathOverlay::Take(const std::string& path, bool folder, const FileIdentity& identity) {
-  plan_[Key(path)] = PathState{true, folder, identity};
+  FPlan[Key(path)] = PathState{true, folder, identity};
 }
 
 void TPathOverlay::Free(const std::string& path) {
   const std::string key = Key(path);
-  plan_[key] = PathState{};
-  folders_.erase(key);
+  FPlan[key] = PathState{};
+  FFolders.erase(key);
 }
 
 FileIdentity TPathOverlay::NewIdentity() {
   // No file system has device 0 with these inodes counting down from the top.
   FileIdentity identity;
-  identity.Inode = ~std::uint64_t{0} - nextInode_++;
+  identity.Inode = ~std::uint64_t{0} - FNextInode++;
   return identity;
 }
 
@@ -78,37 +78,37 @@ bool TPathOverlay::FolderEmpty(const std::string& path) const {
   const std::string key = Key(path);
   const std::string prefix = key == "/" ? "/" : key + "/";
   // Names the plan has put into the folder.
-  for (auto it = plan_.lower_bound(prefix); it != plan_.end() && it->first.starts_with(prefix);
+  for (auto it = FPlan.lower_bound(prefix); it != FPlan.end() && it->first.starts_with(prefix);
        ++it) {
     if (it->second.Present && it->first.find('/', prefix.size()) == std::string::npos) {
       return false;
     }
   }
-  const auto planned = plan_.find(key);
-  if (planned != plan_.end() && planned->second.Identity.Device == 0) return true;
+  const auto planned = FPlan.find(key);
+  if (planned != FPlan.end() && planned->second.Identity.Device == 0) return true;
   // Names on disk that the plan has not removed.
   const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(path.c_str()), &::closedir);
   if (folder == nullptr) return false;
   while (const dirent* entry = ::readdir(folder.get())) {
     const std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
-    const auto it = plan_.find(prefix + name);
-    if (it == plan_.end() || it->second.Present) return false;
+    const auto it = FPlan.find(prefix + name);
+    if (it == FPlan.end() || it->second.Present) return false;
   }
   return true;
 }
 
 bool TPathOverlay::MayChange(const std::string& folder, std::string& reason) const {
   std::string onDisk = folder;
-  for (auto planned = plan_.find(Key(onDisk)); planned != plan_.end() && planned->second.Present;
-       planned = plan_.find(Key(onDisk))) {
+  for (auto planned = FPlan.find(Key(onDisk)); planned != FPlan.end() && planned->second.Present;
+       planned = FPlan.find(Key(onDisk))) {
     const std::string parent = TFileMover::ParentOf(onDisk);
     if (parent == onDisk) break;
     onDisk = parent;
   }
-  if (writable_.contains(onDisk)) return true;
+  if (FWritable.contains(onDisk)) return true;
   if (::faccessat(AT_FDCWD, onDisk.c_str(), W_OK | X_OK, AT_EACCESS) == 0) {
-    writable_.emplace(onDisk, true);
+    FWritable.emplace(onDisk, true);
     return true;
   }
   reason = TFileMover::Reason(errno, folder);

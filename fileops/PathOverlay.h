@@ -33,12 +33,12 @@ class TPathOverlay {
 
  private:
   static std::string Key(const std::string& path);
-  std::map<std::string, PathState> plan_;
+  std::map<std::string, PathState> FPlan;
   // Folders on disk already found present and writable in this batch: a batch puts most of its
   // files into a few folders, and asks about each of them once.
-  mutable std::unordered_map<std::string, PathState> folders_;
-  mutable std::unordered_map<std::string, bool> writable_;
-  std::uint64_t nextInode_ = 0;
+  mutable std::unordered_map<std::string, PathState> FFolders;
+  mutable std::unordered_map<std::string, bool> FWritable;
+  std::uint64_t FNextInode = 0;
 };
 
 }  // namespace brimsel

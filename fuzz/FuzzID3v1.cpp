@@ -41,7 +41,7 @@ void CheckValues(const TID3v1& tag) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> bytes(data, size);
-  const brimsel::fuzz::MemoryFile file(bytes);
+  const brimsel::fuzz::TMemoryFile file(bytes);
   if (!file.IsOpen()) return 0;
 
   // The reused reader has read the previous input: LoadFromFile must clear it first.

@@ -47,7 +47,7 @@ bool SameValues(const TID3v2& a, const TID3v2& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> bytes(data, size);
-  const brimsel::fuzz::MemoryFile file(bytes);
+  const brimsel::fuzz::TMemoryFile file(bytes);
   if (!file.IsOpen()) return 0;
 
   // The reused reader has read the previous input: LoadFromFile must clear it first.

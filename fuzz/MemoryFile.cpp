@@ -7,7 +7,7 @@
 
 namespace brimsel::fuzz {
 
-MemoryFile::MemoryFile(std::span<const std::uint8_t> bytes) {
+TMemoryFile::TMemoryFile(std::span<const std::uint8_t> bytes) {
   const int fd = ::memfd_create("brimsel-fuzz", MFD_CLOEXEC);
   if (fd < 0) return;
   std::size_t written = 0;
@@ -20,12 +20,12 @@ MemoryFile::MemoryFile(std::span<const std::uint8_t> bytes) {
     }
     written += static_cast<std::size_t>(got);
   }
-  fd_ = fd;
-  path_ = "/proc/self/fd/" + std::to_string(fd);
+  FFd = fd;
+  FPath = "/proc/self/fd/" + std::to_string(fd);
 }
 
-MemoryFile::~MemoryFile() {
-  if (fd_ >= 0) ::close(fd_);
+TMemoryFile::~TMemoryFile() {
+  if (FFd >= 0) ::close(FFd);
 }
 
 }  // namespace brimsel::fuzz

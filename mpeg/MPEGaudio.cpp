@@ -20,7 +20,7 @@ using Window = std::array<std::uint8_t, TMPEGaudio::SearchWindowSize>;
 
 // Reads up to one window at `position`; what the file does not fill is zero bytes, which never
 // pass the frame header test and hold nothing of an earlier file.
-bool ReadWindow(ReadOnlyFile& file, std::int64_t position, Window& window, std::size_t& count) {
+bool ReadWindow(TReadOnlyFile& file, std::int64_t position, Window& window, std::size_t& count) {
   window.fill(0);
   count = 0;
   return file.Seek(position) && file.Read(window, count);
@@ -56,7 +56,7 @@ bool TMPEGaudio::LoadFromFile(const std::string& path) {
 // and, for a stream without VBR header, the tail window for an encoder signature. Any failing
 // file operation ends the scan with false; the file is closed on every path.
 bool TMPEGaudio::ScanFile(const std::string& path) {
-  ReadOnlyFile file(path);
+  TReadOnlyFile file(path);
   if (!file.IsOpen() || !file.Size(FFileSize)) return false;
   const std::int64_t audioStart = FTagReaderV2.TagSize();
   Window window{};

@@ -11,18 +11,18 @@ namespace brimsel {
 
 // One open file whose blocks are kept in memory while one file is being looked at. The tag
 // readers and the stream check each open the file they are given by its path; while a cache is
-// open for that path on the same thread, every ReadOnlyFile of that path reads through it
+// open for that path on the same thread, every TReadOnlyFile of that path reads through it
 // instead of opening the file again, so one file costs one open and a few block reads however
 // many readers look at it. The bytes the readers see are the file's bytes either way.
-class FileReadCache {
+class TFileReadCache {
  public:
   static constexpr std::size_t BlockSize = 16 * 1024;
   static constexpr std::size_t BlockCount = 8;
 
-  FileReadCache();
-  ~FileReadCache();
-  FileReadCache(const FileReadCache&) = delete;
-  FileReadCache& operator=(const FileReadCache&) = delete;
+  TFileReadCache();
+  ~TFileReadCache();
+  TFileReadCache(const TFileReadCache&) = delete;
+  TFileReadCache& operator=(const TFileReadCache&) = delete;
 
   // Opens `path` (a regular file) and shares it with this thread's readers until Close. False
   // when the file cannot be opened; nothing is shared then.
@@ -32,23 +32,23 @@ class FileReadCache {
   // Opens on construction and closes when the scope ends.
   class Scope {
    public:
-    Scope(FileReadCache& cache, const std::string& path) : cache_(cache) {
-      opened_ = cache_.Open(path);
+    Scope(TFileReadCache& cache, const std::string& path) : FCache(cache) {
+      FOpened = FCache.Open(path);
     }
-    ~Scope() { cache_.Close(); }
+    ~Scope() { FCache.Close(); }
     Scope(const Scope&) = delete;
     Scope& operator=(const Scope&) = delete;
-    bool Opened() const { return opened_; }
+    bool Opened() const { return FOpened; }
 
    private:
-    FileReadCache& cache_;
-    bool opened_ = false;
+    TFileReadCache& FCache;
+    bool FOpened = false;
   };
 
   // The cache open for `path` on this thread, if any.
-  static FileReadCache* ActiveFor(const std::string& path);
+  static TFileReadCache* ActiveFor(const std::string& path);
 
-  std::int64_t Size() const { return size_; }
+  std::int64_t Size() const { return FSize; }
   // Reads up to buffer.size() bytes at `position`; `count` is what the file held there.
   bool ReadAt(std::int64_t position, std::span<std::uint8_t> buffer, std::size_t& count);
 
@@ -60,13 +60,13 @@ class FileReadCache {
   };
   Block& Load(std::int64_t index, bool& ok);
 
-  int fd_ = -1;
-  std::string path_;
-  std::int64_t size_ = 0;
-  std::uint64_t clock_ = 0;
-  std::array<Block, BlockCount> blocks_{};
-  std::vector<std::uint8_t> storage_;
-  FileReadCache* previous_ = nullptr;  // the cache this one shadows on this thread
+  int FFd = -1;
+  std::string FPath;
+  std::int64_t FSize = 0;
+  std::uint64_t FClock = 0;
+  std::array<Block, BlockCount> FBlocks{};
+  std::vector<std::uint8_t> FStorage;
+  TFileReadCache* FPrevious = nullptr;  // the cache this one shadows on this thread
 };
 
 }  // namespace brimsel

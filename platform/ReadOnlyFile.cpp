@@ -11,8 +11,8 @@
 
 namespace brimsel {
 
-ReadOnlyFile::ReadOnlyFile(const std::string& path) {
-  if ((shared_ = FileReadCache::ActiveFor(path)) != nullptr) return;
+TReadOnlyFile::TReadOnlyFile(const std::string& path) {
+  if ((FShared = TFileReadCache::ActiveFor(path)) != nullptr) return;
   // O_NONBLOCK keeps a FIFO from blocking the open; regular files ignore it, and nothing else
   // is kept open.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -22,64 +22,64 @@ ReadOnlyFile::ReadOnlyFile(const std::string& path) {
     ::close(fd);
     return;
   }
-  fd_ = fd;
+  FFd = fd;
 }
 
-ReadOnlyFile::~ReadOnlyFile() {
+TReadOnlyFile::~TReadOnlyFile() {
   Close();
 }
 
-ReadOnlyFile::ReadOnlyFile(ReadOnlyFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)),
-      shared_(std::exchange(other.shared_, nullptr)),
-      position_(std::exchange(other.position_, 0)) {}
+TReadOnlyFile::TReadOnlyFile(TReadOnlyFile&& other) noexcept
+    : FFd(std::exchange(other.FFd, -1)),
+      FShared(std::exchange(other.FShared, nullptr)),
+      FPosition(std::exchange(other.FPosition, 0)) {}
 
-ReadOnlyFile& ReadOnlyFile::operator=(ReadOnlyFile&& other) noexcept {
+TReadOnlyFile& TReadOnlyFile::operator=(TReadOnlyFile&& other) noexcept {
   if (this != &other) {
     Close();
-    fd_ = std::exchange(other.fd_, -1);
-    shared_ = std::exchange(other.shared_, nullptr);
-    position_ = std::exchange(other.position_, 0);
+    FFd = std::exchange(other.FFd, -1);
+    FShared = std::exchange(other.FShared, nullptr);
+    FPosition = std::exchange(other.FPosition, 0);
   }
   return *this;
 }
 
-bool ReadOnlyFile::Size(std::int64_t& size) const {
-  if (shared_ != nullptr) {
-    size = shared_->Size();
+bool TReadOnlyFile::Size(std::int64_t& size) const {
+  if (FShared != nullptr) {
+    size = FShared->Size();
     return true;
   }
   struct stat info {};
-  if (fd_ < 0 || ::fstat(fd_, &info) != 0) return false;
+  if (FFd < 0 || ::fstat(FFd, &info) != 0) return false;
   size = static_cast<std::int64_t>(info.st_size);
   return true;
 }
 
-bool ReadOnlyFile::Seek(std::int64_t position) {
+bool TReadOnlyFile::Seek(std::int64_t position) {
   if (!IsOpen() || position < 0) return false;
-  position_ = position;
+  FPosition = position;
   return true;
 }
 
-bool ReadOnlyFile::Read(std::span<std::uint8_t> buffer, std::size_t& count) {
+bool TReadOnlyFile::Read(std::span<std::uint8_t> buffer, std::size_t& count) {
   count = 0;
   if (!IsOpen()) return false;
-  const bool ok = shared_ != nullptr ? shared_->ReadAt(position_, buffer, count)
-                                     : ReadFully(fd_, position_, buffer, count);
-  position_ += static_cast<std::int64_t>(count);
+  const bool ok = FShared != nullptr ? FShared->ReadAt(FPosition, buffer, count)
+                                     : ReadFully(FFd, FPosition, buffer, count);
+  FPosition += static_cast<std::int64_t>(count);
   return ok;
 }
 
-bool ReadOnlyFile::ReadExact(std::span<std::uint8_t> buffer) {
+bool TReadOnlyFile::ReadExact(std::span<std::uint8_t> buffer) {
   std::size_t count = 0;
   return Read(buffer, count) && count == buffer.size();
 }
 
-bool ReadOnlyFile::Close() {
-  shared_ = nullptr;
-  position_ = 0;
-  if (fd_ < 0) return true;
-  const int fd = std::exchange(fd_, -1);
+bool TReadOnlyFile::Close() {
+  FShared = nullptr;
+  FPosition = 0;
+  if (FFd < 0) return true;
+  const int fd = std::exchange(FFd, -1);
   return ::close(fd) == 0;
 }
 

@@ -7,24 +7,24 @@
 
 namespace brimsel {
 
-class FileReadCache;
+class TFileReadCache;
 
 // A regular file opened for reading only, closed when the object goes. Other programs may go
 // on reading and writing the file meanwhile (Linux has no sharing modes to deny them). No
-// member throws: every outcome is a boolean. While a FileReadCache is open for the same path on
+// member throws: every outcome is a boolean. While a TFileReadCache is open for the same path on
 // this thread, the object reads through it instead of opening the file again.
-class ReadOnlyFile {
+class TReadOnlyFile {
  public:
-  ReadOnlyFile() = default;
+  TReadOnlyFile() = default;
   // Opens `path` when it names a regular file (not a folder, FIFO or device).
-  explicit ReadOnlyFile(const std::string& path);
-  ~ReadOnlyFile();
-  ReadOnlyFile(ReadOnlyFile&& other) noexcept;
-  ReadOnlyFile& operator=(ReadOnlyFile&& other) noexcept;
-  ReadOnlyFile(const ReadOnlyFile&) = delete;
-  ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+  explicit TReadOnlyFile(const std::string& path);
+  ~TReadOnlyFile();
+  TReadOnlyFile(TReadOnlyFile&& other) noexcept;
+  TReadOnlyFile& operator=(TReadOnlyFile&& other) noexcept;
+  TReadOnlyFile(const TReadOnlyFile&) = delete;
+  TReadOnlyFile& operator=(const TReadOnlyFile&) = delete;
 
-  bool IsOpen() const { return fd_ >= 0 || shared_ != nullptr; }
+  bool IsOpen() const { return FFd >= 0 || FShared != nullptr; }
   // The file's size in bytes.
   bool Size(std::int64_t& size) const;
   // Sets the position for the next read; a negative position fails. Positions past the end are
@@ -39,9 +39,9 @@ class ReadOnlyFile {
   bool Close();
 
  private:
-  int fd_ = -1;
-  FileReadCache* shared_ = nullptr;
-  std::int64_t position_ = 0;
+  int FFd = -1;
+  TFileReadCache* FShared = nullptr;
+  std::int64_t FPosition = 0;
 };
 
 }  // namespace brimsel

@@ -66,7 +66,7 @@ std::size_t Utf8SequenceLength(std::string_view bytes) {
 
 }  // namespace
 
-void TextCodec::AppendUtf8(std::string& out, char32_t code) {
+void TTextCodec::AppendUtf8(std::string& out, char32_t code) {
   if ((code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) code = kReplacement;
   if (code < 0x80) {
     out.push_back(static_cast<char>(code));
@@ -85,7 +85,7 @@ void TextCodec::AppendUtf8(std::string& out, char32_t code) {
   }
 }
 
-bool TextCodec::IsValidUtf8(std::string_view bytes) {
+bool TTextCodec::IsValidUtf8(std::string_view bytes) {
   while (!bytes.empty()) {
     const std::size_t length = Utf8SequenceLength(bytes);
     if (length == 0) return false;
@@ -94,7 +94,7 @@ bool TextCodec::IsValidUtf8(std::string_view bytes) {
   return true;
 }
 
-std::size_t TextCodec::IncompleteUtf8Tail(std::string_view bytes) {
+std::size_t TTextCodec::IncompleteUtf8Tail(std::string_view bytes) {
   // A sequence is at most 4 bytes long, so its lead byte is among the last 3 when it is cut.
   for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
     const auto b = static_cast<unsigned char>(bytes[bytes.size() - back]);
@@ -108,7 +108,7 @@ std::size_t TextCodec::IncompleteUtf8Tail(std::string_view bytes) {
   return 0;
 }
 
-std::string TextCodec::Windows1252ToUtf8(std::string_view bytes) {
+std::string TTextCodec::Windows1252ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
   for (const char c : bytes) {
@@ -122,14 +122,14 @@ std::string TextCodec::Windows1252ToUtf8(std::string_view bytes) {
   return out;
 }
 
-std::string TextCodec::DecodeEightBit(std::string_view bytes) {
+std::string TTextCodec::DecodeEightBit(std::string_view bytes) {
   bool high = false;
   for (const char c : bytes) high = high || static_cast<unsigned char>(c) >= 0x80;
   if (high && IsValidUtf8(bytes)) return std::string(bytes);
   return Windows1252ToUtf8(bytes);
 }
 
-std::string TextCodec::SanitizeUtf8(std::string_view bytes) {
+std::string TTextCodec::SanitizeUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
   while (!bytes.empty()) {
@@ -147,7 +147,7 @@ std::string TextCodec::SanitizeUtf8(std::string_view bytes) {
   return out;
 }
 
-std::string TextCodec::Utf16ToUtf8(std::span<const char16_t> units) {
+std::string TTextCodec::Utf16ToUtf8(std::span<const char16_t> units) {
   std::string out;
   out.reserve(units.size());
   for (std::size_t i = 0; i < units.size(); ++i) {
@@ -165,7 +165,7 @@ std::string TextCodec::Utf16ToUtf8(std::span<const char16_t> units) {
   return out;
 }
 
-std::string_view TextCodec::TrimControls(std::string_view text) {
+std::string_view TTextCodec::TrimControls(std::string_view text) {
   while (!text.empty() && static_cast<unsigned char>(text.front()) <= 0x20) text.remove_prefix(1);
   while (!text.empty() && static_cast<unsigned char>(text.back()) <= 0x20) text.remove_suffix(1);
   return text;

@@ -8,7 +8,7 @@
 namespace brimsel {
 
 // Conversions of tag text to UTF-8, the one text type of the system.
-class TextCodec {
+class TTextCodec {
  public:
   // 8-bit tag text (ID3v1 fields, ID3v2 text in encoding 0), already trimmed by the reader:
   // valid UTF-8 holding a byte of 0x80 or more is kept as UTF-8 (many Linux taggers write it

@@ -11,28 +11,28 @@ namespace brimsel {
 class TUniqueFd {
  public:
   TUniqueFd() = default;
-  explicit TUniqueFd(int fd) : fd_(fd) {}
+  explicit TUniqueFd(int fd) : FFd(fd) {}
   ~TUniqueFd() { Close(); }
-  TUniqueFd(TUniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  TUniqueFd(TUniqueFd&& other) noexcept : FFd(std::exchange(other.FFd, -1)) {}
   TUniqueFd& operator=(TUniqueFd&& other) noexcept {
     if (this != &other) {
       Close();
-      fd_ = std::exchange(other.fd_, -1);
+      FFd = std::exchange(other.FFd, -1);
     }
     return *this;
   }
   TUniqueFd(const TUniqueFd&) = delete;
   TUniqueFd& operator=(const TUniqueFd&) = delete;
 
-  int Get() const { return fd_; }
-  bool IsOpen() const { return fd_ >= 0; }
+  int Get() const { return FFd; }
+  bool IsOpen() const { return FFd >= 0; }
   bool Close() {
-    if (fd_ < 0) return true;
-    return ::close(std::exchange(fd_, -1)) == 0;
+    if (FFd < 0) return true;
+    return ::close(std::exchange(FFd, -1)) == 0;
   }
 
  private:
-  int fd_ = -1;
+  int FFd = -1;
 };
 
 }  // namespace brimsel

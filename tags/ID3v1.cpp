@@ -186,7 +186,7 @@ std::string FieldText(std::span<const std::uint8_t, kBlockSize> block, FieldSpan
   std::size_t length = field.width;
   while (length > 0 && block[field.offset + length - 1] <= 0x20) --length;
   const std::string_view bytes(reinterpret_cast<const char*>(block.data() + field.offset), length);
-  return TextCodec::DecodeEightBit(bytes);
+  return TTextCodec::DecodeEightBit(bytes);
 }
 
 // ID3v1.1 stores a track byte at 126 after a separator at 125: 0x00 then non-zero, or 0x20 then
@@ -199,7 +199,7 @@ std::uint8_t DetectVersion(std::span<const std::uint8_t, kBlockSize> block) {
 
 // Reads the last 128 bytes of the file; any failure gives false.
 bool ReadTagBlock(const std::string& path, std::span<std::uint8_t, kBlockSize> block) {
-  ReadOnlyFile file(path);
+  TReadOnlyFile file(path);
   std::int64_t size = 0;
   if (!file.IsOpen() || !file.Size(size)) return false;
   if (size < static_cast<std::int64_t>(kBlockSize)) return false;

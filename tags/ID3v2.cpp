@@ -139,7 +139,7 @@ bool IsFrameIdByte(std::uint8_t b) {
 
 // Whether a frame ending at `position` ends on the next frame's id, on padding or on the end
 // of the frame area (`bodyEnd`).
-bool EndsOnBoundary(ReadOnlyFile& file, std::int64_t position, std::int64_t bodyEnd) {
+bool EndsOnBoundary(TReadOnlyFile& file, std::int64_t position, std::int64_t bodyEnd) {
   if (position == bodyEnd) return true;
   if (position > bodyEnd) return false;
   std::array<std::uint8_t, 4> next{};
@@ -151,7 +151,7 @@ bool EndsOnBoundary(ReadOnlyFile& file, std::int64_t position, std::int64_t body
 
 // ID3v2.4 frame sizes are synchsafe; some writers stored plain 32-bit sizes there. The plain
 // size is taken when a size byte has its top bit set, or when only it ends on a boundary.
-std::uint32_t FrameSizeV4(ReadOnlyFile& file, std::span<const std::uint8_t> bytes,
+std::uint32_t FrameSizeV4(TReadOnlyFile& file, std::span<const std::uint8_t> bytes,
                           std::int64_t contentStart, std::int64_t bodyEnd) {
   const std::uint32_t plain = BigEndian(bytes);
   if ((plain & 0x80808080u) != 0) return plain;
@@ -195,7 +195,7 @@ void StoreFrame(std::string_view id, std::span<const std::uint8_t> content, bool
 
 // Skips an extended header: ID3v2.3 gives its size without the 4 size bytes, ID3v2.4 a
 // synchsafe size that includes them. False when it cannot be skipped inside the tag.
-bool SkipExtendedHeader(ID3v2Body& body, std::uint8_t version, std::int64_t bodyEnd,
+bool SkipExtendedHeader(TID3v2Body& body, std::uint8_t version, std::int64_t bodyEnd,
                         bool unsynchronised) {
   const std::int64_t start = body.Position();
   std::array<std::uint8_t, 4> sizeBytes{};
@@ -213,7 +213,7 @@ bool SkipExtendedHeader(ID3v2Body& body, std::uint8_t version, std::int64_t body
 }
 
 // Walks the frames of a tag of major version 2, 3 or 4 and stores those of the table.
-void WalkFrames(ReadOnlyFile& file, TagInfo& info, std::int64_t tagSize) {
+void WalkFrames(TReadOnlyFile& file, TagInfo& info, std::int64_t tagSize) {
   const std::uint8_t version = info.MajorVersion();
   const std::uint8_t flags = info.Flags();
   const std::int64_t bodyEnd =
@@ -222,7 +222,7 @@ void WalkFrames(ReadOnlyFile& file, TagInfo& info, std::int64_t tagSize) {
   // means every frame is unsynchronised on its own.
   const bool tagUnsynchronised = (flags & kFlagUnsynchronisation) != 0;
   const bool bodyUnsynchronised = tagUnsynchronised && version != 4;
-  ID3v2Body body(file, static_cast<std::int64_t>(kHeaderSize), bodyEnd, bodyUnsynchronised);
+  TID3v2Body body(file, static_cast<std::int64_t>(kHeaderSize), bodyEnd, bodyUnsynchronised);
 
   if (version != 2 && (flags & kFlagExtendedHeader) != 0 &&
       !SkipExtendedHeader(body, version, bodyEnd, bodyUnsynchronised)) {
@@ -304,7 +304,7 @@ void TID3v2::Clear() {
 bool TID3v2::LoadFromFile(const std::string& path) {
   Clear();
   TagInfo info;
-  ReadOnlyFile file(path);
+  TReadOnlyFile file(path);
   if (!file.IsOpen()) return false;
   std::size_t got = 0;
   if (!file.Read(info.header, got) || got != kHeaderSize) return false;
@@ -321,7 +321,7 @@ bool TID3v2::LoadFromFile(const std::string& path) {
 
   const auto text = [&info](std::size_t slot) {
     const FrameSlot& frame = info.frames[slot - 1];
-    return ID3v2Text::DecodeFrameText(frame.Data(), frame.cut);
+    return TID3v2Text::DecodeFrameText(frame.Data(), frame.cut);
   };
   const auto firstNonEmpty = [&text](std::size_t slot, std::size_t fallback) {
     std::string value = text(slot);
@@ -329,16 +329,16 @@ bool TID3v2::LoadFromFile(const std::string& path) {
   };
   const auto afterDescription = [&info](std::size_t slot, bool withLanguage) {
     const FrameSlot& frame = info.frames[slot - 1];
-    return ID3v2Text::TextAfterDescription(frame.Data(), withLanguage, frame.cut);
+    return TID3v2Text::TextAfterDescription(frame.Data(), withLanguage, frame.cut);
   };
 
   FTitle = firstNonEmpty(1, 15);
   FArtist = firstNonEmpty(2, 14);
   FAlbum = firstNonEmpty(3, 16);
   FTrackText = text(4);
-  FTrack = ID3v2Text::ParseTrack(FTrackText);
-  FYear = ID3v2Text::PickYear(text(5), text(13));
-  FGenre = ID3v2Text::CleanGenre(text(6));
+  FTrack = TID3v2Text::ParseTrack(FTrackText);
+  FYear = TID3v2Text::PickYear(text(5), text(13));
+  FGenre = TID3v2Text::CleanGenre(text(6));
   FComment = afterDescription(7, true);
   FComposer = text(8);
   FEncodedBy = text(9);

@@ -13,12 +13,12 @@ namespace brimsel {
 // through a small buffer that turns every FF 00 back into FF, up to the end of the tag only;
 // positions then count the restored bytes, as frame sizes do. Nothing is allocated from sizes
 // found in the file.
-class ID3v2Body {
+class TID3v2Body {
  public:
   // `start` is the file position of the first body byte, `end` the position after the last.
-  ID3v2Body(ReadOnlyFile& file, std::int64_t start, std::int64_t end, bool unsynchronised);
+  TID3v2Body(TReadOnlyFile& file, std::int64_t start, std::int64_t end, bool unsynchronised);
 
-  std::int64_t Position() const { return position_; }
+  std::int64_t Position() const { return FPosition; }
   // Reads exactly out.size() bytes; false when fewer are there (the walk then ends).
   bool Read(std::span<std::uint8_t> out);
   // Moves forward to `position`; false when it lies behind or beyond an unsynchronised body.
@@ -27,16 +27,16 @@ class ID3v2Body {
  private:
   bool NextByte(std::uint8_t& byte);
 
-  ReadOnlyFile& file_;
-  std::int64_t position_;
-  std::int64_t end_;
-  bool unsynchronised_;
+  TReadOnlyFile& FFile;
+  std::int64_t FPosition;
+  std::int64_t FEnd;
+  bool FUnsynchronised;
   // The unsynchronised body's buffer of raw bytes, and the file position after them.
-  std::array<std::uint8_t, 4096> raw_{};
-  std::size_t rawBegin_ = 0;
-  std::size_t rawEnd_ = 0;
-  std::int64_t rawPosition_;
-  bool afterFF_ = false;
+  std::array<std::uint8_t, 4096> FRaw{};
+  std::size_t FRawBegin = 0;
+  std::size_t FRawEnd = 0;
+  std::int64_t FRawPosition;
+  bool FAfterFF = false;
 };
 
 }  // namespace brimsel

@@ -61,17 +61,17 @@ std::string DecodeUtf16(std::uint8_t encoding, std::span<const std::uint8_t> byt
   if (cut && !ended && !units.empty() && units.back() >= 0xD800 && units.back() <= 0xDBFF) {
     units.pop_back();
   }
-  return std::string(TextCodec::TrimControls(TextCodec::Utf16ToUtf8(units)));
+  return std::string(TTextCodec::TrimControls(TTextCodec::Utf16ToUtf8(units)));
 }
 
 std::string DecodeText(std::uint8_t encoding, std::span<const std::uint8_t> bytes, bool cut) {
   if (IsUtf16(encoding)) return DecodeUtf16(encoding, bytes, cut);
-  std::string_view text = TextCodec::TrimControls(AsChars(bytes));
+  std::string_view text = TTextCodec::TrimControls(AsChars(bytes));
   if (encoding == kUtf8) {
-    if (cut) text.remove_suffix(TextCodec::IncompleteUtf8Tail(text));
-    return TextCodec::SanitizeUtf8(text);
+    if (cut) text.remove_suffix(TTextCodec::IncompleteUtf8Tail(text));
+    return TTextCodec::SanitizeUtf8(text);
   }
-  return TextCodec::DecodeEightBit(text);
+  return TTextCodec::DecodeEightBit(text);
 }
 
 bool AllDigits(std::string_view text) {
@@ -112,7 +112,7 @@ std::string CleanGenreValue(std::string_view value) {
     referenced = true;
     position = close + 1;
   }
-  std::string_view rest = TextCodec::TrimControls(value.substr(position));
+  std::string_view rest = TTextCodec::TrimControls(value.substr(position));
   if (rest.starts_with("((")) rest.remove_prefix(1);
   if (!rest.empty()) return std::string(rest);
   return referenced ? NameOfReference(first) : std::string();
@@ -120,13 +120,13 @@ std::string CleanGenreValue(std::string_view value) {
 
 }  // namespace
 
-std::string ID3v2Text::DecodeFrameText(std::span<const std::uint8_t> data, bool cut) {
+std::string TID3v2Text::DecodeFrameText(std::span<const std::uint8_t> data, bool cut) {
   if (data.empty()) return {};
   return DecodeText(data[0], data.subspan(1), cut);
 }
 
-std::string ID3v2Text::TextAfterDescription(std::span<const std::uint8_t> data, bool withLanguage,
-                                            bool cut) {
+std::string TID3v2Text::TextAfterDescription(std::span<const std::uint8_t> data, bool withLanguage,
+                                             bool cut) {
   if (data.empty()) return {};
   const std::uint8_t encoding = data[0];
   std::span<const std::uint8_t> rest =
@@ -149,7 +149,7 @@ std::string ID3v2Text::TextAfterDescription(std::span<const std::uint8_t> data, 
   return DecodeText(encoding, rest, cut);
 }
 
-bool ID3v2Text::StrictToInt(std::string_view text, std::int32_t& value) {
+bool TID3v2Text::StrictToInt(std::string_view text, std::int32_t& value) {
   value = 0;
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
@@ -190,7 +190,7 @@ bool ID3v2Text::StrictToInt(std::string_view text, std::int32_t& value) {
   return true;
 }
 
-std::uint16_t ID3v2Text::ParseTrack(std::string_view text) {
+std::uint16_t TID3v2Text::ParseTrack(std::string_view text) {
   const std::size_t slash = text.find('/');
   if (slash != std::string_view::npos) text = text.substr(0, slash);
   std::int32_t number = 0;
@@ -198,7 +198,7 @@ std::uint16_t ID3v2Text::ParseTrack(std::string_view text) {
   return static_cast<std::uint16_t>(static_cast<std::uint32_t>(number) & 0xFFFFu);
 }
 
-std::string ID3v2Text::PickYear(std::string year, std::string_view date) {
+std::string TID3v2Text::PickYear(std::string year, std::string_view date) {
   if (!year.empty()) return year;
   // The first 4 characters: count UTF-8 lead bytes, not continuation bytes.
   std::size_t characters = 0;
@@ -212,7 +212,7 @@ std::string ID3v2Text::PickYear(std::string year, std::string_view date) {
   return std::string(date.substr(0, end));
 }
 
-std::string ID3v2Text::CleanGenre(std::string_view text) {
+std::string TID3v2Text::CleanGenre(std::string_view text) {
   const std::size_t nul = text.find('\0');
   if (nul == std::string_view::npos) return CleanGenreValue(text);
   return CleanGenreValue(text.substr(0, nul)) + std::string(text.substr(nul));

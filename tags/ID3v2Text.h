@@ -9,7 +9,7 @@ namespace brimsel {
 
 // The text rules of ID3v2 frame content: the encoding byte, the description of COMM/WXXX
 // frames, track numbers, years and genres. All results are UTF-8.
-class ID3v2Text {
+class TID3v2Text {
  public:
   // Decodes a frame's content (encoding byte first). `cut` tells that the frame went on beyond
   // these bytes, so a character split at their end is dropped. Encodings 0 and 3 are trimmed

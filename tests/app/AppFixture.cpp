@@ -11,7 +11,7 @@ namespace brimsel::test {
 
 namespace fs = std::filesystem;
 
-TempHome::TempHome() {
+TTempHome::TTempHome() {
   fs::create_directories(FHome.Path() / "state");
   fs::create_directories(FHome.Path() / "data");
   qputenv("HOME", QByteArray::fromStdString(FHome.Path().string()));
@@ -19,7 +19,7 @@ TempHome::TempHome() {
   qputenv("XDG_DATA_HOME", QByteArray::fromStdString((FHome.Path() / "data").string()));
 }
 
-std::string TempHome::TrashFiles() const {
+std::string TTempHome::TrashFiles() const {
   return (FHome.Path() / "data/Trash/files").string();
 }
 

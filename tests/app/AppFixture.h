@@ -15,14 +15,14 @@ namespace brimsel::test {
 
 // Points HOME, XDG_STATE_HOME and XDG_DATA_HOME at a temporary folder for the life of the
 // object, so that the journal and the trash of the tests stay out of the user's own.
-class TempHome {
+class TTempHome {
  public:
-  TempHome();
-  const TempDir& Dir() const { return FHome; }
+  TTempHome();
+  const TTempDir& Dir() const { return FHome; }
   std::string TrashFiles() const;  // the trash's "files" folder
 
  private:
-  TempDir FHome;
+  TTempDir FHome;
 };
 
 // Copies a file of tests/data to `destination` (a full path).

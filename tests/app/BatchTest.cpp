@@ -36,18 +36,18 @@ const QString kLayer2Name = QStringLiteral("Brimsel Lab - Tone Layer2.mp3");
 // A window whose conversion of the n-th file of a batch fails with an error.
 class FailingWindow : public brimsel::TFrm_Dorvane {
  public:
-  explicit FailingWindow(int failAt) : failAt_(failAt) {}
+  explicit FailingWindow(int failAt) : FFailAt(failAt) {}
 
  protected:
   brimsel::ConvertResult ConvertFile(const std::string& path,
                                      brimsel::TFileOperation& operation) override {
-    if (++calls_ == failAt_) throw std::runtime_error("disco cheio");
+    if (++FCalls == FFailAt) throw std::runtime_error("disco cheio");
     return TFrm_Dorvane::ConvertFile(path, operation);
   }
 
  private:
-  int failAt_;
-  int calls_ = 0;
+  int FFailAt;
+  int FCalls = 0;
 };
 
 }  // namespace
@@ -74,37 +74,37 @@ class BatchTest : public QObject {
  private:
   template <typename T>
   T& Find(const char* name) {
-    T* child = window_->findChild<T*>(QLatin1String(name));
+    T* child = FWindow->findChild<T*>(QLatin1String(name));
     if (child == nullptr) qFatal("no component %s", name);
     return *child;
   }
   void ShowWindow(std::unique_ptr<brimsel::TFrm_Dorvane> window = nullptr);
   void Click(const char* button) { QTest::mouseClick(&Find<QToolButton>(button), Qt::LeftButton); }
-  std::string Music(const char* name) const { return *music_ / name; }
-  QStringList MusicFiles() const { return FilesIn(music_->Path().string()); }
+  std::string Music(const char* name) const { return *FMusic / name; }
+  QStringList MusicFiles() const { return FilesIn(FMusic->Path().string()); }
 
-  std::unique_ptr<brimsel::test::TempHome> home_;
-  std::unique_ptr<brimsel::test::TempDir> music_;
-  std::unique_ptr<brimsel::TFrm_Dorvane> window_;
+  std::unique_ptr<brimsel::test::TTempHome> FHome;
+  std::unique_ptr<brimsel::test::TTempDir> FMusic;
+  std::unique_ptr<brimsel::TFrm_Dorvane> FWindow;
 };
 
 void BatchTest::init() {
-  home_ = std::make_unique<brimsel::test::TempHome>();
-  music_ = std::make_unique<brimsel::test::TempDir>();
-  fs::current_path(music_->Path());
+  FHome = std::make_unique<brimsel::test::TTempHome>();
+  FMusic = std::make_unique<brimsel::test::TTempDir>();
+  fs::current_path(FMusic->Path());
 }
 
 void BatchTest::cleanup() {
-  window_.reset();
+  FWindow.reset();
   fs::current_path("/");
-  music_.reset();
-  home_.reset();
+  FMusic.reset();
+  FHome.reset();
 }
 
 void BatchTest::ShowWindow(std::unique_ptr<brimsel::TFrm_Dorvane> window) {
-  window_ = window ? std::move(window) : std::make_unique<brimsel::TFrm_Dorvane>();
-  window_->show();
-  QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+  FWindow = window ? std::move(window) : std::make_unique<brimsel::TFrm_Dorvane>();
+  FWindow->show();
+  QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
 }
 
 void BatchTest::convertAllRenamesRealFiles() {
@@ -125,7 +125,7 @@ void BatchTest::convertAllRenamesRealFiles() {
   QCOMPARE(Sorted(EntryTexts(files)), expected);
   QVERIFY(files.selectedItems().isEmpty());
   QCOMPARE(QApplication::overrideCursor(), nullptr);
-  QVERIFY(!window_->Busy());
+  QVERIFY(!FWindow->Busy());
   const auto& status = Find<QLabel>("StatusLine");
   QCOMPARE(status.text(),
            QStringLiteral("3 renomeados, 0 copiados, 0 inalterados, 2 ignorados, 0 com falha"));
@@ -184,7 +184,7 @@ void BatchTest::batchWithoutFilesStillCleansUp() {
   QCOMPARE(files.count(), withFile ? 1 : 0);
   QApplication::setOverrideCursor(Qt::CrossCursor);
 
-  QTest::mouseClick(window_->findChild<QToolButton*>(button), Qt::LeftButton);
+  QTest::mouseClick(FWindow->findChild<QToolButton*>(button), Qt::LeftButton);
 
   QCOMPARE(QApplication::overrideCursor(), nullptr);
   QCOMPARE(Sorted(EntryTexts(files)), MusicFiles());
@@ -225,11 +225,11 @@ void BatchTest::genreAndKeepOptions() {
 
   Click("BTodas");
 
-  QVERIFY(fs::is_regular_file(*music_ / destination.toStdString()));
+  QVERIFY(fs::is_regular_file(*FMusic / destination.toStdString()));
   QCOMPARE(fs::exists(Music("track01.mp3")), keep);
   QCOMPARE(fs::is_directory(Music("Electronic")), genre);
   QVERIFY(Find<QLabel>("StatusLine").text().startsWith(status));
-  QCOMPARE(brimsel::test::ReadAll(*music_ / destination.toStdString()).size(), 8159u);
+  QCOMPARE(brimsel::test::ReadAll(*FMusic / destination.toStdString()).size(), 8159u);
   // A new genre folder shows in the directory list.
   auto& folders = Find<brimsel::TDirectoryListBox>("DirectoryListBox1");
   QCOMPARE(folders.PathAt(folders.count() - 1) == Music("Electronic"), genre);
@@ -256,7 +256,7 @@ void BatchTest::conflictDialogChoices() {
   QFETCH(int, asked);
   QFETCH(QStringList, remaining);
   QFETCH(int, trashed);
-  music_->Write(kCbrName.toStdString(), "the occupant");
+  FMusic->Write(kCbrName.toStdString(), "the occupant");
   brimsel::test::CopyRealFile("real-cbr128-joint.mp3", Music("a.mp3"));
   brimsel::test::CopyRealFile("real-cbr128-joint.mp3", Music("b.mp3"));
   ShowWindow();
@@ -275,7 +275,7 @@ void BatchTest::conflictDialogChoices() {
   QCOMPARE(buttons.mid(0, 4),
            QStringList({"Substituir", "Ignorar", "Substituir todos", "Ignorar todos"}));
   QCOMPARE(MusicFiles(), remaining);
-  QCOMPARE(FilesIn(home_->TrashFiles()).size(), trashed);
+  QCOMPARE(FilesIn(FHome->TrashFiles()).size(), trashed);
   const std::size_t occupantSize =
       brimsel::test::ReadAll(Music(kCbrName.toUtf8().constData())).size();
   QCOMPARE(occupantSize == 12u, trashed == 0);
@@ -288,7 +288,7 @@ void BatchTest::cancelStopsAfterTheCurrentFile() {
   brimsel::test::CopyRealFile("real-vbr-xing.mp3", Music("c.mp3"));
   brimsel::test::CopyRealFile("real-layer2.mp3", Music("d.mp3"));
   ShowWindow();
-  auto* window = window_.get();
+  auto* window = FWindow.get();
   DialogAnswerer answerer([window](QWidget& dialog) {
     // While b.mp3 waits for an answer: the user cancels the batch, and a second batch cannot
     // start meanwhile.
@@ -307,8 +307,8 @@ void BatchTest::cancelStopsAfterTheCurrentFile() {
   QCOMPARE(answerer.Seen(), 1);
   QCOMPARE(MusicFiles(), QStringList({kCbrName, "b.mp3", "c.mp3", "d.mp3"}));
   QVERIFY(Find<QLabel>("StatusLine").text().endsWith(QStringLiteral("(cancelado)")));
-  QVERIFY(!window_->Busy());
-  QCOMPARE(window_->findChild<QProgressDialog*>(), nullptr);
+  QVERIFY(!FWindow->Busy());
+  QCOMPARE(FWindow->findChild<QProgressDialog*>(), nullptr);
 }
 
 void BatchTest::errorBreaksTheWalkOffAfterCleanUp() {
@@ -319,7 +319,7 @@ void BatchTest::errorBreaksTheWalkOffAfterCleanUp() {
   auto& files = Find<QListWidget>("FileListBox1");
   QString shown;
   bool cleanedUp = false;
-  auto* window = window_.get();
+  auto* window = FWindow.get();
   DialogAnswerer answerer([&](QWidget& dialog) {
     // The message comes once the clean-up has run.
     cleanedUp = QApplication::overrideCursor() == nullptr && !window->Busy() &&
@@ -339,7 +339,7 @@ void BatchTest::errorBreaksTheWalkOffAfterCleanUp() {
   QCOMPARE(Sorted(EntryTexts(files)), MusicFiles());
   QVERIFY(files.selectedItems().isEmpty());
   QVERIFY(Find<QLabel>("StatusLine").text().contains(QStringLiteral("erro")));
-  QVERIFY(window_->isVisible());
+  QVERIFY(FWindow->isVisible());
 }
 
 void BatchTest::undoRestoresTheNames() {
@@ -349,13 +349,13 @@ void BatchTest::undoRestoresTheNames() {
   QTest::mouseClick(&Find<QCheckBox>("cbgenero"), Qt::LeftButton);
   Click("BTodas");
   QCOMPARE(MusicFiles(), QStringList());
-  QVERIFY(fs::exists(music_->Path() / "Electronic" / kVbrName.toStdString()));
+  QVERIFY(fs::exists(FMusic->Path() / "Electronic" / kVbrName.toStdString()));
 
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
 
   QCOMPARE(MusicFiles(), QStringList({"one.mp3", "two.mp3"}));
   QCOMPARE(Sorted(EntryTexts(Find<QWidget>("FileListBox1"))), MusicFiles());
-  QVERIFY(!fs::exists(music_->Path() / "Electronic" / kVbrName.toStdString()));
+  QVERIFY(!fs::exists(FMusic->Path() / "Electronic" / kVbrName.toStdString()));
   QVERIFY(Find<QLabel>("StatusLine").text().startsWith(QStringLiteral("Desfeito:")));
   // Nothing is left to undo.
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);

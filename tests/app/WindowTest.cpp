@@ -55,35 +55,35 @@ class WindowTest : public QObject {
  private:
   template <typename T>
   T& Find(const char* name) {
-    T* child = window_->findChild<T*>(QLatin1String(name));
+    T* child = FWindow->findChild<T*>(QLatin1String(name));
     if (child == nullptr) qFatal("no component %s", name);
     return *child;
   }
   void ShowWindow();
 
-  std::unique_ptr<brimsel::test::TempHome> home_;
-  std::unique_ptr<brimsel::test::TempDir> music_;
-  std::unique_ptr<TFrm_Dorvane> window_;
+  std::unique_ptr<brimsel::test::TTempHome> FHome;
+  std::unique_ptr<brimsel::test::TTempDir> FMusic;
+  std::unique_ptr<TFrm_Dorvane> FWindow;
 };
 
 void WindowTest::init() {
-  home_ = std::make_unique<brimsel::test::TempHome>();
+  FHome = std::make_unique<brimsel::test::TTempHome>();
   // The window starts in the program's current folder.
-  music_ = std::make_unique<brimsel::test::TempDir>();
-  fs::current_path(music_->Path());
+  FMusic = std::make_unique<brimsel::test::TTempDir>();
+  fs::current_path(FMusic->Path());
 }
 
 void WindowTest::cleanup() {
-  window_.reset();
+  FWindow.reset();
   fs::current_path("/");
-  music_.reset();
-  home_.reset();
+  FMusic.reset();
+  FHome.reset();
 }
 
 void WindowTest::ShowWindow() {
-  window_ = std::make_unique<TFrm_Dorvane>();
-  window_->show();
-  QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+  FWindow = std::make_unique<TFrm_Dorvane>();
+  FWindow->show();
+  QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
 }
 
 void WindowTest::componentsHaveTheirNamesAndCaptions_data() {
@@ -123,10 +123,10 @@ void WindowTest::componentsHaveTheirNamesAndCaptions() {
   QFETCH(QString, kind);
   QFETCH(QString, caption);
   ShowWindow();
-  auto* component = window_->findChild<QWidget*>(name);
+  auto* component = FWindow->findChild<QWidget*>(name);
   QVERIFY2(component != nullptr, qPrintable(name));
   QVERIFY(component->inherits(kind.toLatin1().constData()));
-  QVERIFY(window_->isAncestorOf(component));
+  QVERIFY(FWindow->isAncestorOf(component));
   if (auto* label = qobject_cast<QLabel*>(component)) QCOMPARE(label->text(), caption);
   if (auto* button = qobject_cast<QAbstractButton*>(component)) {
     QCOMPARE(button->text(), caption);
@@ -153,16 +153,16 @@ void WindowTest::componentsHaveTheirNamesAndCaptions() {
 
 void WindowTest::windowHasItsFrameAndSize() {
   ShowWindow();
-  QCOMPARE(window_->objectName(), QStringLiteral("Frm_Dorvane"));
-  QCOMPARE(window_->windowTitle(), QStringLiteral("Brimsel"));
-  const Qt::WindowFlags flags = window_->windowFlags();
+  QCOMPARE(FWindow->objectName(), QStringLiteral("Frm_Dorvane"));
+  QCOMPARE(FWindow->windowTitle(), QStringLiteral("Brimsel"));
+  const Qt::WindowFlags flags = FWindow->windowFlags();
   QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
   QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
   QVERIFY(flags & Qt::WindowCloseButtonHint);
   QVERIFY(flags & Qt::WindowContextHelpButtonHint);
   QVERIFY(flags & Qt::WindowSystemMenuHint);
   // The icon is drawn from its SVG: a picture of several colours.
-  const QImage icon = window_->windowIcon().pixmap(48, 48).toImage();
+  const QImage icon = FWindow->windowIcon().pixmap(48, 48).toImage();
   QCOMPARE(icon.size(), QSize(48, 48));
   QSet<QRgb> colours;
   for (int y = 0; y < icon.height(); ++y) {
@@ -170,17 +170,17 @@ void WindowTest::windowHasItsFrameAndSize() {
   }
   QVERIFY(colours.size() > 3);
   // At least the design's client area; wider only where the font needs it.
-  QVERIFY(window_->width() >= 456);
-  QVERIFY(window_->height() >= 269);
+  QVERIFY(FWindow->width() >= 456);
+  QVERIFY(FWindow->height() >= 269);
   // Centred on the screen.
-  const QRect screen = window_->screen()->availableGeometry();
-  QVERIFY(qAbs(window_->frameGeometry().center().x() - screen.center().x()) <= 1);
-  QVERIFY(qAbs(window_->frameGeometry().center().y() - screen.center().y()) <= 1);
+  const QRect screen = FWindow->screen()->availableGeometry();
+  QVERIFY(qAbs(FWindow->frameGeometry().center().x() - screen.center().x()) <= 1);
+  QVERIFY(qAbs(FWindow->frameGeometry().center().y() - screen.center().y()) <= 1);
   // Panel1 has a raised double bevel.
   auto& panel1 = Find<QFrame>("Panel1");
   QCOMPARE(panel1.frameShadow(), QFrame::Raised);
   QCOMPARE(panel1.frameWidth(), 2);
-  QCOMPARE(panel1.geometry(), window_->rect());
+  QCOMPARE(panel1.geometry(), FWindow->rect());
   // The lists: extended selection for files, the mask of audio files.
   auto& files = Find<brimsel::TFileListBox>("FileListBox1");
   QCOMPARE(files.selectionMode(), QAbstractItemView::ExtendedSelection);
@@ -223,7 +223,7 @@ void WindowTest::actionsHaveTheirShortcuts() {
     QVERIFY2(action != nullptr, row.Name);
     QCOMPARE(action->text(), QString::fromUtf8(row.Caption));
     QCOMPARE(action->shortcut(), row.Key);
-    QVERIFY(window_->actions().contains(action));
+    QVERIFY(FWindow->actions().contains(action));
   }
 }
 
@@ -257,14 +257,14 @@ void WindowTest::layoutKeepsStripsAndGivesTheRestToTheFileList() {
   QCOMPARE(Find<QWidget>("DriveComboBox1").x(), 5);
   QCOMPARE(Find<QWidget>("BTodas").pos().x(), 6);
 
-  const QSize before = window_->size();
+  const QSize before = FWindow->size();
   const int topHeight = top.height();
   const int bottomHeight = bottom.height();
   const int foldersWidth = folders.width();
   const int filesWidth = files.width();
   const int filesHeight = files.height();
   const QPoint comboPos = Find<QWidget>("DriveComboBox1").pos();
-  window_->resize(before + QSize(120, 80));
+  FWindow->resize(before + QSize(120, 80));
   QTRY_COMPARE(files.width(), filesWidth + 120);
   QCOMPARE(files.height(), filesHeight + 80);
   QCOMPARE(folders.width(), foldersWidth);
@@ -277,9 +277,9 @@ void WindowTest::layoutKeepsStripsAndGivesTheRestToTheFileList() {
   auto& keep = Find<QCheckBox>("cbManter");
   const int keepWidth = keep.width();
   const int keepLeft = keep.x();
-  QFont larger = window_->font();
+  QFont larger = FWindow->font();
   larger.setPointSizeF(larger.pointSizeF() * 2);
-  window_->setFont(larger);
+  FWindow->setFont(larger);
   QTRY_VERIFY(keep.width() > keepWidth);
   QVERIFY(keep.x() > keepLeft);
   QVERIFY(top.height() > topHeight);
@@ -295,11 +295,11 @@ void WindowTest::f5HidesAndShowsTheFolderPanel() {
   const QRect place = panel2.geometry();
   QVERIFY(folders.hasFocus());
 
-  QTest::keyClick(window_.get(), Qt::Key_F5);
+  QTest::keyClick(FWindow.get(), Qt::Key_F5);
   QVERIFY(panel2.isHidden());
   QTRY_COMPARE(files.width(), width + 179);
   // The directory list held the focus: the window itself has it now.
-  QCOMPARE(QApplication::focusWidget(), window_.get());
+  QCOMPARE(QApplication::focusWidget(), FWindow.get());
 
   // F5 works wherever the focus is.
   files.setFocus();
@@ -307,7 +307,7 @@ void WindowTest::f5HidesAndShowsTheFolderPanel() {
   QVERIFY(!panel2.isHidden());
   QTRY_COMPARE(files.width(), width);
   QCOMPARE(panel2.geometry(), place);
-  QVERIFY(window_->isVisible());
+  QVERIFY(FWindow->isVisible());
 }
 
 void WindowTest::escapeIgnoredWhileAControlHasFocus_data() {
@@ -324,20 +324,20 @@ void WindowTest::escapeIgnoredWhileAControlHasFocus() {
   QFETCH(QString, focus);
   QFETCH(int, modifiers);
   ShowWindow();
-  auto* control = window_->findChild<QWidget*>(focus);
+  auto* control = FWindow->findChild<QWidget*>(focus);
   control->setFocus();
   QCOMPARE(QApplication::focusWidget(), control);
   QTest::keyClick(control, Qt::Key_Escape, Qt::KeyboardModifiers(modifiers));
-  QVERIFY(window_->isVisible());
+  QVERIFY(FWindow->isVisible());
 }
 
 void WindowTest::escapeClosesWhenTheWindowHasFocus() {
   ShowWindow();
   // F5 hides the directory list that holds the focus: the window has it, and Esc closes.
-  QTest::keyClick(window_.get(), Qt::Key_F5);
-  QCOMPARE(QApplication::focusWidget(), window_.get());
-  QTest::keyClick(window_.get(), Qt::Key_Escape, Qt::ControlModifier);
-  QVERIFY(!window_->isVisible());
+  QTest::keyClick(FWindow.get(), Qt::Key_F5);
+  QCOMPARE(QApplication::focusWidget(), FWindow.get());
+  QTest::keyClick(FWindow.get(), Qt::Key_Escape, Qt::ControlModifier);
+  QVERIFY(!FWindow->isVisible());
 }
 
 void WindowTest::closeRoutes_data() {
@@ -365,41 +365,41 @@ void WindowTest::closeRoutes() {
   QFETCH(int, modifiers);
   QFETCH(bool, closes);
   ShowWindow();
-  auto* control = window_->findChild<QWidget*>(focus);
+  auto* control = FWindow->findChild<QWidget*>(focus);
   control->setFocus();
   QTest::keyClick(control, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
   // A button's access key clicks it a moment later.
   if (closes) {
-    QTRY_VERIFY(!window_->isVisible());
+    QTRY_VERIFY(!FWindow->isVisible());
   } else {
     QTest::qWait(300);
-    QVERIFY(window_->isVisible());
+    QVERIFY(FWindow->isVisible());
     // A click on "&Fechar" always closes.
     QTest::mouseClick(&Find<QToolButton>("BFechar"), Qt::LeftButton);
-    QVERIFY(!window_->isVisible());
+    QVERIFY(!FWindow->isVisible());
   }
 }
 
 void WindowTest::closesWhenAnotherWindowOfTheProgramTakesTheFocus() {
   ShowWindow();
   // A dialog of the window's own does not count.
-  QDialog own(window_.get());
+  QDialog own(FWindow.get());
   own.show();
   QVERIFY(QTest::qWaitForWindowActive(&own));
-  QVERIFY(window_->isVisible());
+  QVERIFY(FWindow->isVisible());
   own.close();
-  window_->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+  FWindow->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
   // Another window of the program does.
   QWidget other;
   other.show();
   other.activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(&other));
-  QTRY_VERIFY(!window_->isVisible());
+  QTRY_VERIFY(!FWindow->isVisible());
 }
 
 void WindowTest::ctrlASelectsEveryFile() {
-  for (const char* name : {"a.mp3", "b.mp3", "c.wav"}) music_->Write(name, "x");
+  for (const char* name : {"a.mp3", "b.mp3", "c.wav"}) FMusic->Write(name, "x");
   ShowWindow();
   auto& files = Find<QListWidget>("FileListBox1");
   QCOMPARE(files.count(), 3);
@@ -416,35 +416,35 @@ void WindowTest::ctrlASelectsEveryFile() {
 void WindowTest::fileListShowsMatchingFilesSorted() {
   for (const char* name :
        {"b.MP3", "a.mp3", "C.wav", "d.Wma", ".hidden.mp3", "notes.txt", "song.mp3.bak", "e.mp2"}) {
-    music_->Write(name, "x");
+    FMusic->Write(name, "x");
   }
-  fs::create_directory(music_->Path() / "folder.mp3");
+  fs::create_directory(FMusic->Path() / "folder.mp3");
   ShowWindow();
   QCOMPARE(brimsel::test::EntryTexts(Find<QWidget>("FileListBox1")),
            QStringList({"a.mp3", "b.MP3", "C.wav", "d.Wma"}));
   auto& files = Find<brimsel::TFileListBox>("FileListBox1");
-  QCOMPARE(files.Directory(), music_->Path().string());
-  QCOMPARE(files.FullPathAt(1), *music_ / "b.MP3");
+  QCOMPARE(files.Directory(), FMusic->Path().string());
+  QCOMPARE(files.FullPathAt(1), *FMusic / "b.MP3");
   QCOMPARE(files.FullPathAt(4), std::string());
 }
 
 void WindowTest::directoryListShowsPathThenSubFolders() {
   for (const char* name : {"zeta", "Alpha", "beta", ".git"}) {
-    fs::create_directory(music_->Path() / name);
+    fs::create_directory(FMusic->Path() / name);
   }
-  music_->Write("file.mp3", "x");
+  FMusic->Write("file.mp3", "x");
   ShowWindow();
   auto& folders = Find<brimsel::TDirectoryListBox>("DirectoryListBox1");
-  QCOMPARE(folders.Directory(), music_->Path().string());
+  QCOMPARE(folders.Directory(), FMusic->Path().string());
   // From the root down to the current folder, then the sub-folders sorted by name.
   QStringList expected;
   fs::path sofar;
-  for (const fs::path& part : music_->Path()) {
+  for (const fs::path& part : FMusic->Path()) {
     sofar /= part;
     expected.append(QString::fromStdString(sofar.string()));
   }
   for (const char* name : {"Alpha", "beta", "zeta"}) {
-    expected.append(QString::fromStdString(*music_ / name));
+    expected.append(QString::fromStdString(*FMusic / name));
   }
   QStringList paths;
   for (int i = 0; i < folders.count(); ++i) paths.append(QString::fromStdString(folders.PathAt(i)));
@@ -455,9 +455,9 @@ void WindowTest::directoryListShowsPathThenSubFolders() {
 }
 
 void WindowTest::openingAFolderMovesBothLists() {
-  fs::create_directory(music_->Path() / "Rock");
-  music_->Write("Rock/inner.mp3", "x");
-  music_->Write("outer.mp3", "x");
+  fs::create_directory(FMusic->Path() / "Rock");
+  FMusic->Write("Rock/inner.mp3", "x");
+  FMusic->Write("outer.mp3", "x");
   ShowWindow();
   auto& folders = Find<brimsel::TDirectoryListBox>("DirectoryListBox1");
   auto& files = Find<brimsel::TFileListBox>("FileListBox1");
@@ -465,17 +465,17 @@ void WindowTest::openingAFolderMovesBothLists() {
   // Enter on the sub-folder opens it.
   folders.setCurrentRow(folders.count() - 1);
   QTest::keyClick(&folders, Qt::Key_Return);
-  QCOMPARE(folders.Directory(), *music_ / "Rock");
-  QCOMPARE(files.Directory(), *music_ / "Rock");
+  QCOMPARE(folders.Directory(), *FMusic / "Rock");
+  QCOMPARE(files.Directory(), *FMusic / "Rock");
   QCOMPARE(brimsel::test::EntryTexts(files), QStringList({"inner.mp3"}));
-  QVERIFY(window_->isVisible());
+  QVERIFY(FWindow->isVisible());
   // Double-click on the parent's entry goes back up.
   const int parentRow = folders.currentRow() - 1;
   const QRect parentRect = folders.visualItemRect(folders.item(parentRow));
   QTest::mouseClick(folders.viewport(), Qt::LeftButton, {}, parentRect.center());
-  QCOMPARE(folders.Directory(), *music_ / "Rock");  // one click only selects
+  QCOMPARE(folders.Directory(), *FMusic / "Rock");  // one click only selects
   QTest::mouseDClick(folders.viewport(), Qt::LeftButton, {}, parentRect.center());
-  QCOMPARE(folders.Directory(), music_->Path().string());
+  QCOMPARE(folders.Directory(), FMusic->Path().string());
   QCOMPARE(brimsel::test::EntryTexts(files), QStringList({"outer.mp3"}));
 }
 
@@ -484,17 +484,17 @@ void WindowTest::driveSelectorListsRootAndHomeFirst() {
   auto& drives = Find<brimsel::TDriveComboBox>("DriveComboBox1");
   QVERIFY(drives.count() >= 2);
   QCOMPARE(drives.PathAt(0), std::string("/"));
-  QCOMPARE(drives.PathAt(1), home_->Dir().Path().string());
+  QCOMPARE(drives.PathAt(1), FHome->Dir().Path().string());
   QVERIFY(drives.itemText(0).contains(QStringLiteral("(/)")));
   // The entry shown is the volume that holds the music folder.
   const std::string shown = drives.PathAt(drives.currentIndex());
-  QVERIFY(shown == "/" || music_->Path().string().starts_with(shown + "/"));
+  QVERIFY(shown == "/" || FMusic->Path().string().starts_with(shown + "/"));
   QVERIFY(drives.currentIndex() != 1);
   // Choosing the home's entry moves the directory list, and the file list with it.
   emit drives.activated(1);
   auto& folders = Find<brimsel::TDirectoryListBox>("DirectoryListBox1");
-  QCOMPARE(folders.Directory(), home_->Dir().Path().string());
-  QCOMPARE(Find<brimsel::TFileListBox>("FileListBox1").Directory(), home_->Dir().Path().string());
+  QCOMPARE(folders.Directory(), FHome->Dir().Path().string());
+  QCOMPARE(Find<brimsel::TFileListBox>("FileListBox1").Directory(), FHome->Dir().Path().string());
   QCOMPARE(drives.currentIndex(), 1);
 }
 

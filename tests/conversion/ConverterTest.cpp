@@ -49,30 +49,30 @@ class ConverterTest : public test::UserHomeTest {
  protected:
   void SetUp() override {
     UserHomeTest::SetUp();  // trash and journal stay inside the test's folder
-    music_ = Music();
+    FMusic = Music();
   }
 
   ConvertOptions Options(bool genre = false, bool keep = false) const {
-    return ConvertOptions{music_, genre, keep};
+    return ConvertOptions{FMusic, genre, keep};
   }
 
   ConvertResult Convert(const std::string& path, const ConvertOptions& options,
                         ConflictPolicy policy = ConflictPolicy::Skip) {
     TFileOperation operation(FileOpSettings{policy, {}, nullptr, false});
-    return converter_.ConvertFile(path, options, operation);
+    return FConverter.ConvertFile(path, options, operation);
   }
 
   std::vector<std::string> Names(const std::string& folder = {}) const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::recursive_directory_iterator(folder.empty() ? music_ : folder)) {
-      names.push_back(fs::relative(entry.path(), music_).string());
+    for (const auto& entry : fs::recursive_directory_iterator(folder.empty() ? FMusic : folder)) {
+      names.push_back(fs::relative(entry.path(), FMusic).string());
     }
     std::sort(names.begin(), names.end());
     return names;
   }
 
-  std::string music_;
-  TConverter converter_;
+  std::string FMusic;
+  TConverter FConverter;
 };
 
 TEST_F(ConverterTest, NamesFilesFromTheirTags) {
@@ -93,10 +93,10 @@ TEST_F(ConverterTest, NamesFilesFromTheirTags) {
   };
   for (const auto& c : cases) {
     const std::string source =
-        dir_.Write(std::string("music/") + c.source, TaggedFile(c.title, c.artist, ""));
+        FDir.Write(std::string("music/") + c.source, TaggedFile(c.title, c.artist, ""));
     const ConvertResult result = Convert(source, Options());
     EXPECT_EQ(result.Action, ConvertAction::Moved) << c.source << ": " << result.Reason;
-    EXPECT_EQ(result.Destination, music_ + "/" + c.expected);
+    EXPECT_EQ(result.Destination, FMusic + "/" + c.expected);
     EXPECT_TRUE(fs::exists(result.Destination)) << c.expected;
     EXPECT_FALSE(fs::exists(source));
   }
@@ -125,14 +125,14 @@ TEST_F(ConverterTest, LeavesFilesThatDoNotQualifyAlone) {
       {"tiny.mp3", Bytes(100, 0), "cannot read the file"},
   };
   for (const auto& c : cases) {
-    const std::string source = dir_.Write(std::string("music/") + c.name, c.bytes);
+    const std::string source = FDir.Write(std::string("music/") + c.name, c.bytes);
     const ConvertResult result = Convert(source, Options(true));
     EXPECT_EQ(result.Action, ConvertAction::Skipped) << c.name;
     EXPECT_EQ(result.Reason, c.reason) << c.name;
     EXPECT_TRUE(fs::exists(source)) << c.name;
   }
-  EXPECT_EQ(Convert(music_ + "/missing.mp3", Options()).Reason, "no such file");
-  EXPECT_EQ(Convert(music_, Options()).Reason, "no such file");  // a folder is no file
+  EXPECT_EQ(Convert(FMusic + "/missing.mp3", Options()).Reason, "no such file");
+  EXPECT_EQ(Convert(FMusic, Options()).Reason, "no such file");  // a folder is no file
   EXPECT_EQ(Convert("", Options()).Reason, "empty path");
   // Nothing was created: no genre folder for skipped files.
   EXPECT_EQ(Names().size(), 4u);
@@ -144,10 +144,10 @@ TEST_F(ConverterTest, TakesID3v1OnlyWithoutAnID3v2Tag) {
   v1.artist = "  Old Band";  // ID3v1 keeps leading blanks, and so does the name
   v1.genre = 17;
   const std::string source =
-      dir_.Write("music/v1.mp3", test::Join({Audio(), test::BuildID3v1(v1)}));
+      FDir.Write("music/v1.mp3", test::Join({Audio(), test::BuildID3v1(v1)}));
   const ConvertResult result = Convert(source, Options(true));
   EXPECT_EQ(result.Action, ConvertAction::Moved) << result.Reason;
-  EXPECT_EQ(result.Destination, music_ + "/Rock/  Old Band - Old Song.mp3");
+  EXPECT_EQ(result.Destination, FMusic + "/Rock/  Old Band - Old Song.mp3");
 }
 
 TEST_F(ConverterTest, GenreFolders) {
@@ -168,16 +168,16 @@ TEST_F(ConverterTest, GenreFolders) {
     ++n;
     const std::string title = "Song" + std::to_string(n);
     const std::string source =
-        dir_.Write("music/g" + std::to_string(n) + ".mp3", TaggedFile(title, "Band", c.genre));
+        FDir.Write("music/g" + std::to_string(n) + ".mp3", TaggedFile(title, "Band", c.genre));
     const ConvertResult result = Convert(source, Options(true));
     EXPECT_EQ(result.Action, ConvertAction::Moved) << c.genre << ": " << result.Reason;
-    EXPECT_EQ(result.Destination, music_ + "/" + c.expected);
+    EXPECT_EQ(result.Destination, FMusic + "/" + c.expected);
     EXPECT_TRUE(fs::exists(result.Destination)) << c.expected;
   }
   // The genre option off: no folder even with a genre.
-  const std::string source = dir_.Write("music/off.mp3", TaggedFile("Off", "Band", "Metal"));
-  EXPECT_EQ(Convert(source, Options(false)).Destination, music_ + "/Band - Off.mp3");
-  EXPECT_FALSE(fs::exists(music_ + "/Metal"));
+  const std::string source = FDir.Write("music/off.mp3", TaggedFile("Off", "Band", "Metal"));
+  EXPECT_EQ(Convert(source, Options(false)).Destination, FMusic + "/Band - Off.mp3");
+  EXPECT_FALSE(fs::exists(FMusic + "/Metal"));
 }
 
 TEST_F(ConverterTest, CutsValuesAtTheirFirstNul) {
@@ -185,19 +185,19 @@ TEST_F(ConverterTest, CutsValuesAtTheirFirstNul) {
   const Bytes tag = V2Tag({test::TextFrame("TIT2", 3, std::string("One\0Two", 7)),
                            test::TextFrame("TPE1", 3, std::string("A\0B", 3))},
                           4);
-  const std::string source = dir_.Write("music/multi.mp3", test::Join({tag, Audio()}));
-  EXPECT_EQ(Convert(source, Options()).Destination, music_ + "/A - One.mp3");
+  const std::string source = FDir.Write("music/multi.mp3", test::Join({tag, Audio()}));
+  EXPECT_EQ(Convert(source, Options()).Destination, FMusic + "/A - One.mp3");
 }
 
 TEST_F(ConverterTest, UsesAnExistingGenreFolderAndFailsWhenAFileIsInTheWay) {
-  fs::create_directories(music_ + "/Rock");
-  dir_.Write("music/Rock/keep.txt", "x");
-  const std::string a = dir_.Write("music/a.mp3", TaggedFile("A", "Band", "Rock"));
+  fs::create_directories(FMusic + "/Rock");
+  FDir.Write("music/Rock/keep.txt", "x");
+  const std::string a = FDir.Write("music/a.mp3", TaggedFile("A", "Band", "Rock"));
   EXPECT_EQ(Convert(a, Options(true)).Action, ConvertAction::Moved);
-  EXPECT_TRUE(fs::exists(music_ + "/Rock/keep.txt"));
+  EXPECT_TRUE(fs::exists(FMusic + "/Rock/keep.txt"));
 
-  dir_.Write("music/Metal", "a file where the genre folder would go");
-  const std::string b = dir_.Write("music/b.mp3", TaggedFile("B", "Band", "Metal"));
+  FDir.Write("music/Metal", "a file where the genre folder would go");
+  const std::string b = FDir.Write("music/b.mp3", TaggedFile("B", "Band", "Metal"));
   const ConvertResult result = Convert(b, Options(true));
   EXPECT_EQ(result.Action, ConvertAction::Failed);
   EXPECT_NE(result.Reason.find("genre folder"), std::string::npos) << result.Reason;
@@ -205,15 +205,15 @@ TEST_F(ConverterTest, UsesAnExistingGenreFolderAndFailsWhenAFileIsInTheWay) {
 }
 
 TEST_F(ConverterTest, KeepCopiesAndLeavesTheSource) {
-  const std::string source = dir_.Write("music/k.mp3", TaggedFile("Song", "Band", "Rock"));
+  const std::string source = FDir.Write("music/k.mp3", TaggedFile("Song", "Band", "Rock"));
   const ConvertResult result = Convert(source, Options(true, true));
   EXPECT_EQ(result.Action, ConvertAction::Copied) << result.Reason;
-  EXPECT_EQ(result.Destination, music_ + "/Rock/Band - Song.mp3");
+  EXPECT_EQ(result.Destination, FMusic + "/Rock/Band - Song.mp3");
   EXPECT_EQ(test::ReadAll(source), test::ReadAll(result.Destination));
 }
 
 TEST_F(ConverterTest, AFileAlreadyNamedAfterItsTagsIsUnchanged) {
-  const std::string source = dir_.Write("music/Band - Song.mp3", TaggedFile("Song", "Band", ""));
+  const std::string source = FDir.Write("music/Band - Song.mp3", TaggedFile("Song", "Band", ""));
   const ConvertResult result = Convert(source, Options());
   EXPECT_EQ(result.Action, ConvertAction::Unchanged);
   EXPECT_TRUE(fs::exists(source));
@@ -222,7 +222,7 @@ TEST_F(ConverterTest, AFileAlreadyNamedAfterItsTagsIsUnchanged) {
   EXPECT_EQ(Names(), std::vector<std::string>{"Band - Song.mp3"});
 
   // A second name of the same file (a hard link) is the source itself too: nothing happens.
-  const std::string link = music_ + "/link.mp3";
+  const std::string link = FMusic + "/link.mp3";
   fs::create_hard_link(source, link);
   EXPECT_EQ(Convert(link, Options(), ConflictPolicy::Replace).Action, ConvertAction::Unchanged);
   EXPECT_EQ(Names(), (std::vector<std::string>{"Band - Song.mp3", "link.mp3"}));
@@ -232,7 +232,7 @@ TEST_F(ConverterTest, LongNamesAreShortenedToFit) {
   std::string title;
   for (int i = 0; i < 120; ++i) title += "\xc3\xa9";  // 240 bytes
   const std::string artist(40, 'a');
-  const std::string source = dir_.Write("music/long.mp3", TaggedFile(title, artist, ""));
+  const std::string source = FDir.Write("music/long.mp3", TaggedFile(title, artist, ""));
   const ConvertResult result = Convert(source, Options());
   ASSERT_EQ(result.Action, ConvertAction::Moved) << result.Reason;
   const std::string name = fs::path(result.Destination).filename().string();
@@ -242,7 +242,7 @@ TEST_F(ConverterTest, LongNamesAreShortenedToFit) {
 }
 
 TEST_F(ConverterTest, ConflictsFollowThePolicy) {
-  const std::string occupant = dir_.Write("music/Band - Song.mp3", "occupant");
+  const std::string occupant = FDir.Write("music/Band - Song.mp3", "occupant");
   struct Case {
     ConflictPolicy policy;
     ConvertAction action;
@@ -253,10 +253,10 @@ TEST_F(ConverterTest, ConflictsFollowThePolicy) {
       {ConflictPolicy::Replace, ConvertAction::Moved, "Band - Song.mp3"},
   };
   for (const auto& c : cases) {
-    const std::string source = dir_.Write("music/in.mp3", TaggedFile("Song", "Band", ""));
+    const std::string source = FDir.Write("music/in.mp3", TaggedFile("Song", "Band", ""));
     const ConvertResult result = Convert(source, Options(), c.policy);
     EXPECT_EQ(result.Action, c.action) << result.Reason;
-    EXPECT_EQ(result.Destination, music_ + "/" + c.destination);
+    EXPECT_EQ(result.Destination, FMusic + "/" + c.destination);
   }
   // The replaced occupant went to the trash, not away.
   EXPECT_NE(test::ReadAll(occupant), test::BytesOf("occupant"));
@@ -270,20 +270,20 @@ TEST_F(ConverterTest, ConflictsFollowThePolicy) {
 }
 
 TEST_F(ConverterTest, PlanChangesNothingOnDisk) {
-  const std::string source = dir_.Write("music/p.mp3", TaggedFile("Song", "Band", "Rock"));
-  const ConvertPlan plan = converter_.Plan(source, Options(true));
+  const std::string source = FDir.Write("music/p.mp3", TaggedFile("Song", "Band", "Rock"));
+  const ConvertPlan plan = FConverter.Plan(source, Options(true));
   EXPECT_TRUE(plan.Qualifies);
-  EXPECT_EQ(plan.GenreDir, music_ + "/Rock");
-  EXPECT_EQ(plan.Destination, music_ + "/Rock/Band - Song.mp3");
-  EXPECT_EQ(converter_.Title(), "Song");
-  EXPECT_EQ(converter_.TargetDir(), music_ + "/Rock");
+  EXPECT_EQ(plan.GenreDir, FMusic + "/Rock");
+  EXPECT_EQ(plan.Destination, FMusic + "/Rock/Band - Song.mp3");
+  EXPECT_EQ(FConverter.Title(), "Song");
+  EXPECT_EQ(FConverter.TargetDir(), FMusic + "/Rock");
   EXPECT_EQ(Names(), std::vector<std::string>{"p.mp3"});
 }
 
 TEST_F(ConverterTest, AReadOnlyFolderFailsWithAReason) {
-  const std::string source = dir_.Write("music/r.mp3", TaggedFile("Song", "Band", ""));
-  ::chmod(dir_.Path().c_str(), 0755);
-  ::chmod(music_.c_str(), 0555);
+  const std::string source = FDir.Write("music/r.mp3", TaggedFile("Song", "Band", ""));
+  ::chmod(FDir.Path().c_str(), 0755);
+  ::chmod(FMusic.c_str(), 0555);
   // Root writes into any folder, so the conversion runs in a child that has given up root.
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
@@ -294,7 +294,7 @@ TEST_F(ConverterTest, AReadOnlyFolderFailsWithAReason) {
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ::chmod(music_.c_str(), 0755);
+  ::chmod(FMusic.c_str(), 0755);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_TRUE(fs::exists(source));
 }

@@ -40,7 +40,7 @@ bool Holds(const std::string& path, const std::vector<std::uint8_t>& content) {
       info.st_mtim.tv_sec != 1234567890) {
     return false;
   }
-  ReadOnlyFile file(path);
+  TReadOnlyFile file(path);
   std::int64_t size = 0;
   if (!file.Size(size) || static_cast<std::size_t>(size) != content.size()) return false;
   std::vector<std::uint8_t> read(content.size());
@@ -54,7 +54,7 @@ TEST_F(FileOperationKillTest, AKilledCopyLeavesTheSourceAndNoPartialFile) {
   for (std::size_t i = 0; i < content.size(); ++i) {
     content[i] = static_cast<std::uint8_t>((i * 2654435761U) >> 13U);
   }
-  const std::string source = dir_.Write("music/source.mp3", content);
+  const std::string source = FDir.Write("music/source.mp3", content);
   ASSERT_EQ(::chmod(source.c_str(), 0640), 0);
   const std::array<timespec, 2> times{timespec{1234567890, 0}, timespec{1234567890, 0}};
   ASSERT_EQ(::utimensat(AT_FDCWD, source.c_str(), times.data(), 0), 0);

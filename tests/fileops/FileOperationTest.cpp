@@ -227,7 +227,7 @@ TEST_F(FileOperationTest, ReadOnlyFolderRefusesEveryChange) {
   const std::string source = Song("a.mp3", "song");
   const std::string locked = Music() + "/locked";
   std::filesystem::create_directories(locked);
-  const std::string inside = dir_.Write("music/locked/b.mp3", "inside");
+  const std::string inside = FDir.Write("music/locked/b.mp3", "inside");
   ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
   test::WithoutPermissionOverride asUser;
   if (!test::WithoutPermissionOverride::BitsHold(locked)) {

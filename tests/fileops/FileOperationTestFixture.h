@@ -26,7 +26,7 @@ class UserHomeTest : public ::testing::Test {
   void SetUp() override {
     for (std::size_t i = 0; i < kVariables.size(); ++i) {
       const char* value = std::getenv(kVariables[i]);
-      saved_[i] = value == nullptr ? std::nullopt : std::optional<std::string>(value);
+      FSaved[i] = value == nullptr ? std::nullopt : std::optional<std::string>(value);
     }
     std::filesystem::create_directories(Home());
     std::filesystem::create_directories(Music());
@@ -37,21 +37,21 @@ class UserHomeTest : public ::testing::Test {
 
   void TearDown() override {
     for (std::size_t i = 0; i < kVariables.size(); ++i) {
-      if (saved_[i]) {
-        ::setenv(kVariables[i], saved_[i]->c_str(), 1);
+      if (FSaved[i]) {
+        ::setenv(kVariables[i], FSaved[i]->c_str(), 1);
       } else {
         ::unsetenv(kVariables[i]);
       }
     }
   }
 
-  std::string Home() const { return dir_ / "home"; }
-  std::string Music() const { return dir_ / "music"; }
+  std::string Home() const { return FDir / "home"; }
+  std::string Music() const { return FDir / "music"; }
   std::string HomeTrash() const { return Home() + "/.local/share/Trash"; }
   std::string JournalFile() const { return Home() + "/.local/state/brimsel/journal.jsonl"; }
   // Writes a file under the music folder and returns its path.
   std::string Song(const std::string& name, const std::string& content) const {
-    return dir_.Write("music/" + name, content);
+    return FDir.Write("music/" + name, content);
   }
   static std::string Text(const std::string& path) {
     const std::vector<std::uint8_t> bytes = ReadAll(path);
@@ -72,11 +72,11 @@ class UserHomeTest : public ::testing::Test {
     return names;
   }
 
-  TempDir dir_;
+  TTempDir FDir;
 
  private:
   static constexpr std::array<const char*, 3> kVariables{"HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"};
-  std::array<std::optional<std::string>, 3> saved_;
+  std::array<std::optional<std::string>, 3> FSaved;
 };
 
 // The superuser passes permission bits by its capabilities; while this object lives the test's
@@ -84,16 +84,16 @@ class UserHomeTest : public ::testing::Test {
 class WithoutPermissionOverride {
  public:
   WithoutPermissionOverride() {
-    header_.version = _LINUX_CAPABILITY_VERSION_3;
-    header_.pid = 0;
-    if (::syscall(SYS_capget, &header_, saved_.data()) != 0) return;
-    std::array<__user_cap_data_struct, 2> lowered = saved_;
+    FHeader.version = _LINUX_CAPABILITY_VERSION_3;
+    FHeader.pid = 0;
+    if (::syscall(SYS_capget, &FHeader, FSaved.data()) != 0) return;
+    std::array<__user_cap_data_struct, 2> lowered = FSaved;
     lowered[0].effective &=
         ~((1U << CAP_DAC_OVERRIDE) | (1U << CAP_DAC_READ_SEARCH) | (1U << CAP_FOWNER));
-    active_ = ::syscall(SYS_capset, &header_, lowered.data()) == 0;
+    FActive = ::syscall(SYS_capset, &FHeader, lowered.data()) == 0;
   }
   ~WithoutPermissionOverride() {
-    if (active_) ::syscall(SYS_capset, &header_, saved_.data());
+    if (FActive) ::syscall(SYS_capset, &FHeader, FSaved.data());
   }
   WithoutPermissionOverride(const WithoutPermissionOverride&) = delete;
   WithoutPermissionOverride& operator=(const WithoutPermissionOverride&) = delete;
@@ -104,9 +104,9 @@ class WithoutPermissionOverride {
   }
 
  private:
-  __user_cap_header_struct header_{};
-  std::array<__user_cap_data_struct, 2> saved_{};
-  bool active_ = false;
+  __user_cap_header_struct FHeader{};
+  std::array<__user_cap_data_struct, 2> FSaved{};
+  bool FActive = false;
 };
 
 }  // namespace brimsel::test

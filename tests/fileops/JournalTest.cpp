@@ -26,22 +26,22 @@ class JournalTest : public test::UserHomeTest {
   // The journal is made only once the test's own state folder is in place.
   void SetUp() override {
     UserHomeTest::SetUp();
-    journal_ = std::make_unique<TJournal>();
+    FJournal = std::make_unique<TJournal>();
   }
 
   // Runs one batch with the journal: the steps are given as a function of the operation.
   template <typename Steps>
   void Batch(ConflictPolicy policy, Steps steps) {
-    ASSERT_TRUE(journal_->BeginBatch());
+    ASSERT_TRUE(FJournal->BeginBatch());
     FileOpSettings settings;
     settings.Policy = policy;
-    settings.Journal = journal_.get();
+    settings.Journal = FJournal.get();
     TFileOperation operation(std::move(settings));
     steps(operation);
   }
   std::vector<std::string> Lines() const {
     std::vector<std::string> lines;
-    std::istringstream in(Text(journal_->Path()));
+    std::istringstream in(Text(FJournal->Path()));
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
   }
@@ -62,12 +62,12 @@ class JournalTest : public test::UserHomeTest {
     return summary;
   }
 
-  std::unique_ptr<TJournal> journal_;
+  std::unique_ptr<TJournal> FJournal;
 };
 
 TEST_F(JournalTest, LivesUnderXdgStateHome) {
   EXPECT_EQ(TJournal::DefaultPath(), JournalFile());
-  EXPECT_EQ(journal_->Path(), JournalFile());
+  EXPECT_EQ(FJournal->Path(), JournalFile());
   ::unsetenv("XDG_STATE_HOME");
   EXPECT_EQ(TJournal::DefaultPath(), Home() + "/.local/state/brimsel/journal.jsonl");
 }
@@ -105,7 +105,7 @@ TEST_F(JournalTest, RecordsOneFlushedLinePerStepWithTheBatch) {
 
 TEST_F(JournalTest, UndoReversesMoveReplaceAndGenreFolder) {
   const std::string source = Song("a.mp3", "new");
-  const std::string occupant = dir_.Write("music/Rock/A - T.mp3", "old");
+  const std::string occupant = FDir.Write("music/Rock/A - T.mp3", "old");
   const std::string other = Song("b.mp3", "other");
   Batch(ConflictPolicy::Replace, [&](TFileOperation& operation) {
     std::string reason;
@@ -115,7 +115,7 @@ TEST_F(JournalTest, UndoReversesMoveReplaceAndGenreFolder) {
     ASSERT_EQ(operation.Move(other, Music() + "/Pop/B.mp3").Outcome, FileOpOutcome::Done);
   });
 
-  EXPECT_THAT(Summary(journal_->UndoLatestBatch(false)),
+  EXPECT_THAT(Summary(FJournal->UndoLatestBatch(false)),
               ElementsAre("undone", "undone", "undone", "undone"));
   EXPECT_EQ(Text(source), "new");
   EXPECT_EQ(Text(occupant), "old");
@@ -124,7 +124,7 @@ TEST_F(JournalTest, UndoReversesMoveReplaceAndGenreFolder) {
   EXPECT_THAT(Names(HomeTrash() + "/files"), IsEmpty());
   EXPECT_THAT(Names(HomeTrash() + "/info"), IsEmpty());
   // The batch is done with: there is nothing earlier to undo.
-  EXPECT_THAT(journal_->UndoLatestBatch(false), IsEmpty());
+  EXPECT_THAT(FJournal->UndoLatestBatch(false), IsEmpty());
 }
 
 TEST_F(JournalTest, UndoOfACopySendsTheCopyToTheTrash) {
@@ -132,7 +132,7 @@ TEST_F(JournalTest, UndoOfACopySendsTheCopyToTheTrash) {
   Batch(ConflictPolicy::Skip, [&](TFileOperation& operation) {
     ASSERT_EQ(operation.Copy(source, Music() + "/A - T.mp3").Outcome, FileOpOutcome::Done);
   });
-  EXPECT_THAT(Summary(journal_->UndoLatestBatch(false)), ElementsAre("undone"));
+  EXPECT_THAT(Summary(FJournal->UndoLatestBatch(false)), ElementsAre("undone"));
   EXPECT_THAT(Names(Music()), ElementsAre("a.mp3"));
   EXPECT_EQ(Text(HomeTrash() + "/files/A - T.mp3"), "song");
 }
@@ -155,7 +155,7 @@ TEST_F(JournalTest, UndoLeavesStepsWhoseFilesChangedAndGoesOnWithTheRest) {
   std::ofstream(b + ".new", std::ios::app) << "more";
   Song("c.mp3", "newcomer");
 
-  const std::vector<UndoStepResult> results = journal_->UndoLatestBatch(false);
+  const std::vector<UndoStepResult> results = FJournal->UndoLatestBatch(false);
   EXPECT_THAT(Summary(results),
               ElementsAre("undone", "the name is taken: " + c, "changed since: " + b + ".new",
                           "changed since: " + a + ".new"));
@@ -174,16 +174,16 @@ TEST_F(JournalTest, UndoTakesTheBatchBeforeOnceTheLatestIsUndone) {
   Batch(ConflictPolicy::Skip, [&](TFileOperation& operation) { operation.Move(a, a + ".1"); });
   Batch(ConflictPolicy::Skip,
         [&](TFileOperation& operation) { operation.Move(a + ".1", a + ".2"); });
-  EXPECT_THAT(Summary(journal_->UndoLatestBatch(false)), ElementsAre("undone"));
+  EXPECT_THAT(Summary(FJournal->UndoLatestBatch(false)), ElementsAre("undone"));
   EXPECT_EQ(Text(a + ".1"), "a");
-  EXPECT_THAT(Summary(journal_->UndoLatestBatch(false)), ElementsAre("undone"));
+  EXPECT_THAT(Summary(FJournal->UndoLatestBatch(false)), ElementsAre("undone"));
   EXPECT_EQ(Text(a), "a");
-  EXPECT_THAT(journal_->UndoLatestBatch(false), IsEmpty());
+  EXPECT_THAT(FJournal->UndoLatestBatch(false), IsEmpty());
 }
 
 TEST_F(JournalTest, UndoDryRunDecidesAsTheRealUndoAndChangesNothing) {
   const std::string a = Song("a.mp3", "new");
-  const std::string occupant = dir_.Write("music/Pop/A - T.mp3", "old");
+  const std::string occupant = FDir.Write("music/Pop/A - T.mp3", "old");
   const std::string b = Song("b.mp3", "bb");
   const std::string c = Song("c.mp3", "cc");
   Batch(ConflictPolicy::Replace, [&](TFileOperation& operation) {
@@ -197,19 +197,19 @@ TEST_F(JournalTest, UndoDryRunDecidesAsTheRealUndoAndChangesNothing) {
   Song("c.mp3", "taken");  // so one step must be refused
   const auto listing = [this] {
     std::vector<std::string> all;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_.Path())) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(FDir.Path())) {
       all.push_back(entry.path().string());
     }
     std::sort(all.begin(), all.end());
     return all;
   };
   const std::vector<std::string> before = listing();
-  const std::string journalText = Text(journal_->Path());
+  const std::string journalText = Text(FJournal->Path());
 
-  const std::vector<std::string> planned = Summary(journal_->UndoLatestBatch(true));
+  const std::vector<std::string> planned = Summary(FJournal->UndoLatestBatch(true));
   EXPECT_EQ(listing(), before);
-  EXPECT_EQ(Text(journal_->Path()), journalText);
-  const std::vector<std::string> real = Summary(journal_->UndoLatestBatch(false));
+  EXPECT_EQ(Text(FJournal->Path()), journalText);
+  const std::vector<std::string> real = Summary(FJournal->UndoLatestBatch(false));
   EXPECT_EQ(planned, real);
   // Only the last move is refused; the folder empties once the copy and b are undone.
   EXPECT_THAT(real, ElementsAre("the name is taken: " + c, "undone", "undone", "undone", "undone",
@@ -226,12 +226,12 @@ TEST_F(JournalTest, ATornLastLineIsIgnoredAndClosedBeforeTheNextLine) {
   const std::string b = Song("b.mp3", "b");
   Batch(ConflictPolicy::Skip, [&](TFileOperation& operation) { operation.Move(b, b + ".1"); });
   // A crash while the second batch's line was written: only part of it reached the disk.
-  const std::string text = Text(journal_->Path());
+  const std::string text = Text(FJournal->Path());
   const std::size_t secondLine = text.find('\n') + 1;
-  std::filesystem::resize_file(journal_->Path(), secondLine + (text.size() - secondLine) / 2);
+  std::filesystem::resize_file(FJournal->Path(), secondLine + (text.size() - secondLine) / 2);
 
-  EXPECT_THAT(Summary(journal_->UndoLatestBatch(true)), ElementsAre("undone"));
-  const std::vector<UndoStepResult> results = journal_->UndoLatestBatch(false);
+  EXPECT_THAT(Summary(FJournal->UndoLatestBatch(true)), ElementsAre("undone"));
+  const std::vector<UndoStepResult> results = FJournal->UndoLatestBatch(false);
   ASSERT_EQ(results.size(), 1U);
   EXPECT_EQ(results[0].Step.Source, a);
   EXPECT_EQ(Text(a), "a");

@@ -88,7 +88,7 @@ TEST_F(TrashTest, SendLaysTheFileAndItsInfoInTheHomeTrash) {
 TEST_F(TrashTest, AnOrphanedFileInTheTrashKeepsItsName) {
   // files/ holds a name that info/ does not: the new file must not replace it.
   std::filesystem::create_directories(HomeTrash() + "/files");
-  dir_.Write("home/.local/share/Trash/files/a.mp3", "orphan");
+  FDir.Write("home/.local/share/Trash/files/a.mp3", "orphan");
   TrashedFile trashed;
   std::string reason;
   ASSERT_TRUE(TTrash::Send(Song("a.mp3", "new"), trashed, reason)) << reason;
@@ -106,7 +106,7 @@ TEST_F(TrashTest, VolumeTrashPrefersAValidSharedTrash) {
   const Case cases[] = {
       {"none", 0, false}, {"sticky", 1, true}, {"not sticky", 2, false}, {"link", 3, false}};
   for (const Case& c : cases) {
-    const std::string top = dir_ / c.Name;
+    const std::string top = FDir / c.Name;
     std::filesystem::create_directories(top);
     const std::string shared = top + "/.Trash";
     if (c.Setup == 1 || c.Setup == 2) {
@@ -131,7 +131,7 @@ TEST_F(TrashTest, VolumeTrashPrefersAValidSharedTrash) {
 }
 
 TEST_F(TrashTest, VolumeTrashRefusesALinkInPlaceOfItsOwnFolder) {
-  const std::string top = dir_ / "volume";
+  const std::string top = FDir / "volume";
   std::filesystem::create_directories(top + "/elsewhere");
   const std::string own = top + "/.Trash-" + Uid();
   ASSERT_EQ(::symlink((top + "/elsewhere").c_str(), own.c_str()), 0);
@@ -142,8 +142,8 @@ TEST_F(TrashTest, VolumeTrashRefusesALinkInPlaceOfItsOwnFolder) {
 }
 
 TEST_F(TrashTest, VolumeTrashInfoNamesThePathFromTheTopFolder) {
-  const std::string top = dir_ / "volume";
-  const std::string file = dir_.Write("volume/Music/Rock/A - B.mp3", "song");
+  const std::string top = FDir / "volume";
+  const std::string file = FDir.Write("volume/Music/Rock/A - B.mp3", "song");
   std::string trash;
   std::string reason;
   ASSERT_TRUE(TTrash::VolumeTrash(top, trash, reason)) << reason;

@@ -69,7 +69,7 @@ class StreamCheck : public testing::Test {
     EXPECT_EQ(audio.Duration(), 0.0);
   }
 
-  test::TempDir dir;
+  test::TTempDir dir;
   TMPEGaudio audio;
 };
 

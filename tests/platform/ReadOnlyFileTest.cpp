@@ -21,22 +21,22 @@ namespace {
 class ReadOnlyFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
+    FDir = std::filesystem::temp_directory_path() /
            ("brimsel-rof-" + std::to_string(::getpid()) + "-" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
+    std::filesystem::create_directories(FDir);
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void TearDown() override { std::filesystem::remove_all(FDir); }
   std::string Write(const std::string& name, const std::string& bytes) {
-    const auto path = (dir_ / name).string();
+    const auto path = (FDir / name).string();
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
   }
-  std::filesystem::path dir_;
+  std::filesystem::path FDir;
 };
 
 TEST_F(ReadOnlyFileTest, ReadsSizeSeeksAndStopsAtTheEnd) {
-  ReadOnlyFile file(Write("a", "0123456789"));
+  TReadOnlyFile file(Write("a", "0123456789"));
   ASSERT_TRUE(file.IsOpen());
   std::int64_t size = 0;
   ASSERT_TRUE(file.Size(size));
@@ -53,24 +53,24 @@ TEST_F(ReadOnlyFileTest, ReadsSizeSeeksAndStopsAtTheEnd) {
 }
 
 TEST_F(ReadOnlyFileTest, RefusesWhatIsNotARegularFile) {
-  EXPECT_FALSE(ReadOnlyFile((dir_ / "missing").string()).IsOpen());
-  EXPECT_FALSE(ReadOnlyFile(dir_.string()).IsOpen());
-  const auto fifo = (dir_ / "fifo").string();
+  EXPECT_FALSE(TReadOnlyFile((FDir / "missing").string()).IsOpen());
+  EXPECT_FALSE(TReadOnlyFile(FDir.string()).IsOpen());
+  const auto fifo = (FDir / "fifo").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  EXPECT_FALSE(ReadOnlyFile(fifo).IsOpen());  // and does not block
+  EXPECT_FALSE(TReadOnlyFile(fifo).IsOpen());  // and does not block
 }
 
 TEST_F(ReadOnlyFileTest, OpensAReadOnlyFile) {
   const auto path = Write("ro", "x");
   ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-  ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(FDir.c_str(), 0755), 0);
   // Root may write any file, so the open runs in a child that has given up root: asking for
   // any write access there would fail.
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
-    ReadOnlyFile file(path);
+    TReadOnlyFile file(path);
     std::array<std::uint8_t, 1> byte{};
     ::_exit(file.IsOpen() && file.ReadExact(byte) && byte[0] == 'x' ? 0 : 1);
   }
@@ -82,7 +82,7 @@ TEST_F(ReadOnlyFileTest, OpensAReadOnlyFile) {
 // Every read through a shared cache returns the bytes a plain read returns, at block edges, at
 // the end of the file and past it.
 TEST_F(ReadOnlyFileTest, ReadsThroughASharedCacheGiveTheFileBytes) {
-  constexpr std::size_t block = FileReadCache::BlockSize;
+  constexpr std::size_t block = TFileReadCache::BlockSize;
   std::string bytes(block * 3 + 123, '\0');
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7919) % 251);
   const auto path = Write("big", bytes);
@@ -99,12 +99,12 @@ TEST_F(ReadOnlyFileTest, ReadsThroughASharedCacheGiveTheFileBytes) {
       {100, block * 2},                                   // larger than a block
       {static_cast<std::int64_t>(block) * 2 - 1, 3458},
   };
-  FileReadCache cache;
+  TFileReadCache cache;
   ASSERT_TRUE(cache.Open(path));
   for (int round = 0; round < 2; ++round) {  // the second round is served from the blocks
     for (const auto& c : cases) {
-      ReadOnlyFile plainFile;  // opened outside the cache: a different path spelling
-      ReadOnlyFile shared(path);
+      TReadOnlyFile plainFile;  // opened outside the cache: a different path spelling
+      TReadOnlyFile shared(path);
       ASSERT_TRUE(shared.IsOpen());
       std::int64_t size = 0;
       ASSERT_TRUE(shared.Size(size));
@@ -125,8 +125,8 @@ TEST_F(ReadOnlyFileTest, ReadsThroughASharedCacheGiveTheFileBytes) {
     }
   }
   cache.Close();
-  EXPECT_EQ(FileReadCache::ActiveFor(path), nullptr);
-  EXPECT_FALSE(cache.Open(dir_.string()));  // a folder is not shared
+  EXPECT_EQ(TFileReadCache::ActiveFor(path), nullptr);
+  EXPECT_FALSE(cache.Open(FDir.string()));  // a folder is not shared
 }
 
 }  // namespace

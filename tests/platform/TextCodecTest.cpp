@@ -34,18 +34,18 @@ TEST(TextCodecTest, EightBitTextIsUtf8WhenValidElseWindows1252) {
       {"AB\0CD"s, "AB\0CD"s},                                                // NUL stays
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(TextCodec::DecodeEightBit(c.in), c.out) << "input size " << c.in.size();
+    EXPECT_EQ(TTextCodec::DecodeEightBit(c.in), c.out) << "input size " << c.in.size();
   }
 }
 
 TEST(TextCodecTest, Windows1252MapsEveryByte) {
   std::string all;
   for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
-  const std::string out = TextCodec::Windows1252ToUtf8(all);
-  EXPECT_TRUE(TextCodec::IsValidUtf8(out));
+  const std::string out = TTextCodec::Windows1252ToUtf8(all);
+  EXPECT_TRUE(TTextCodec::IsValidUtf8(out));
   EXPECT_EQ(out.substr(0, 128), all.substr(0, 128));
-  EXPECT_EQ(TextCodec::Windows1252ToUtf8("\xFF"), "\xC3\xBF");
-  EXPECT_EQ(TextCodec::Windows1252ToUtf8("\x99"), "\xE2\x84\xA2");  // trade mark sign
+  EXPECT_EQ(TTextCodec::Windows1252ToUtf8("\xFF"), "\xC3\xBF");
+  EXPECT_EQ(TTextCodec::Windows1252ToUtf8("\x99"), "\xE2\x84\xA2");  // trade mark sign
 }
 
 struct Utf16Case {
@@ -68,28 +68,28 @@ TEST(TextCodecTest, Utf16JoinsPairsAndReplacesLoneSurrogates) {
       {{0xDBFF, 0xDFFF}, "\xF4\x8F\xBF\xBF"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(TextCodec::Utf16ToUtf8(c.in), c.out) << "units " << c.in.size();
+    EXPECT_EQ(TTextCodec::Utf16ToUtf8(c.in), c.out) << "units " << c.in.size();
   }
 }
 
 TEST(TextCodecTest, SanitizeReplacesEachMalformedPart) {
-  EXPECT_EQ(TextCodec::SanitizeUtf8("Caf\xC3\xA9"), "Caf\xC3\xA9");
-  EXPECT_EQ(TextCodec::SanitizeUtf8("a\xFF"
-                                    "b"),
+  EXPECT_EQ(TTextCodec::SanitizeUtf8("Caf\xC3\xA9"), "Caf\xC3\xA9");
+  EXPECT_EQ(TTextCodec::SanitizeUtf8("a\xFF"
+                                     "b"),
             "a\xEF\xBF\xBD"
             "b");
-  EXPECT_EQ(TextCodec::SanitizeUtf8("a\xE2\x82"), "a\xEF\xBF\xBD");
-  EXPECT_EQ(TextCodec::SanitizeUtf8("\x80\x80x"), "\xEF\xBF\xBD\xEF\xBF\xBDx");
-  EXPECT_EQ(TextCodec::SanitizeUtf8("\xF0\x9F\x8E"
-                                    "A"),
+  EXPECT_EQ(TTextCodec::SanitizeUtf8("a\xE2\x82"), "a\xEF\xBF\xBD");
+  EXPECT_EQ(TTextCodec::SanitizeUtf8("\x80\x80x"), "\xEF\xBF\xBD\xEF\xBF\xBDx");
+  EXPECT_EQ(TTextCodec::SanitizeUtf8("\xF0\x9F\x8E"
+                                     "A"),
             "\xEF\xBF\xBD"
             "A");
-  EXPECT_EQ(TextCodec::SanitizeUtf8("\xED\xA0\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
-  EXPECT_EQ(TextCodec::SanitizeUtf8("\xF0\x9F\x8E"
-                                    "A"),
+  EXPECT_EQ(TTextCodec::SanitizeUtf8("\xED\xA0\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
+  EXPECT_EQ(TTextCodec::SanitizeUtf8("\xF0\x9F\x8E"
+                                     "A"),
             "\xEF\xBF\xBD"
             "A");
-  EXPECT_EQ(TextCodec::SanitizeUtf8("\xED\xA0\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
+  EXPECT_EQ(TTextCodec::SanitizeUtf8("\xED\xA0\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
 struct TailCase {
@@ -103,14 +103,14 @@ TEST(TextCodecTest, IncompleteTailIsMeasured) {
       {"ab\xE2\x82", 2}, {"ab\xF0\x9F\x8E", 3},   {"ab\xF0\x9F\x8E\xB5", 0},
       {"", 0},           {"\x80\x80\x80\x80", 0},
   };
-  for (const auto& c : cases) EXPECT_EQ(TextCodec::IncompleteUtf8Tail(c.in), c.tail) << c.in;
+  for (const auto& c : cases) EXPECT_EQ(TTextCodec::IncompleteUtf8Tail(c.in), c.tail) << c.in;
 }
 
 TEST(TextCodecTest, TrimControlsTakesBlanksAndControlsFromBothEnds) {
-  EXPECT_EQ(TextCodec::TrimControls(std::string_view(" \t Rock \r\n\0", 10)), "Rock");
-  EXPECT_EQ(TextCodec::TrimControls("\x01 \x1f"), "");
-  EXPECT_EQ(TextCodec::TrimControls(" Caf\xc3\xa9 "), "Caf\xc3\xa9");  // UTF-8 bytes stay
-  EXPECT_EQ(TextCodec::TrimControls("a \x7f"), "a \x7f");
+  EXPECT_EQ(TTextCodec::TrimControls(std::string_view(" \t Rock \r\n\0", 10)), "Rock");
+  EXPECT_EQ(TTextCodec::TrimControls("\x01 \x1f"), "");
+  EXPECT_EQ(TTextCodec::TrimControls(" Caf\xc3\xa9 "), "Caf\xc3\xa9");  // UTF-8 bytes stay
+  EXPECT_EQ(TTextCodec::TrimControls("a \x7f"), "a \x7f");
 }
 
 }  // namespace

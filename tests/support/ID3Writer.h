@@ -1,7 +1,7 @@
 #pragma once
 
 // Builders of ID3 tag bytes for tests. Every function returns a byte vector; a test joins the
-// pieces it needs (tag, audio, ID3v1 block) with Join() and writes them with TempDir::Write.
+// pieces it needs (tag, audio, ID3v1 block) with Join() and writes them with TTempDir::Write.
 //
 //   using namespace brimsel::test;
 //   ID3v2Tag tag;                                            // version 3 by default

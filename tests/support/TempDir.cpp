@@ -9,29 +9,29 @@
 
 namespace brimsel::test {
 
-TempDir::TempDir() {
+TTempDir::TTempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "brimsel-test-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
+  FPath = pattern;
 }
 
-TempDir::~TempDir() {
+TTempDir::~TTempDir() {
   std::error_code ec;
   for (auto it = std::filesystem::recursive_directory_iterator(
-           path_, std::filesystem::directory_options::skip_permission_denied, ec);
+           FPath, std::filesystem::directory_options::skip_permission_denied, ec);
        !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
     if (it->is_directory(ec) && !it->is_symlink(ec)) {
       std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
                                    std::filesystem::perm_options::add, ec);
     }
   }
-  std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+  std::filesystem::permissions(FPath, std::filesystem::perms::owner_all,
                                std::filesystem::perm_options::add, ec);
-  std::filesystem::remove_all(path_, ec);
+  std::filesystem::remove_all(FPath, ec);
 }
 
-std::string TempDir::Write(std::string_view name, std::span<const std::uint8_t> bytes) const {
-  const auto path = path_ / name;
+std::string TTempDir::Write(std::string_view name, std::span<const std::uint8_t> bytes) const {
+  const auto path = FPath / name;
   std::filesystem::create_directories(path.parent_path());
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()),
@@ -40,7 +40,7 @@ std::string TempDir::Write(std::string_view name, std::span<const std::uint8_t> 
   return path.string();
 }
 
-std::string TempDir::Write(std::string_view name, std::string_view bytes) const {
+std::string TTempDir::Write(std::string_view name, std::string_view bytes) const {
   return Write(name, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 

@@ -51,7 +51,7 @@ TEST(ID3v1Test, GenreListHasTheNamesAsSpelled) {
 }
 
 TEST(ID3v1Test, ReadsAWholeTagFile) {
-  test::TempDir dir;
+  test::TTempDir dir;
   const auto path = dir.Write("t.mp3", V1([&](ID3v1Fields& f) {
                                 f.title = "Title";
                                 f.artist = "Artist";
@@ -76,7 +76,7 @@ TEST(ID3v1Test, ReadsAWholeTagFile) {
 }
 
 TEST(ID3v1Test, ShortMissingAndFolderPathsFailCleared) {
-  test::TempDir dir;
+  test::TTempDir dir;
   Bytes block = V1([&](ID3v1Fields& f) { f.title = "X"; });
   const std::vector<std::string> paths = {
       dir.Write("127.mp3", std::span(block).first(127)),
@@ -93,7 +93,7 @@ TEST(ID3v1Test, ShortMissingAndFolderPathsFailCleared) {
 }
 
 TEST(ID3v1Test, TagMustBeTheLastBlockInUpperCase) {
-  test::TempDir dir;
+  test::TTempDir dir;
   const Bytes block = V1([&](ID3v1Fields& f) {
     f.title = "X";
     f.genre = 3;
@@ -191,7 +191,7 @@ TEST(ID3v1Test, GenreNamesByIndex) {
 }
 
 TEST(ID3v1Test, ReusedReaderClearsAndReadsReadOnlyFiles) {
-  test::TempDir dir;
+  test::TTempDir dir;
   const auto tagged = dir.Write("a.mp3", V1([&](ID3v1Fields& f) {
                                   f.title = "T";
                                   f.track = 1;

@@ -23,7 +23,7 @@ const Bytes kAudio(300, 0xFF);
 
 class ID3v2Test : public ::testing::Test {
  protected:
-  bool Load(const Bytes& bytes) { return reader_.LoadFromFile(dir_.Write("t.mp3", bytes)); }
+  bool Load(const Bytes& bytes) { return FReader.LoadFromFile(FDir.Write("t.mp3", bytes)); }
   // A tag with the given frames and some padding, followed by audio.
   bool LoadTag(std::uint8_t version, std::vector<ID3v2Frame> frames, std::uint8_t flags = 0) {
     ID3v2Tag tag;
@@ -34,27 +34,27 @@ class ID3v2Test : public ::testing::Test {
     return Load(test::Join({test::BuildID3v2(tag), kAudio}));
   }
   void ExpectNoTexts() const {
-    EXPECT_EQ(reader_.Title(), "");
-    EXPECT_EQ(reader_.Artist(), "");
-    EXPECT_EQ(reader_.Album(), "");
-    EXPECT_EQ(reader_.Track(), 0);
-    EXPECT_EQ(reader_.TrackText(), "");
-    EXPECT_EQ(reader_.Year(), "");
-    EXPECT_EQ(reader_.Genre(), "");
-    EXPECT_EQ(reader_.Comment(), "");
-    EXPECT_EQ(reader_.Composer(), "");
-    EXPECT_EQ(reader_.UserUrl(), "");
-    for (const auto& text : reader_.ExtraText()) EXPECT_EQ(text, "");
+    EXPECT_EQ(FReader.Title(), "");
+    EXPECT_EQ(FReader.Artist(), "");
+    EXPECT_EQ(FReader.Album(), "");
+    EXPECT_EQ(FReader.Track(), 0);
+    EXPECT_EQ(FReader.TrackText(), "");
+    EXPECT_EQ(FReader.Year(), "");
+    EXPECT_EQ(FReader.Genre(), "");
+    EXPECT_EQ(FReader.Comment(), "");
+    EXPECT_EQ(FReader.Composer(), "");
+    EXPECT_EQ(FReader.UserUrl(), "");
+    for (const auto& text : FReader.ExtraText()) EXPECT_EQ(text, "");
   }
   void ExpectCleared() const {
-    EXPECT_FALSE(reader_.Present());
-    EXPECT_EQ(reader_.Version(), 0);
-    EXPECT_EQ(reader_.TagSize(), 0);
+    EXPECT_FALSE(FReader.Present());
+    EXPECT_EQ(FReader.Version(), 0);
+    EXPECT_EQ(FReader.TagSize(), 0);
     ExpectNoTexts();
   }
 
-  test::TempDir dir_;
-  TID3v2 reader_;
+  test::TTempDir FDir;
+  TID3v2 FReader;
 };
 
 TEST_F(ID3v2Test, ReadsEveryValueOfAVersion3Tag) {
@@ -80,35 +80,35 @@ TEST_F(ID3v2Test, ReadsEveryValueOfAVersion3Tag) {
   for (int k = 0; k < 19; ++k)
     frames.push_back(TextFrame(extra[k], 0, "x" + std::to_string(k + 1)));
   ASSERT_TRUE(LoadTag(3, frames));
-  EXPECT_TRUE(reader_.Present());
-  EXPECT_EQ(reader_.Version(), 3);
-  EXPECT_EQ(reader_.Title(), "Title");
-  EXPECT_EQ(reader_.Artist(),
+  EXPECT_TRUE(FReader.Present());
+  EXPECT_EQ(FReader.Version(), 3);
+  EXPECT_EQ(FReader.Title(), "Title");
+  EXPECT_EQ(FReader.Artist(),
             "Art\xC3\xAF"
             "st");
-  EXPECT_EQ(reader_.Album(), "Album");
-  EXPECT_EQ(reader_.Track(), 3);
-  EXPECT_EQ(reader_.TrackText(), "3/12");
-  EXPECT_EQ(reader_.Year(), "1999");
-  EXPECT_EQ(reader_.Genre(), "Rock");
-  EXPECT_EQ(reader_.Comment(), "Nice");
-  EXPECT_EQ(reader_.Composer(), "Composer");
-  EXPECT_EQ(reader_.EncodedBy(), "Encoder");
-  EXPECT_EQ(reader_.RightsNotice(), "(c) 1999");
-  EXPECT_EQ(reader_.Language(), "por");
-  EXPECT_EQ(reader_.UserUrl(), "http://x.org");
+  EXPECT_EQ(FReader.Album(), "Album");
+  EXPECT_EQ(FReader.Track(), 3);
+  EXPECT_EQ(FReader.TrackText(), "3/12");
+  EXPECT_EQ(FReader.Year(), "1999");
+  EXPECT_EQ(FReader.Genre(), "Rock");
+  EXPECT_EQ(FReader.Comment(), "Nice");
+  EXPECT_EQ(FReader.Composer(), "Composer");
+  EXPECT_EQ(FReader.EncodedBy(), "Encoder");
+  EXPECT_EQ(FReader.RightsNotice(), "(c) 1999");
+  EXPECT_EQ(FReader.Language(), "por");
+  EXPECT_EQ(FReader.UserUrl(), "http://x.org");
   for (std::size_t k = 0; k < 19; ++k)
-    EXPECT_EQ(reader_.ExtraText()[k], "x" + std::to_string(k + 1));
+    EXPECT_EQ(FReader.ExtraText()[k], "x" + std::to_string(k + 1));
 }
 
 TEST_F(ID3v2Test, FallbackFramesFeedEmptyValues) {
   ASSERT_TRUE(LoadTag(3, {TextFrame("TIT2", 0, " "), TextFrame("TIT1", 0, "Group"),
                           TextFrame("TOPE", 0, "Original"), TextFrame("TOAL", 0, "Old album"),
                           TextFrame("TYER", 0, ""), TextFrame("TDRC", 0, "2004-05-06")}));
-  EXPECT_EQ(reader_.Title(), "Group");
-  EXPECT_EQ(reader_.Artist(), "Original");
-  EXPECT_EQ(reader_.Album(), "Old album");
-  EXPECT_EQ(reader_.Year(), "2004");
+  EXPECT_EQ(FReader.Title(), "Group");
+  EXPECT_EQ(FReader.Artist(), "Original");
+  EXPECT_EQ(FReader.Album(), "Old album");
+  EXPECT_EQ(FReader.Year(), "2004");
 }
 
 TEST_F(ID3v2Test, Version2UsesThreeCharacterIds) {
@@ -118,17 +118,17 @@ TEST_F(ID3v2Test, Version2UsesThreeCharacterIds) {
                 TextFrame("TRI", 0, "Both"), TextFrame("TCO", 0, "Pop"),
                 RawFrame("COM", test::CommContent(1, "eng", "abc", "x"))};
   ASSERT_TRUE(Load(test::Join({test::BuildID3v2(tag), kAudio})));
-  EXPECT_EQ(reader_.Version(), 2);
-  EXPECT_EQ(reader_.Title(), "Song");
-  EXPECT_EQ(reader_.Artist(), "Band");
-  EXPECT_EQ(reader_.Genre(), "Pop");
-  EXPECT_EQ(reader_.Comment(), "x");
-  EXPECT_EQ(reader_.ExtraText()[0], "Both");
-  EXPECT_EQ(reader_.ExtraText()[9], "Both");
+  EXPECT_EQ(FReader.Version(), 2);
+  EXPECT_EQ(FReader.Title(), "Song");
+  EXPECT_EQ(FReader.Artist(), "Band");
+  EXPECT_EQ(FReader.Genre(), "Pop");
+  EXPECT_EQ(FReader.Comment(), "x");
+  EXPECT_EQ(FReader.ExtraText()[0], "Both");
+  EXPECT_EQ(FReader.ExtraText()[9], "Both");
   // Four-character ids mean nothing in a version 2 tag.
   tag.frames = {TextFrame("TIT2", 0, "Song")};
   ASSERT_TRUE(Load(test::BuildID3v2(tag)));
-  EXPECT_EQ(reader_.Title(), "");
+  EXPECT_EQ(FReader.Title(), "");
 }
 
 struct HeaderCase {
@@ -170,19 +170,19 @@ TEST_F(ID3v2Test, HeaderOutcomes) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Load(c.file), c.result) << c.name;
-    EXPECT_EQ(reader_.Present(), c.present) << c.name;
-    EXPECT_EQ(reader_.Version(), c.version) << c.name;
-    EXPECT_EQ(reader_.TagSize(), c.tagSize) << c.name;
+    EXPECT_EQ(FReader.Present(), c.present) << c.name;
+    EXPECT_EQ(FReader.Version(), c.version) << c.name;
+    EXPECT_EQ(FReader.TagSize(), c.tagSize) << c.name;
     ExpectNoTexts();
   }
 }
 
 TEST_F(ID3v2Test, MissingFileAndFolderFail) {
   ASSERT_TRUE(LoadTag(3, {TextFrame("TIT2", 0, "X")}));
-  EXPECT_FALSE(reader_.LoadFromFile(dir_ / "missing.mp3"));
+  EXPECT_FALSE(FReader.LoadFromFile(FDir / "missing.mp3"));
   ExpectCleared();
   ASSERT_TRUE(LoadTag(3, {TextFrame("TIT2", 0, "X")}));
-  EXPECT_FALSE(reader_.LoadFromFile(dir_.Path().string()));
+  EXPECT_FALSE(FReader.LoadFromFile(FDir.Path().string()));
   ExpectCleared();
 }
 
@@ -191,17 +191,17 @@ TEST_F(ID3v2Test, UnknownVersionAndTooLongTagReadNoFrames) {
   tag.version = 5;
   tag.frames = {TextFrame("TIT2", 0, "X")};
   ASSERT_TRUE(Load(test::Join({test::BuildID3v2(tag), kAudio})));
-  EXPECT_EQ(reader_.Version(), 5);
-  EXPECT_EQ(reader_.TagSize(), 10 + 12);  // header + frame header + 2 content bytes
-  EXPECT_EQ(reader_.Title(), "");
+  EXPECT_EQ(FReader.Version(), 5);
+  EXPECT_EQ(FReader.TagSize(), 10 + 12);  // header + frame header + 2 content bytes
+  EXPECT_EQ(FReader.Title(), "");
   tag.version = 3;
   ASSERT_TRUE(Load(test::BuildID3v2(tag)));
-  EXPECT_EQ(reader_.Title(), "X");
+  EXPECT_EQ(FReader.Title(), "X");
   tag.sizeOverride = 13;  // one byte longer than the file
   ASSERT_TRUE(Load(test::BuildID3v2(tag)));
-  EXPECT_TRUE(reader_.Present());
-  EXPECT_EQ(reader_.TagSize(), 0);
-  EXPECT_EQ(reader_.Title(), "");
+  EXPECT_TRUE(FReader.Present());
+  EXPECT_EQ(FReader.TagSize(), 0);
+  EXPECT_EQ(FReader.Title(), "");
 }
 
 TEST_F(ID3v2Test, TheWalkEndsOnPaddingDigitsAndLowerCase) {
@@ -209,24 +209,24 @@ TEST_F(ID3v2Test, TheWalkEndsOnPaddingDigitsAndLowerCase) {
   for (const auto& stopper : stoppers) {
     ID3v2Frame stop = TextFrame(stopper, 0, "Stop");
     ASSERT_TRUE(LoadTag(3, {TextFrame("TIT2", 0, "T"), stop, TextFrame("TPE1", 0, "A")}));
-    EXPECT_EQ(reader_.Title(), "T");
-    EXPECT_EQ(reader_.Artist(), "") << stopper;
+    EXPECT_EQ(FReader.Title(), "T");
+    EXPECT_EQ(FReader.Artist(), "") << stopper;
   }
   // Only the first byte is tested.
   ASSERT_TRUE(LoadTag(3, {TextFrame("T1t2", 0, "x"), TextFrame("TPE1", 0, "A")}));
-  EXPECT_EQ(reader_.Artist(), "A");
+  EXPECT_EQ(FReader.Artist(), "A");
 }
 
 TEST_F(ID3v2Test, WhichFrameOfAnIdWins) {
   // Encoding 4 and above are dropped; the earlier frame keeps its slot.
   ASSERT_TRUE(LoadTag(3, {TextFrame("TIT2", 0, "First"), RawFrame("TIT2", Bytes{4, 'x'})}));
-  EXPECT_EQ(reader_.Title(), "First");
+  EXPECT_EQ(FReader.Title(), "First");
   // Two frames in known encodings: the second wins.
   ASSERT_TRUE(LoadTag(3, {TextFrame("TIT2", 0, "First"), TextFrame("TIT2", 3, "Second")}));
-  EXPECT_EQ(reader_.Title(), "Second");
+  EXPECT_EQ(FReader.Title(), "Second");
   // A frame of size 0 stores empty text over an earlier one.
   ASSERT_TRUE(LoadTag(3, {TextFrame("TIT2", 0, "First"), RawFrame("TIT2", Bytes{})}));
-  EXPECT_EQ(reader_.Title(), "");
+  EXPECT_EQ(FReader.Title(), "");
 }
 
 struct EncodingCase {
@@ -248,25 +248,25 @@ TEST_F(ID3v2Test, TextEncodingsZeroToThree) {
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(LoadTag(3, {RawFrame("TIT2", c.content)}));
-    EXPECT_EQ(reader_.Title(), c.title) << c.name;
+    EXPECT_EQ(FReader.Title(), c.title) << c.name;
   }
 }
 
 TEST_F(ID3v2Test, ContentBeyond500BytesIsNotKept) {
   // 1000 content bytes: the first 500 are kept and the next frame is found after all 1000.
   ASSERT_TRUE(LoadTag(3, {TextFrame("TIT2", 0, std::string(999, 'a')), TextFrame("TPE1", 0, "A")}));
-  EXPECT_EQ(reader_.Title(), std::string(499, 'a'));
-  EXPECT_EQ(reader_.Artist(), "A");
+  EXPECT_EQ(FReader.Title(), std::string(499, 'a'));
+  EXPECT_EQ(FReader.Artist(), "A");
   // A character cut at byte 500 is lost alone: UTF-16 (mark + 247 'a' + a surrogate pair) and
   // UTF-8 (498 'a' + a two-byte character).
   ASSERT_TRUE(LoadTag(3, {TextFrame("TIT2", 1, std::string(247, 'a') + "\xF0\x9F\x8E\xB5" + "b")}));
-  EXPECT_EQ(reader_.Title(), std::string(247, 'a'));
+  EXPECT_EQ(FReader.Title(), std::string(247, 'a'));
   ASSERT_TRUE(LoadTag(3, {TextFrame("TIT2", 1, std::string(248, 'a') + "\xC3\xA9")}));
-  EXPECT_EQ(reader_.Title(), std::string(248, 'a'));
+  EXPECT_EQ(FReader.Title(), std::string(248, 'a'));
   ASSERT_TRUE(LoadTag(3, {TextFrame("TIT2", 3, std::string(498, 'a') + "\xC3\xA9")}));
-  EXPECT_EQ(reader_.Title(), std::string(498, 'a'));
+  EXPECT_EQ(FReader.Title(), std::string(498, 'a'));
   ASSERT_TRUE(LoadTag(3, {TextFrame("TIT2", 3, std::string(497, 'a') + "\xC3\xA9" + "b")}));
-  EXPECT_EQ(reader_.Title(), std::string(497, 'a') + "\xC3\xA9");
+  EXPECT_EQ(FReader.Title(), std::string(497, 'a') + "\xC3\xA9");
 }
 
 TEST_F(ID3v2Test, Version3FormatFlags) {
@@ -285,8 +285,8 @@ TEST_F(ID3v2Test, Version3FormatFlags) {
     ID3v2Frame frame = RawFrame("TIT2", test::Join({c.prefix, test::EncodedText(0, "Grouped")}));
     frame.formatFlags = c.format;
     ASSERT_TRUE(LoadTag(3, {frame, TextFrame("TPE1", 0, "After")}));
-    EXPECT_EQ(reader_.Title(), c.title) << int{c.format};
-    EXPECT_EQ(reader_.Artist(), "After");
+    EXPECT_EQ(FReader.Title(), c.title) << int{c.format};
+    EXPECT_EQ(FReader.Artist(), "After");
   }
 }
 
@@ -295,8 +295,8 @@ TEST_F(ID3v2Test, Version4SizesAreSynchsafe) {
   ID3v2Frame long_frame = TextFrame("TIT2", 0, std::string(199, 'b'));
   ASSERT_EQ(test::BuildFrame(long_frame, 4)[7], 0x48);
   ASSERT_TRUE(LoadTag(4, {long_frame, TextFrame("TPE1", 0, "A")}));
-  EXPECT_EQ(reader_.Title(), std::string(199, 'b'));
-  EXPECT_EQ(reader_.Artist(), "A");
+  EXPECT_EQ(FReader.Title(), std::string(199, 'b'));
+  EXPECT_EQ(FReader.Artist(), "A");
 }
 
 TEST_F(ID3v2Test, Version4PlainSizesOfOlderWriters) {
@@ -304,8 +304,8 @@ TEST_F(ID3v2Test, Version4PlainSizesOfOlderWriters) {
   ID3v2Frame plain = TextFrame("TIT2", 0, std::string(199, 'b'));
   plain.plainSize = true;
   ASSERT_TRUE(LoadTag(4, {plain, TextFrame("TPE1", 0, "A")}));
-  EXPECT_EQ(reader_.Title(), std::string(199, 'b'));
-  EXPECT_EQ(reader_.Artist(), "A");
+  EXPECT_EQ(FReader.Title(), std::string(199, 'b'));
+  EXPECT_EQ(FReader.Artist(), "A");
   // A plain size without top bits (256 = 00 00 01 00, synchsafe 128): only the plain one ends
   // on the next frame's id.
   plain = TextFrame("TIT2", 0, std::string(255, 'b'));
@@ -316,18 +316,18 @@ TEST_F(ID3v2Test, Version4PlainSizesOfOlderWriters) {
     tag.frames = {plain, TextFrame("TPE1", 0, "A")};
     tag.padding = padding;
     ASSERT_TRUE(Load(test::Join({test::BuildID3v2(tag), kAudio})));
-    EXPECT_EQ(reader_.Title(), std::string(255, 'b'));
-    EXPECT_EQ(reader_.Artist(), "A");
+    EXPECT_EQ(FReader.Title(), std::string(255, 'b'));
+    EXPECT_EQ(FReader.Artist(), "A");
     // Ending on padding or on the end of the tag counts too.
     tag.frames = {plain};
     ASSERT_TRUE(Load(test::Join({test::BuildID3v2(tag), kAudio})));
-    EXPECT_EQ(reader_.Title(), std::string(255, 'b')) << padding;
+    EXPECT_EQ(FReader.Title(), std::string(255, 'b')) << padding;
   }
   // When the synchsafe size ends on a frame, it is kept (128 bytes, then "TPE1").
   ID3v2Frame safe = TextFrame("TIT2", 0, std::string(127, 'c'));
   ASSERT_TRUE(LoadTag(4, {safe, TextFrame("TPE1", 0, "A")}));
-  EXPECT_EQ(reader_.Title(), std::string(127, 'c'));
-  EXPECT_EQ(reader_.Artist(), "A");
+  EXPECT_EQ(FReader.Title(), std::string(127, 'c'));
+  EXPECT_EQ(FReader.Artist(), "A");
 }
 
 TEST_F(ID3v2Test, Version4FormatFlags) {
@@ -357,16 +357,16 @@ TEST_F(ID3v2Test, Version4FormatFlags) {
   old_bit.formatFlags = 0x80;  // no meaning in version 4
   ASSERT_TRUE(LoadTag(
       4, {dli, unsync, both, compressed, encrypted, grouped, old_bit, TextFrame("TRCK", 0, "9")}));
-  EXPECT_EQ(reader_.Title(), "Length");
-  EXPECT_EQ(reader_.Artist(),
+  EXPECT_EQ(FReader.Title(), "Length");
+  EXPECT_EQ(FReader.Artist(),
             "\xC3\xBF"
             "Band");
-  EXPECT_EQ(reader_.Album(), "Both");
-  EXPECT_EQ(reader_.Composer(), "");
-  EXPECT_EQ(reader_.EncodedBy(), "");
-  EXPECT_EQ(reader_.RightsNotice(), "Grouped");
-  EXPECT_EQ(reader_.Language(), "eng");
-  EXPECT_EQ(reader_.Track(), 9);
+  EXPECT_EQ(FReader.Album(), "Both");
+  EXPECT_EQ(FReader.Composer(), "");
+  EXPECT_EQ(FReader.EncodedBy(), "");
+  EXPECT_EQ(FReader.RightsNotice(), "Grouped");
+  EXPECT_EQ(FReader.Language(), "eng");
+  EXPECT_EQ(FReader.Track(), 9);
 }
 
 TEST_F(ID3v2Test, Version4HeaderUnsynchronisationAppliesToEveryFrame) {
@@ -377,8 +377,8 @@ TEST_F(ID3v2Test, Version4HeaderUnsynchronisationAppliesToEveryFrame) {
   frame.content = test::Unsynchronise(frame.content);
   tag.frames = {frame, TextFrame("TPE1", 0, "A")};
   ASSERT_TRUE(Load(test::Join({test::BuildID3v2(tag), kAudio})));
-  EXPECT_EQ(reader_.Title(), "Song");
-  EXPECT_EQ(reader_.Artist(), "A");
+  EXPECT_EQ(FReader.Title(), "Song");
+  EXPECT_EQ(FReader.Artist(), "A");
 }
 
 TEST_F(ID3v2Test, TagUnsynchronisationIsUndoneInVersions2And3) {
@@ -396,16 +396,16 @@ TEST_F(ID3v2Test, TagUnsynchronisationIsUndoneInVersions2And3) {
                                                                    "Band")};
     const Bytes bytes = test::BuildID3v2(tag);
     ASSERT_TRUE(Load(test::Join({bytes, kAudio})));
-    EXPECT_EQ(reader_.Title(), "Song\xC3\xBF") << int{c.version};
-    EXPECT_EQ(reader_.Artist(),
+    EXPECT_EQ(FReader.Title(), "Song\xC3\xBF") << int{c.version};
+    EXPECT_EQ(FReader.Artist(),
               "\xC3\xBF\xC3\xA0\xC3\xBF\xC3\xBF"
               "Band");
-    EXPECT_EQ(reader_.TagSize(), static_cast<std::int32_t>(bytes.size()));
+    EXPECT_EQ(FReader.TagSize(), static_cast<std::int32_t>(bytes.size()));
     // Without the flag the same file bytes give other text.
     Bytes plain = bytes;
     plain[5] = 0;
     ASSERT_TRUE(Load(test::Join({plain, kAudio})));
-    EXPECT_NE(reader_.Title(), "Song\xC3\xBF");
+    EXPECT_NE(FReader.Title(), "Song\xC3\xBF");
   }
 }
 
@@ -432,8 +432,8 @@ TEST_F(ID3v2Test, ExtendedHeadersAreSkipped) {
     tag.unsynchronise = c.unsynchronise;
     tag.frames = {TextFrame("TIT2", 0, "T")};
     ASSERT_TRUE(Load(test::Join({test::BuildID3v2(tag), kAudio})));
-    EXPECT_TRUE(reader_.Present());
-    EXPECT_EQ(reader_.Title(), c.title) << int{c.version} << " " << c.extended.size();
+    EXPECT_TRUE(FReader.Present());
+    EXPECT_EQ(FReader.Title(), c.title) << int{c.version} << " " << c.extended.size();
   }
 }
 
@@ -444,8 +444,8 @@ TEST_F(ID3v2Test, FooterCountsInTagSizeAndEndsTheWalk) {
   tag.frames = {TextFrame("TIT2", 0, "T")};
   const Bytes bytes = test::BuildID3v2(tag);
   ASSERT_TRUE(Load(test::Join({bytes, kAudio})));
-  EXPECT_EQ(reader_.TagSize(), static_cast<std::int32_t>(bytes.size()));
-  EXPECT_EQ(reader_.Title(), "T");
+  EXPECT_EQ(FReader.TagSize(), static_cast<std::int32_t>(bytes.size()));
+  EXPECT_EQ(FReader.Title(), "T");
 }
 
 TEST_F(ID3v2Test, MalformedTagsGiveTheirValuesWithoutHarm) {
@@ -456,16 +456,16 @@ TEST_F(ID3v2Test, MalformedTagsGiveTheirValuesWithoutHarm) {
   bytes.pop_back();
   bytes[9] = static_cast<std::uint8_t>(bytes[9] - 1);  // keep the tag inside the file
   ASSERT_TRUE(Load(bytes));
-  EXPECT_EQ(reader_.Title(), "T");
-  EXPECT_EQ(reader_.Artist(), "");
+  EXPECT_EQ(FReader.Title(), "T");
+  EXPECT_EQ(FReader.Artist(), "");
 
   // A tag of one frame header and nothing else.
   Bytes lone = Header("ID3", 3, 0, {0, 0, 0, 10});
   lone.insert(lone.end(), {'T', 'I', 'T', '2', 0, 0, 0, 5, 0, 0});
   ASSERT_TRUE(Load(lone));
-  EXPECT_TRUE(reader_.Present());
-  EXPECT_EQ(reader_.TagSize(), 20);
-  EXPECT_EQ(reader_.Title(), "");
+  EXPECT_TRUE(FReader.Present());
+  EXPECT_EQ(FReader.TagSize(), 20);
+  EXPECT_EQ(FReader.Title(), "");
 
   // Frame size 0xFFFFFFFF in every version: its first 500 bytes are there, so it is kept,
   // and the walk ends after it.
@@ -482,8 +482,8 @@ TEST_F(ID3v2Test, MalformedTagsGiveTheirValuesWithoutHarm) {
     for (const bool unsynchronise : {false, true}) {
       huge.unsynchronise = unsynchronise && version != 4;
       ASSERT_TRUE(Load(test::Join({test::BuildID3v2(huge), kAudio})));
-      EXPECT_EQ(reader_.Title().substr(0, 4), "Huge") << int{version};
-      EXPECT_EQ(reader_.Artist(), "");
+      EXPECT_EQ(FReader.Title().substr(0, 4), "Huge") << int{version};
+      EXPECT_EQ(FReader.Artist(), "");
     }
   }
 
@@ -491,16 +491,16 @@ TEST_F(ID3v2Test, MalformedTagsGiveTheirValuesWithoutHarm) {
   tag.frames = {TextFrame("TIT2", 0, "T")};
   tag.padding = 1 << 20;
   ASSERT_TRUE(Load(test::BuildID3v2(tag)));
-  EXPECT_EQ(reader_.Title(), "T");
+  EXPECT_EQ(FReader.Title(), "T");
 }
 
 TEST_F(ID3v2Test, AReusedReaderStartsCleared) {
   ASSERT_TRUE(LoadTag(3, {TextFrame("TIT2", 0, "T"), TextFrame("TRCK", 0, "4")}));
-  EXPECT_EQ(reader_.Track(), 4);
+  EXPECT_EQ(FReader.Track(), 4);
   ASSERT_TRUE(Load(Bytes(100, 'x')));
   ExpectCleared();
   ASSERT_TRUE(LoadTag(3, {TextFrame("TIT2", 0, "T")}));
-  reader_.Clear();
+  FReader.Clear();
   ExpectCleared();
 }
 

@@ -43,7 +43,7 @@ TEST(ID3v2TextTest, CleanGenreResolvesReferences) {
       {"", ""},
       {"17\0Pop"s, "Rock\0Pop"s},  // the values after the first stay as given
   };
-  for (const auto& c : cases) EXPECT_EQ(ID3v2Text::CleanGenre(c.in), c.out) << c.in;
+  for (const auto& c : cases) EXPECT_EQ(TID3v2Text::CleanGenre(c.in), c.out) << c.in;
 }
 
 struct TrackCase {
@@ -71,14 +71,14 @@ TEST(ID3v2TextTest, ParseTrackIsStrict) {
       {"-", 0},
       {"0x", 0},
   };
-  for (const auto& c : cases) EXPECT_EQ(ID3v2Text::ParseTrack(c.text), c.track) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(TID3v2Text::ParseTrack(c.text), c.track) << c.text;
 }
 
 TEST(ID3v2TextTest, PickYearFallsBackToFourCharactersOfTheDate) {
-  EXPECT_EQ(ID3v2Text::PickYear("1999", "2004-05-06"), "1999");
-  EXPECT_EQ(ID3v2Text::PickYear("", "2004-05-06"), "2004");
-  EXPECT_EQ(ID3v2Text::PickYear("", "20"), "20");
-  EXPECT_EQ(ID3v2Text::PickYear("", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9x"),
+  EXPECT_EQ(TID3v2Text::PickYear("1999", "2004-05-06"), "1999");
+  EXPECT_EQ(TID3v2Text::PickYear("", "2004-05-06"), "2004");
+  EXPECT_EQ(TID3v2Text::PickYear("", "20"), "20");
+  EXPECT_EQ(TID3v2Text::PickYear("", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9x"),
             "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9");
 }
 
@@ -114,20 +114,20 @@ TEST(ID3v2TextTest, DecodeFrameTextPerEncoding) {
       {"utf8 malformed", test::EncodedText(3, "a\xC3"), "a\xEF\xBF\xBD"},
       {"empty", Bytes{}, ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(ID3v2Text::DecodeFrameText(c.data), c.out) << c.name;
+  for (const auto& c : cases) EXPECT_EQ(TID3v2Text::DecodeFrameText(c.data), c.out) << c.name;
 }
 
 TEST(ID3v2TextTest, CharacterCutAtTheEndIsLostAlone) {
   // UTF-16: a pair whose second half is cut, and a lone byte of a cut code.
   Bytes pair = test::Join({Bytes{1}, test::Utf16("ab\xF0\x9F\x8E\xB5", false, true)});
   pair.resize(pair.size() - 2);
-  EXPECT_EQ(ID3v2Text::DecodeFrameText(pair, true), "ab");
-  EXPECT_EQ(ID3v2Text::DecodeFrameText(pair, false), "ab\xEF\xBF\xBD");
+  EXPECT_EQ(TID3v2Text::DecodeFrameText(pair, true), "ab");
+  EXPECT_EQ(TID3v2Text::DecodeFrameText(pair, false), "ab\xEF\xBF\xBD");
   Bytes odd = test::EncodedText(1, "ab\xC3\xA9");
   odd.pop_back();
-  EXPECT_EQ(ID3v2Text::DecodeFrameText(odd, true), "ab");
+  EXPECT_EQ(TID3v2Text::DecodeFrameText(odd, true), "ab");
   // UTF-8: the first byte of a two-byte character.
-  EXPECT_EQ(ID3v2Text::DecodeFrameText(test::EncodedText(3, "ab\xC3"), true), "ab");
+  EXPECT_EQ(TID3v2Text::DecodeFrameText(test::EncodedText(3, "ab\xC3"), true), "ab");
 }
 
 struct DescriptionCase {
@@ -156,7 +156,7 @@ TEST(ID3v2TextTest, TextAfterDescription) {
       {"empty", Bytes{}, true, ""},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ID3v2Text::TextAfterDescription(c.data, c.withLanguage), c.out) << c.name;
+    EXPECT_EQ(TID3v2Text::TextAfterDescription(c.data, c.withLanguage), c.out) << c.name;
   }
 }
 
