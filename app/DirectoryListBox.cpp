@@ -3,6 +3,7 @@
 #include "platform/PathText.h"
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
 #include <filesystem>
@@ -96,6 +97,19 @@ void TDirectoryListBox::Update() {
     append(closedIcon, indent + Shown(name), JoinPath(FDirectory, name));
   }
   setCurrentRow(currentRow);
+}
+
+void TDirectoryListBox::Refresh() {
+  const std::string caret = PathAt(currentRow());
+  const int scroll = verticalScrollBar()->value();
+  Update();
+  for (int row = 0; row < count(); ++row) {
+    if (PathAt(row) == caret) {
+      setCurrentRow(row);
+      break;
+    }
+  }
+  verticalScrollBar()->setValue(scroll);
 }
 
 std::string TDirectoryListBox::PathAt(int row) const {

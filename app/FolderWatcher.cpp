@@ -1,0 +1,36 @@
+#include "app/FolderWatcher.h"
+
+#include <QStringList>
+
+namespace brimsel {
+
+namespace {
+
+// How long the folder must be quiet before the change is passed on: short enough to feel
+// immediate, long enough to take a burst of changes as one.
+constexpr int kSettleMs = 150;
+
+QString Shown(const std::string& path) {
+  return QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
+}
+
+}  // namespace
+
+TFolderWatcher::TFolderWatcher(QObject* parent) : QObject(parent), FWatcher(this), FSettle(this) {
+  FSettle.setSingleShot(true);
+  FSettle.setInterval(kSettleMs);
+  connect(&FWatcher, &QFileSystemWatcher::directoryChanged, &FSettle, qOverload<>(&QTimer::start));
+  connect(&FSettle, &QTimer::timeout, this, &TFolderWatcher::FolderChanged);
+}
+
+void TFolderWatcher::Watch(const std::string& folder) {
+  if (folder == FFolder && !FWatcher.directories().isEmpty()) return;
+  if (const QStringList watched = FWatcher.directories(); !watched.isEmpty()) {
+    FWatcher.removePaths(watched);
+  }
+  FSettle.stop();
+  FFolder = folder;
+  if (!folder.empty()) FWatcher.addPath(Shown(folder));
+}
+
+}  // namespace brimsel
