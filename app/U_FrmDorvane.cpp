@@ -108,7 +108,6 @@ TFrm_Dorvane::TFrm_Dorvane(QWidget* parent)
       FFolderWatcher(this) {
   InitBrimselResources();
   BuildLayout();
-  RetranslateUi();
   ConnectComponents();
   FormCreate();
   LoadSettings();
@@ -211,7 +210,8 @@ void TFrm_Dorvane::BuildLayout() {
   FFormLayout.addWidget(&Panel1);
   setLayout(&FFormLayout);
 
-  // Top strip (the captions: RetranslateUi).
+  // Top strip; the captions of both strips come from RetranslateUi, before the strips are placed.
+  RetranslateUi();
   DriveComboBox1.setCursor(Qt::PointingHandCursor);
   cbgenero.setChecked(false);
   cbManter.setChecked(false);
