@@ -7,8 +7,8 @@ namespace brimsel {
 
 // The window's languages. Its texts are written in English in the source (tr()); every other
 // language comes from a Qt Linguist file, app/translations/brimsel_<language>.ts, that the build
-// compiles with lrelease into the program's resources. English has a file too, which holds only
-// its plural forms ("1 step undone", "2 steps undone").
+// compiles with lrelease into the program's resources. English has a file too, in which only the
+// plural forms are filled ("1 step undone", "2 steps undone").
 
 // The language the window takes for `locale`: the first of the locale's user-interface languages
 // ("pt-BR", then "pt", ...; on Linux from LANGUAGE, LC_ALL, LC_MESSAGES or LANG) that has a
