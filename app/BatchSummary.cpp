@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/CoreReasons.h"
+#include "app/ShownText.h"
 
 namespace brimsel {
 
@@ -44,10 +45,6 @@ std::size_t IndexOf(ConvertAction action) {
 std::string FileNameOf(const std::string& path) {
   const auto slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-QString Shown(const std::string& text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // A count as the plural forms take it.

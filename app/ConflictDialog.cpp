@@ -2,18 +2,11 @@
 
 #include <array>
 
+#include "app/ShownText.h"
+
 namespace brimsel {
 
 namespace {
-
-QString Shown(const std::string& text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QString FileNameOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return Shown(slash == std::string::npos ? path : path.substr(slash + 1));
-}
 
 QString FolderOf(const std::string& path) {
   const auto slash = path.rfind('/');

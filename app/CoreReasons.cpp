@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "app/ShownText.h"
+
 namespace brimsel {
 
 namespace {
@@ -98,19 +100,15 @@ const ReasonText* Known(std::string_view core) {
   return nullptr;
 }
 
-QString AsIs(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 }  // namespace
 
 QString TCoreReasons::Shown(std::string_view reason) {
   if (const ReasonText* whole = Known(reason)) return tr(whole->Shown);
   const std::size_t separator = reason.find(kDetailSeparator);
-  if (separator == std::string_view::npos) return AsIs(reason);
+  if (separator == std::string_view::npos) return brimsel::Shown(reason);
   const ReasonText* head = Known(reason.substr(0, separator));
-  if (head == nullptr) return AsIs(reason);
-  return tr(head->Shown) + AsIs(kDetailSeparator) +
+  if (head == nullptr) return brimsel::Shown(reason);
+  return tr(head->Shown) + brimsel::Shown(kDetailSeparator) +
          Shown(reason.substr(separator + kDetailSeparator.size()));
 }
 

@@ -1,5 +1,6 @@
 #include "app/DirectoryListBox.h"
 
+#include "app/ShownText.h"
 #include "platform/PathText.h"
 
 #include <QApplication>
@@ -16,10 +17,6 @@ namespace {
 
 constexpr int kPathRole = Qt::UserRole;
 constexpr int kIndentPerLevel = 2;  // blanks before an entry per level below the root
-
-QString Shown(const std::string& name) {
-  return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-}
 
 QByteArray Bytes(const std::string& text) {
   return QByteArray(text.data(), static_cast<qsizetype>(text.size()));

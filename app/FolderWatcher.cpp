@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include "app/ShownText.h"
+
 namespace brimsel {
 
 namespace {
@@ -9,10 +11,6 @@ namespace {
 // How long the folder must be quiet before the change is passed on: short enough to feel
 // immediate, long enough to take a burst of changes as one.
 constexpr int kSettleMs = 150;
-
-QString Shown(const std::string& path) {
-  return QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
-}
 
 }  // namespace
 

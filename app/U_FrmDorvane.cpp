@@ -18,6 +18,7 @@
 #include <system_error>
 
 #include "app/ConflictDialog.h"
+#include "app/ShownText.h"
 #include "app/StripLayout.h"
 #include "app/WindowSettings.h"
 
@@ -56,15 +57,6 @@ constexpr DesignRect kBFechar{306, 8, 141, 28};
 constexpr QKeyCombination kExpandirKey{Qt::Key_F5};
 constexpr QKeyCombination kSelectAllKey{Qt::CTRL | Qt::Key_A};
 constexpr QKeyCombination kDesfazerKey{Qt::CTRL | Qt::Key_Z};
-
-QString Shown(const std::string& text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QString FileNameOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return Shown(slash == std::string::npos ? path : path.substr(slash + 1));
-}
 
 bool IsFolder(const std::string& path) {
   std::error_code error;
