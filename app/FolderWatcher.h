@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QFileSystemWatcher>
 #include <QObject>
 #include <QTimer>
@@ -9,7 +10,8 @@ namespace brimsel {
 
 // Watches one folder for files and sub-folders that come, go or are renamed, by this program or
 // another one, and says so once a burst of changes has settled: a batch that renames a thousand
-// files gives one FolderChanged, not a thousand.
+// files gives one FolderChanged, not a thousand. A folder that never settles is reported at
+// least once a second.
 class TFolderWatcher : public QObject {
   Q_OBJECT
 
@@ -25,9 +27,12 @@ class TFolderWatcher : public QObject {
   void FolderChanged();
 
  private:
+  void Changed();
+
   std::string FFolder;
   QFileSystemWatcher FWatcher;
   QTimer FSettle;
+  QElapsedTimer FSinceFirst;  // since the first change not yet reported
 };
 
 }  // namespace brimsel

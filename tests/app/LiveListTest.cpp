@@ -157,8 +157,9 @@ void LiveListTest::aBurstOfChangesIsReadOnce() {
   }
   QTRY_COMPARE(files.count(), kBurst);
   QTest::qWait(400);
-  // The list was filled a few times at most, not once per file.
-  QVERIFY2(resets.count() >= 1 && resets.count() <= 3, qPrintable(QString::number(resets.count())));
+  // The list was filled a few times at most (a burst that lasts is reported once a second),
+  // not once per file.
+  QVERIFY2(resets.count() >= 1 && resets.count() < 10, qPrintable(QString::number(resets.count())));
   // Nothing changed since: reading again leaves the list alone.
   const int before = static_cast<int>(resets.count());
   fs::remove(FMusic->Path() / "unrelated-missing-file");  // no change at all

@@ -53,6 +53,7 @@ class SettingsTest : public QObject {
   void aRememberedFolderThatIsGoneGivesTheCurrentFolder();
   void splitterSharesTheWidthAndGrowingWidensTheFileList();
   void f5KeepsTheSplitterPlace();
+  void folderPanelHiddenAtCloseComesBackShown();
   void windowCanBeResized();
   void conflictDialogOpensCentredOverTheWindow();
   void errorBoxOpensOverTheWindow();
@@ -214,6 +215,21 @@ void SettingsTest::f5KeepsTheSplitterPlace() {
   QTest::keyClick(FWindow.get(), Qt::Key_F5);
   QTRY_COMPARE(folders.width(), 230);
   QCOMPARE(files.width(), total - 230);
+}
+
+void SettingsTest::folderPanelHiddenAtCloseComesBackShown() {
+  ShowWindow();
+  auto* splitter = &Find<QSplitter>("Splitter1");
+  const int total = splitter->sizes().value(0) + splitter->sizes().value(1);
+  splitter->setSizes({210, total - 210});
+  QTest::keyClick(FWindow.get(), Qt::Key_F5);
+  QVERIFY(Find<QWidget>("Panel2").isHidden());
+  FWindow->close();
+  FWindow.reset();
+  // The folder panel starts shown, at the width it had.
+  ShowWindow();
+  QVERIFY(!Find<QWidget>("Panel2").isHidden());
+  QTRY_COMPARE(Find<QWidget>("Panel2").width(), 210);
 }
 
 void SettingsTest::windowCanBeResized() {
