@@ -1,24 +1,32 @@
 #include "app/BatchSummary.h"
 
+#include <QString>
+#include <algorithm>
+#include <climits>
 #include <string_view>
+
+#include "app/CoreReasons.h"
+#include "app/ShownText.h"
 
 namespace brimsel {
 
 namespace {
 
-// Portuguese words for each outcome, singular and plural, in the order of ConvertAction.
+// The words for each outcome, in the order of ConvertAction: the count ("%n renamed", plural
+// forms in the translations) and the tooltip's label for a listed file (none: not listed).
 struct OutcomeWords {
   ConvertAction Action;
-  std::string_view One;
-  std::string_view Many;
-  std::string_view Detail;  // the tooltip's label for a listed file; empty: not listed
+  const char* Count;
+  const char* Detail;
 };
 constexpr std::array<OutcomeWords, 5> kOutcomeWords{{
-    {ConvertAction::Moved, "renomeado", "renomeados", ""},
-    {ConvertAction::Copied, "copiado", "copiados", ""},
-    {ConvertAction::Unchanged, "inalterado", "inalterados", ""},
-    {ConvertAction::Skipped, "ignorado", "ignorados", "Ignorado"},
-    {ConvertAction::Failed, "com falha", "com falha", "Falhou"},
+    {ConvertAction::Moved, QT_TRANSLATE_N_NOOP("TBatchSummary", "%n renamed"), nullptr},
+    {ConvertAction::Copied, QT_TRANSLATE_N_NOOP("TBatchSummary", "%n copied"), nullptr},
+    {ConvertAction::Unchanged, QT_TRANSLATE_N_NOOP("TBatchSummary", "%n unchanged"), nullptr},
+    {ConvertAction::Skipped, QT_TRANSLATE_N_NOOP("TBatchSummary", "%n skipped"),
+     QT_TRANSLATE_NOOP("TBatchSummary", "Skipped")},
+    {ConvertAction::Failed, QT_TRANSLATE_N_NOOP("TBatchSummary", "%n failed"),
+     QT_TRANSLATE_NOOP("TBatchSummary", "Failed")},
 }};
 static_assert(
     [] {
@@ -27,6 +35,8 @@ static_assert(
       return true;
     }(),
     "the words are listed in the order of ConvertAction");
+
+constexpr const char* kNotUndone = QT_TRANSLATE_NOOP("TBatchSummary", "Not undone");
 
 std::size_t IndexOf(ConvertAction action) {
   return static_cast<std::size_t>(action);
@@ -37,8 +47,9 @@ std::string FileNameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string Counted(std::size_t n, std::string_view one, std::string_view many) {
-  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+// A count as the plural forms take it.
+int Plural(std::size_t n) {
+  return static_cast<int>(std::min<std::size_t>(n, INT_MAX));
 }
 
 }  // namespace
@@ -47,11 +58,8 @@ void TBatchSummary::Add(const ConvertResult& result) {
   const std::size_t index = IndexOf(result.Action);
   if (index >= FCounts.size()) return;
   ++FCounts[index];
-  const std::string_view label = kOutcomeWords[index].Detail;
-  if (!label.empty()) {
-    std::string line = std::string(label) + ": " + FileNameOf(result.Source);
-    if (!result.Reason.empty()) line += ": " + result.Reason;
-    FDetails.push_back(std::move(line));
+  if (const char* label = kOutcomeWords[index].Detail; label != nullptr) {
+    FDetails.push_back({label, FileNameOf(result.Source), result.Reason});
   }
 }
 
@@ -63,9 +71,7 @@ void TBatchSummary::AddUndo(const std::vector<UndoStepResult>& steps) {
       continue;
     }
     ++FNotUndone;
-    std::string line = "Não desfeito: " + FileNameOf(step.Step.Destination);
-    if (!step.Reason.empty()) line += ": " + step.Reason;
-    FDetails.push_back(std::move(line));
+    FDetails.push_back({kNotUndone, FileNameOf(step.Step.Destination), step.Reason});
   }
 }
 
@@ -75,36 +81,36 @@ std::size_t TBatchSummary::Count(ConvertAction action) const {
 }
 
 std::string TBatchSummary::Text() const {
-  std::string text;
+  QString text;
   if (FIsUndo) {
     if (FUndone + FNotUndone == 0) {
-      text = "Nada a desfazer";
+      text = tr("Nothing to undo");
     } else {
-      text = "Desfeito: " + Counted(FUndone, "passo desfeito", "passos desfeitos") + ", " +
-             Counted(FNotUndone, "não desfeito", "não desfeitos");
+      text = tr("Undone: %1, %2")
+                 .arg(tr("%n step(s) undone", nullptr, Plural(FUndone)),
+                      tr("%n not undone", nullptr, Plural(FNotUndone)));
     }
   } else {
+    QStringList counts;
     for (const OutcomeWords& words : kOutcomeWords) {
-      if (!text.empty()) text += ", ";
-      text += Counted(FCounts[IndexOf(words.Action)], words.One, words.Many);
+      counts.append(tr(words.Count, nullptr, Plural(FCounts[IndexOf(words.Action)])));
     }
-    if (FCancelled) text += " (cancelado)";
+    text = counts.join(QStringLiteral(", "));
+    if (FCancelled) text += tr(" (cancelled)");
   }
-  if (!FError.empty()) text += " (interrompido por um erro)";
-  return text;
+  if (!FError.empty()) text += tr(" (interrupted by an error)");
+  return text.toStdString();
 }
 
 std::string TBatchSummary::Details() const {
-  std::string details;
-  for (const std::string& line : FDetails) {
-    if (!details.empty()) details += '\n';
-    details += line;
+  QStringList lines;
+  for (const Detail& detail : FDetails) {
+    QString line = tr(detail.Label) + QStringLiteral(": ") + Shown(detail.Name);
+    if (!detail.Reason.empty()) line += QStringLiteral(": ") + TCoreReasons::Shown(detail.Reason);
+    lines.append(line);
   }
-  if (!FError.empty()) {
-    if (!details.empty()) details += '\n';
-    details += "Erro: " + FError;
-  }
-  return details;
+  if (!FError.empty()) lines.append(tr("Error: %1").arg(TCoreReasons::Shown(FError)));
+  return lines.join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace brimsel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <array>
 #include <cstddef>
 #include <string>
@@ -11,8 +12,11 @@
 namespace brimsel {
 
 // What one batch (or one undo) did, in the words of the window's status line: a one-line count
-// and, for its tooltip, the files that were skipped or failed with their reasons.
+// and, for its tooltip, the files that were skipped or failed with their reasons. Both come in
+// the window's language (UTF-8), the core's reasons included.
 class TBatchSummary {
+  Q_DECLARE_TR_FUNCTIONS(TBatchSummary)
+
  public:
   // Counts the outcome of one file of a batch.
   void Add(const ConvertResult& result);
@@ -27,14 +31,19 @@ class TBatchSummary {
   bool Cancelled() const { return FCancelled; }
   bool IsUndo() const { return FIsUndo; }
 
-  // "2 renomeados, 1 copiado, 0 inalterados, 1 ignorado, 0 com falha"
+  // "2 renamed, 1 copied, 0 unchanged, 1 skipped, 0 failed"
   std::string Text() const;
-  // One line per skipped or failed file (or step not undone): "Ignorado: name: reason".
+  // One line per skipped or failed file (or step not undone): "Skipped: name: reason".
   std::string Details() const;
 
  private:
   std::array<std::size_t, 5> FCounts{};
-  std::vector<std::string> FDetails;
+  struct Detail {
+    const char* Label;   // the line's label, untranslated
+    std::string Name;    // the file's name
+    std::string Reason;  // the core's reason; may be empty
+  };
+  std::vector<Detail> FDetails;
   bool FCancelled = false;
   bool FIsUndo = false;
   std::size_t FUndone = 0;

@@ -2,18 +2,11 @@
 
 #include <array>
 
+#include "app/ShownText.h"
+
 namespace brimsel {
 
 namespace {
-
-QString Shown(const std::string& text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QString FileNameOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return Shown(slash == std::string::npos ? path : path.substr(slash + 1));
-}
 
 QString FolderOf(const std::string& path) {
   const auto slash = path.rfind('/');
@@ -28,18 +21,18 @@ TConflictDialog::TConflictDialog(const std::string& source, const std::string& d
     : QDialog(parent),
       FLayout(this),
       FMessage(this),
-      FReplace(QStringLiteral("Substituir"), this),
-      FSkip(QStringLiteral("Ignorar"), this),
-      FReplaceAll(QStringLiteral("Substituir todos"), this),
-      FSkipAll(QStringLiteral("Ignorar todos"), this) {
+      FReplace(tr("Replace"), this),
+      FSkip(tr("Skip"), this),
+      FReplaceAll(tr("Replace all"), this),
+      FSkipAll(tr("Skip all"), this) {
   setObjectName(QStringLiteral("ConflictDialog"));
   setWindowTitle(QStringLiteral("Brimsel"));
   setModal(true);
 
   FMessage.setObjectName(QStringLiteral("Message"));
   FMessage.setTextFormat(Qt::PlainText);
-  FMessage.setText(QStringLiteral("Já existe um arquivo com o nome\n%1\nna pasta %2.\n\n"
-                                  "Arquivo a renomear: %3")
+  FMessage.setText(tr("A file named\n%1\nalready exists in the folder %2.\n\n"
+                      "File to rename: %3")
                        .arg(FileNameOf(destination), FolderOf(destination), FileNameOf(source)));
   FLayout.addWidget(&FMessage, 0, 0, 1, 4);
 

@@ -10,9 +10,10 @@
 
 namespace brimsel {
 
-// Asks what to do when a file's new name is already taken: "Substituir" (the occupant goes to
-// the trash), "Ignorar" (the file stays as it is), or the same for the rest of the batch
-// ("Substituir todos", "Ignorar todos"). Closing the dialog counts as "Ignorar".
+// Asks what to do when a file's new name is already taken: "Replace" (the occupant goes to the
+// trash), "Skip" (the file stays as it is), or the same for the rest of the batch ("Replace all",
+// "Skip all"; in Portuguese "Substituir", "Ignorar", "Substituir todos", "Ignorar todos"). Closing
+// the dialog counts as "Skip". Given the main window as its parent, it opens centred over it.
 class TConflictDialog : public QDialog {
   Q_OBJECT
 

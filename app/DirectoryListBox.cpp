@@ -1,8 +1,10 @@
 #include "app/DirectoryListBox.h"
 
+#include "app/ShownText.h"
 #include "platform/PathText.h"
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
 #include <filesystem>
@@ -15,10 +17,6 @@ namespace {
 
 constexpr int kPathRole = Qt::UserRole;
 constexpr int kIndentPerLevel = 2;  // blanks before an entry per level below the root
-
-QString Shown(const std::string& name) {
-  return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-}
 
 QByteArray Bytes(const std::string& text) {
   return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
@@ -96,6 +94,19 @@ void TDirectoryListBox::Update() {
     append(closedIcon, indent + Shown(name), JoinPath(FDirectory, name));
   }
   setCurrentRow(currentRow);
+}
+
+void TDirectoryListBox::Refresh() {
+  const std::string caret = PathAt(currentRow());
+  const int scroll = verticalScrollBar()->value();
+  Update();
+  for (int row = 0; row < count(); ++row) {
+    if (PathAt(row) == caret) {
+      setCurrentRow(row);
+      break;
+    }
+  }
+  verticalScrollBar()->setValue(scroll);
 }
 
 std::string TDirectoryListBox::PathAt(int row) const {

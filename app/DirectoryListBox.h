@@ -18,8 +18,11 @@ class TDirectoryListBox : public QListWidget {
   void SetDirectory(const std::string& dir);
   // The current folder: a full path without a trailing "/", except for the root "/" itself.
   const std::string& Directory() const { return FDirectory; }
-  // Reads the current folder's sub-folders again.
+  // Reads the current folder's sub-folders again; the caret goes to the current folder.
   void Update();
+  // Reads the current folder's sub-folders again and keeps the caret and the scroll position on
+  // the entry they were on while it is still there.
+  void Refresh();
 
   // The full path that entry `row` stands for; empty for no such row.
   std::string PathAt(int row) const;

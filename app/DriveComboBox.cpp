@@ -1,6 +1,7 @@
 #include "app/DriveComboBox.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QSignalBlocker>
 #include <QStorageInfo>
 #include <QStringList>
@@ -52,9 +53,9 @@ void TDriveComboBox::Refresh() {
   };
 
   const QStorageInfo root = QStorageInfo::root();
-  add(root.name().isEmpty() ? QStringLiteral("Sistema") : root.name(), QStringLiteral("/"));
+  add(root.name().isEmpty() ? tr("System") : root.name(), QStringLiteral("/"));
   const QString home = QDir::homePath();
-  if (home != QStringLiteral("/")) add(QStringLiteral("Pasta pessoal"), home);
+  if (home != QStringLiteral("/")) add(tr("Home folder"), home);
 
   QStringList seen{QStringLiteral("/"), home};
   for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
@@ -86,6 +87,14 @@ void TDriveComboBox::showPopup() {
   Refresh();
   ShowDriveOf(shown);
   QComboBox::showPopup();
+}
+
+void TDriveComboBox::changeEvent(QEvent* event) {
+  QComboBox::changeEvent(event);
+  if (event->type() != QEvent::LanguageChange) return;
+  const std::string shown = FShownDir;
+  Refresh();
+  ShowDriveOf(shown);
 }
 
 std::string TDriveComboBox::PathAt(int index) const {

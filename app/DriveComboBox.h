@@ -24,6 +24,8 @@ class TDriveComboBox : public QComboBox {
  protected:
   // The list is read again each time it opens: volumes come and go.
   void showPopup() override;
+  // The names of the root and the home entries follow the window's language.
+  void changeEvent(QEvent* event) override;
 
  signals:
   // The user chose the entry for `path`.

@@ -1,8 +1,11 @@
 #include "app/FileListBox.h"
 
+#include <QItemSelection>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <system_error>
 #include <vector>
 
@@ -12,12 +15,8 @@ namespace {
 
 constexpr int kNameRole = Qt::UserRole;
 
-struct Entry {
-  std::string Raw;  // the name's bytes as the file system holds them
-  QString Shown;
-};
-
 // Sorted by name with case ignored; names that differ only in case keep a fixed order.
+template <typename Entry>
 bool ByName(const Entry& a, const Entry& b) {
   const int order = QString::compare(a.Shown, b.Shown, Qt::CaseInsensitive);
   return order != 0 ? order < 0 : a.Raw < b.Raw;
@@ -52,7 +51,7 @@ bool TFileListBox::Matches(const QString& name) const {
                      [&name](const QRegularExpression& re) { return re.match(name).hasMatch(); });
 }
 
-void TFileListBox::Update() {
+std::vector<TFileListBox::Entry> TFileListBox::ReadFolder() const {
   std::vector<Entry> entries;
   std::error_code error;
   for (std::filesystem::directory_iterator it(FDirectory, error), end; !error && it != end;
@@ -65,8 +64,16 @@ void TFileListBox::Update() {
     if (!Matches(shown)) continue;
     entries.push_back({std::move(raw), std::move(shown)});
   }
-  std::sort(entries.begin(), entries.end(), ByName);
+  std::sort(entries.begin(), entries.end(), ByName<Entry>);
+  return entries;
+}
 
+void TFileListBox::Update() {
+  Fill(ReadFolder());
+  setCurrentRow(-1, QItemSelectionModel::Clear);
+}
+
+void TFileListBox::Fill(const std::vector<Entry>& entries) {
   clear();  // drops the selection and the caret entry with the entries
   for (const Entry& entry : entries) {
     addItem(entry.Shown);
@@ -74,7 +81,47 @@ void TFileListBox::Update() {
         ->setData(kNameRole,
                   QByteArray(entry.Raw.data(), static_cast<qsizetype>(entry.Raw.size())));
   }
+}
+
+void TFileListBox::Refresh() {
+  const std::vector<Entry> entries = ReadFolder();
+  const auto same = [this, &entries] {
+    if (static_cast<std::size_t>(count()) != entries.size()) return false;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (FileNameAt(static_cast<int>(i)) != entries[i].Raw) return false;
+    }
+    return true;
+  };
+  if (same()) return;
+
+  std::set<std::string> selected;
+  for (const QListWidgetItem* entry : selectedItems()) {
+    selected.insert(entry->data(kNameRole).toByteArray().toStdString());
+  }
+  const std::string caret = FileNameAt(currentRow());
+  const int scroll = verticalScrollBar()->value();
+
+  Fill(entries);
   setCurrentRow(-1, QItemSelectionModel::Clear);
+  // One selection of whole runs of rows: a large folder is not selected row by row.
+  QItemSelection selection;
+  for (int row = 0; row < count(); ++row) {
+    if (!selected.contains(FileNameAt(row))) continue;
+    int last = row;
+    while (last + 1 < count() && selected.contains(FileNameAt(last + 1))) ++last;
+    selection.select(model()->index(row, 0), model()->index(last, 0));
+    row = last;
+  }
+  selectionModel()->select(selection, QItemSelectionModel::Select);
+  if (!caret.empty()) {
+    for (int row = 0; row < count(); ++row) {
+      if (FileNameAt(row) == caret) {
+        selectionModel()->setCurrentIndex(model()->index(row, 0), QItemSelectionModel::NoUpdate);
+        break;
+      }
+    }
+  }
+  verticalScrollBar()->setValue(scroll);
 }
 
 std::string TFileListBox::FileNameAt(int row) const {

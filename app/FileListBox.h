@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QString>
 #include <string>
+#include <vector>
 
 namespace brimsel {
 
@@ -26,6 +27,9 @@ class TFileListBox : public QListWidget {
 
   // Reads the folder again; afterwards no entry is selected and there is no caret entry.
   void Update();
+  // Reads the folder again and keeps the selection, the caret and the scroll position on the
+  // entries that are still there; the list is left alone when the folder shows the same files.
+  void Refresh();
 
   // The exact file name of entry `row`; empty for a row that does not exist.
   std::string FileNameAt(int row) const;
@@ -33,7 +37,13 @@ class TFileListBox : public QListWidget {
   std::string FullPathAt(int row) const;
 
  private:
+  struct Entry {
+    std::string Raw;  // the name's bytes as the file system holds them
+    QString Shown;
+  };
   bool Matches(const QString& name) const;
+  std::vector<Entry> ReadFolder() const;
+  void Fill(const std::vector<Entry>& entries);
 
   std::string FDirectory;
   QString FMask;

@@ -1,6 +1,7 @@
 #include "app/U_FrmDorvane.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
@@ -17,6 +18,9 @@
 #include <system_error>
 
 #include "app/ConflictDialog.h"
+#include "app/ShownText.h"
+#include "app/StripLayout.h"
+#include "app/WindowSettings.h"
 
 // The window's icon is compiled into the program; a static library needs its resources named.
 static void InitBrimselResources() {
@@ -33,17 +37,14 @@ constexpr int kBevel = 2;               // Panel1: raised outer and inner bevel,
 constexpr int kPanel4Height = 45;       // top strip
 constexpr int kPanel5Height = 42;       // bottom strip
 constexpr int kSpacerWidth = 4;         // Panel7 and Panel6
-constexpr int kPanel2Width = 179;       // the folder panel
+constexpr int kPanel2Width = 179;       // the folder panel at start
+constexpr int kListMinWidth = 60;       // the narrowest a list can be dragged
+constexpr int kSplitterHandle = 0;      // no gap; Qt widens the grab area over the lists' edges
 constexpr int kPanel3Border = 1;
 constexpr int kStatusMargin = 8;
 
-// Where a control of a strip lies at design size: left, top, width, height within its strip.
-// Controls with the same top form a row; a control that needs more room for its text than its
-// design width (the desktop font is wider than the one the layout was drawn for) grows, and the
-// controls to its right in the row move along by as much.
-struct DesignRect {
-  int Left, Top, Width, Height;
-};
+// Where a control of a strip lies at design size: left, top, width, height within its strip
+// (PlaceStrip grows a control whose caption needs more room).
 constexpr DesignRect kLabel1{5, 5, 46, 13};
 constexpr DesignRect kDriveComboBox1{5, 19, 178, 19};
 constexpr DesignRect kCbGenero{191, 19, 117, 17};
@@ -57,54 +58,9 @@ constexpr QKeyCombination kExpandirKey{Qt::Key_F5};
 constexpr QKeyCombination kSelectAllKey{Qt::CTRL | Qt::Key_A};
 constexpr QKeyCombination kDesfazerKey{Qt::CTRL | Qt::Key_Z};
 
-struct Placed {
-  QWidget* Control;
-  DesignRect Design;
-};
-
-// Places the controls of one strip (listed row by row, left to right) and returns the size the
-// strip needs: at least its design height and whatever the grown controls take.
-QSize PlaceStrip(std::initializer_list<Placed> controls, int designHeight) {
-  int right = 0;
-  int bottom = 0;
-  int designBottom = 0;
-  int rowShiftY = 0;
-  const Placed* rowStart = controls.begin();
-  while (rowStart != controls.end()) {
-    const Placed* rowEnd = rowStart;
-    int designRowHeight = 0;
-    int rowHeight = 0;
-    while (rowEnd != controls.end() && rowEnd->Design.Top == rowStart->Design.Top) {
-      designRowHeight = std::max(designRowHeight, rowEnd->Design.Height);
-      rowHeight =
-          std::max({rowHeight, rowEnd->Design.Height, rowEnd->Control->sizeHint().height()});
-      ++rowEnd;
-    }
-    const int top = rowStart->Design.Top + rowShiftY;
-    int shiftX = 0;
-    for (const Placed* p = rowStart; p != rowEnd; ++p) {
-      const int width = std::max(p->Design.Width, p->Control->sizeHint().width());
-      const int height = std::max(p->Design.Height, p->Control->sizeHint().height());
-      p->Control->setGeometry(p->Design.Left + shiftX, top + (rowHeight - height) / 2, width,
-                              height);
-      shiftX += width - p->Design.Width;
-      right = std::max(right, p->Design.Left + shiftX + p->Design.Width);
-    }
-    bottom = top + rowHeight;
-    designBottom = rowStart->Design.Top + designRowHeight;
-    rowShiftY += rowHeight - designRowHeight;
-    rowStart = rowEnd;
-  }
-  return {right, std::max(designHeight, bottom + (designHeight - designBottom))};
-}
-
-QString Shown(const std::string& text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QString FileNameOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return Shown(slash == std::string::npos ? path : path.substr(slash + 1));
+bool IsFolder(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_directory(path, error);
 }
 
 // Whether `window` belongs to the main window: one of its dialogs or pop-ups.
@@ -126,9 +82,10 @@ TFrm_Dorvane::TFrm_Dorvane(QWidget* parent)
       cbgenero(&Panel4),
       cbManter(&Panel4),
       Panel7(&Panel1),
-      Panel2(&Panel1),
+      Splitter1(Qt::Horizontal, &Panel1),
+      Panel2(&Splitter1),
       DirectoryListBox1(&Panel2),
-      Panel3(&Panel1),
+      Panel3(&Splitter1),
       FileListBox1(&Panel3),
       Panel6(&Panel1),
       Panel5(&Panel1),
@@ -139,23 +96,50 @@ TFrm_Dorvane::TFrm_Dorvane(QWidget* parent)
       ActionList1(this),
       Expandir(&ActionList1),
       SelectAll(&ActionList1),
-      Desfazer(&ActionList1) {
+      Desfazer(&ActionList1),
+      FFolderWatcher(this) {
   InitBrimselResources();
   BuildLayout();
   ConnectComponents();
   FormCreate();
-
-  // Both lists start at the program's current folder.
-  std::error_code error;
-  const std::filesystem::path start = std::filesystem::current_path(error);
-  DirectoryListBox1.SetDirectory(error ? std::string("/") : start.native());
-  FolderChanged();
+  LoadSettings();
   DirectoryListBox1.setFocus();
 }
 
 // FormDestroy: the conversion (and the readers it holds) goes while the components still exist.
+// The settings are kept on every way the window goes, closed or not.
 TFrm_Dorvane::~TFrm_Dorvane() {
+  SaveSettings();
   FConverter.reset();
+}
+
+// Both lists start at the remembered folder while it exists, else at the program's current
+// folder; the options, the geometry and the splitter come back as they were left.
+void TFrm_Dorvane::LoadSettings() {
+  const WindowSettings settings = LoadWindowSettings();
+  std::string start = settings.Folder;
+  if (start.empty() || !IsFolder(start)) {
+    std::error_code error;
+    const std::filesystem::path current = std::filesystem::current_path(error);
+    start = error ? std::string("/") : current.native();
+  }
+  DirectoryListBox1.SetDirectory(start);
+  FolderChanged();
+  cbgenero.setChecked(settings.GenreFolders);
+  cbManter.setChecked(settings.KeepOriginal);
+  if (!settings.SplitterState.isEmpty()) Splitter1.restoreState(settings.SplitterState);
+  FGeometryRestored = !settings.Geometry.isEmpty() && restoreGeometry(settings.Geometry);
+}
+
+void TFrm_Dorvane::SaveSettings() const {
+  WindowSettings settings = LoadWindowSettings();
+  settings.Folder = DirectoryListBox1.Directory();
+  settings.GenreFolders = cbgenero.isChecked();
+  settings.KeepOriginal = cbManter.isChecked();
+  settings.SplitterState = Splitter1.saveState();
+  // A window that was never on the screen has no place of its own to keep.
+  if (FShown) settings.Geometry = saveGeometry();
+  SaveWindowSettings(settings);
 }
 
 // FormCreate: the conversion owns the stream analyser FAudio and the readers FTagV1 and FTagV2,
@@ -167,7 +151,7 @@ void TFrm_Dorvane::FormCreate() {
 
 void TFrm_Dorvane::BuildLayout() {
   setObjectName(QStringLiteral("Frm_Dorvane"));
-  setWindowTitle(QStringLiteral("Brimsel"));
+  setWindowTitle(QStringLiteral("Brimsel"));  // the program's name, the same in every language
   // A sizeable frame with the system menu, close and context-help buttons; no minimise or
   // maximise button.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -189,6 +173,7 @@ void TFrm_Dorvane::BuildLayout() {
            {&Panel5, "Panel5"},
            {&Panel6, "Panel6"},
            {&Panel7, "Panel7"},
+           {&Splitter1, "Splitter1"},
            {&Label1, "Label1"},
            {&DriveComboBox1, "DriveComboBox1"},
            {&cbgenero, "cbgenero"},
@@ -217,18 +202,13 @@ void TFrm_Dorvane::BuildLayout() {
   FFormLayout.addWidget(&Panel1);
   setLayout(&FFormLayout);
 
-  // Top strip.
-  Label1.setText(QStringLiteral("Examinar:"));
+  // Top strip; the captions of both strips come from RetranslateUi, before the strips are placed.
+  RetranslateUi();
   DriveComboBox1.setCursor(Qt::PointingHandCursor);
-  cbgenero.setText(QStringLiteral("Separar por Gênero"));
-  cbManter.setText(QStringLiteral("Manter arquivo original"));
   cbgenero.setChecked(false);
   cbManter.setChecked(false);
 
   // Bottom strip: flat buttons that never take the focus.
-  BTodas.setText(QStringLiteral("Converter Todas"));
-  BSelecionadas.setText(QStringLiteral("Converter Selecionadas"));
-  BFechar.setText(QStringLiteral("&Fechar"));
   for (QToolButton* button : {&BTodas, &BSelecionadas, &BFechar}) {
     button->setAutoRaise(true);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -247,10 +227,13 @@ void TFrm_Dorvane::BuildLayout() {
   DriveComboBox1.setPalette(white);
   FileListBox1.SetMask(QStringLiteral("*.MP3;*.WAV;*.WMA"));
 
-  // The middle row: spacer, folder panel, file list (takes the rest), spacer.
+  // The middle row: spacer, folder panel and file list on a splitter, spacer. The folder panel
+  // starts at its design width; growing the window widens the file list only, and the user
+  // shares the width between the two by dragging the splitter (its place is remembered).
   Panel7.setFixedWidth(kSpacerWidth);
   Panel6.setFixedWidth(kSpacerWidth);
-  Panel2.setFixedWidth(kPanel2Width);
+  Panel2.setMinimumWidth(kListMinWidth);
+  Panel3.setMinimumWidth(kListMinWidth);
   FPanel2Layout.setContentsMargins(0, 0, 0, 0);
   FPanel2Layout.addWidget(&DirectoryListBox1);
   Panel2.setLayout(&FPanel2Layout);
@@ -260,9 +243,15 @@ void TFrm_Dorvane::BuildLayout() {
 
   FMiddleLayout.setContentsMargins(0, 0, 0, 0);
   FMiddleLayout.setSpacing(0);
+  Splitter1.addWidget(&Panel2);
+  Splitter1.addWidget(&Panel3);
+  Splitter1.setChildrenCollapsible(false);  // F5 hides the folder panel; a drag never does
+  Splitter1.setHandleWidth(kSplitterHandle);
+  Splitter1.setStretchFactor(0, 0);
+  Splitter1.setStretchFactor(1, 1);
+  Splitter1.setSizes({kPanel2Width, kClientSize.width()});
   FMiddleLayout.addWidget(&Panel7);
-  FMiddleLayout.addWidget(&Panel2);
-  FMiddleLayout.addWidget(&Panel3, 1);
+  FMiddleLayout.addWidget(&Splitter1, 1);
   FMiddleLayout.addWidget(&Panel6);
 
   // The status line under the buttons: what the latest batch did.
@@ -289,15 +278,13 @@ void TFrm_Dorvane::BuildLayout() {
   // ActionList1: actions bound to no control; their shortcuts work wherever the focus is.
   struct ActionSpec {
     QAction* Action;
-    const char* Caption;
     QKeyCombination Key;
   };
   for (const ActionSpec& spec : std::initializer_list<ActionSpec>{
-           {&Expandir, "Expande", kExpandirKey},
-           {&SelectAll, "Selecionar Todas", kSelectAllKey},
-           {&Desfazer, "Desfazer", kDesfazerKey},
+           {&Expandir, kExpandirKey},
+           {&SelectAll, kSelectAllKey},
+           {&Desfazer, kDesfazerKey},
        }) {
-    spec.Action->setText(QString::fromUtf8(spec.Caption));
     spec.Action->setShortcut(QKeySequence(spec.Key));
     spec.Action->setShortcutContext(Qt::WindowShortcut);
     addAction(spec.Action);
@@ -307,6 +294,21 @@ void TFrm_Dorvane::BuildLayout() {
   const QSize needed = minimumSizeHint();
   resize(std::max(kClientSize.width(), needed.width()),
          std::max(kClientSize.height() + StatusLine.height(), needed.height()));
+}
+
+// The window's texts in the installed language (English without a translation); again on every
+// change of language.
+void TFrm_Dorvane::RetranslateUi() {
+  Label1.setText(tr("Look in:"));
+  cbgenero.setText(tr("Separate by Genre"));
+  cbManter.setText(tr("Keep original file"));
+  BTodas.setText(tr("Convert All"));
+  BSelecionadas.setText(tr("Convert Selected"));
+  BFechar.setText(tr("&Close"));
+  Expandir.setText(tr("Show or Hide Folders"));
+  SelectAll.setText(tr("Select All"));
+  Desfazer.setText(tr("Undo"));
+  if (!StatusLine.text().isEmpty()) ShowSummary();
 }
 
 void TFrm_Dorvane::PlaceStripControls() {
@@ -334,18 +336,41 @@ void TFrm_Dorvane::ConnectComponents() {
           &TFrm_Dorvane::FolderChanged);
   connect(&DriveComboBox1, &TDriveComboBox::DriveChosen, this,
           [this](const QString& path) { DirectoryListBox1.SetDirectory(path.toStdString()); });
+  connect(&FFolderWatcher, &TFolderWatcher::FolderChanged, this,
+          &TFrm_Dorvane::FolderChangedOnDisk);
 }
 
 void TFrm_Dorvane::FolderChanged() {
   FileListBox1.SetDirectory(DirectoryListBox1.Directory());
   DriveComboBox1.ShowDriveOf(DirectoryListBox1.Directory());
+  FFolderWatcher.Watch(DirectoryListBox1.Directory());
+}
+
+// Files or folders came or went in the current folder, by this program or another one: both
+// lists show what is there now, keeping the user's selection. While a batch or an undo runs the
+// lists stay as they are (the batch walks the entries it started with) and are read again when
+// it ends.
+void TFrm_Dorvane::FolderChangedOnDisk() {
+  if (FBusy) return;
+  const std::string& folder = DirectoryListBox1.Directory();
+  if (!IsFolder(folder)) {
+    // The folder itself went: the nearest folder above it that is still there.
+    std::filesystem::path up(folder);
+    while (up.has_relative_path() && !IsFolder(up.native())) up = up.parent_path();
+    DirectoryListBox1.SetDirectory(up.native());
+    return;
+  }
+  DirectoryListBox1.Refresh();
+  FileListBox1.Refresh();
+  FFolderWatcher.Watch(folder);  // a folder removed and made again is watched anew
 }
 
 void TFrm_Dorvane::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (FCentred || event->spontaneous()) return;
-  FCentred = true;
-  // Centred on the screen when first shown.
+  if (FShown || event->spontaneous()) return;
+  FShown = true;
+  if (FGeometryRestored) return;
+  // Centred on the screen when first shown, unless it comes back where the user left it.
   const QScreen* where = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
   if (where == nullptr) return;
   QRect frame = frameGeometry();
@@ -353,9 +378,15 @@ void TFrm_Dorvane::showEvent(QShowEvent* event) {
   move(frame.topLeft());
 }
 
+void TFrm_Dorvane::closeEvent(QCloseEvent* event) {
+  SaveSettings();
+  QWidget::closeEvent(event);
+}
+
 // FormKeyDown: Esc closes the window only when the window itself has the focus (a key that a
 // focused control leaves alone comes up to the window too, so the focus is checked here). A
-// check box takes no typed characters: F there is the access key of "&Fechar".
+// check box takes no typed characters: the letter of "&Fechar" ("&Close") there is its access
+// key.
 void TFrm_Dorvane::keyPressEvent(QKeyEvent* event) {
   const QWidget* focus = QApplication::focusWidget();
   const bool windowHasFocus = focus == nullptr || focus == this;
@@ -364,7 +395,8 @@ void TFrm_Dorvane::keyPressEvent(QKeyEvent* event) {
     return;
   }
   const auto modifiers = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
-  if (event->key() == Qt::Key_F && modifiers == Qt::NoModifier &&
+  const QKeySequence closeKey = QKeySequence::mnemonic(BFechar.text());
+  if (!closeKey.isEmpty() && event->key() == closeKey[0].key() && modifiers == Qt::NoModifier &&
       (focus == &cbgenero || focus == &cbManter)) {
     BFecharClick();
     return;
@@ -376,6 +408,11 @@ void TFrm_Dorvane::keyPressEvent(QKeyEvent* event) {
 // is not one of its own dialogs. Switching to another application leaves it open.
 void TFrm_Dorvane::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
+  if (event->type() == QEvent::LanguageChange) {
+    RetranslateUi();
+    QMetaObject::invokeMethod(this, &TFrm_Dorvane::PlaceStripControls, Qt::QueuedConnection);
+    return;
+  }
   // A new desktop font or style changes the room the captions need.
   if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
     // Placed once every control has taken the new font.
@@ -467,7 +504,7 @@ void TFrm_Dorvane::RunBatch() {
       }
       std::optional<QProgressDialog> progress;
       if (total > 0) {
-        progress.emplace(QString(), QStringLiteral("Cancelar"), 0, total, this);
+        progress.emplace(QString(), tr("Cancel"), 0, total, this);
         progress->setObjectName(QStringLiteral("Progresso"));
         progress->setWindowTitle(QStringLiteral("Brimsel"));
         progress->setWindowModality(Qt::WindowModal);
@@ -497,10 +534,8 @@ void TFrm_Dorvane::RunBatch() {
             FSummary.SetCancelled();
             break;
           }
-          progress->setLabelText(QStringLiteral("Arquivo %1 de %2:\n%3")
-                                     .arg(done + 1)
-                                     .arg(total)
-                                     .arg(FileNameOf(path)));
+          progress->setLabelText(
+              tr("File %1 of %2:\n%3").arg(done + 1).arg(total).arg(FileNameOf(path)));
           progress->setValue(done);
         }
         FSummary.Add(ConvertFile(path, operation));
@@ -510,7 +545,7 @@ void TFrm_Dorvane::RunBatch() {
     } catch (const std::exception& e) {
       error = e.what();
     } catch (...) {
-      error = "erro desconhecido";
+      error = tr("unknown error").toStdString();
     }
   }
   if (!error.empty()) FSummary.SetError(error);
@@ -523,7 +558,9 @@ ConflictAnswer TFrm_Dorvane::AskConflict(const std::string& source,
                                          const std::string& destination) {
   // The user answers with the ordinary pointer, not the batch's wait cursor.
   QApplication::setOverrideCursor(Qt::ArrowCursor);
-  TConflictDialog dialog(source, destination, FDialogOwner != nullptr ? FDialogOwner : this);
+  // Centred over the progress dialog while that is on the screen, else over the window.
+  QWidget* owner = FDialogOwner != nullptr && FDialogOwner->isVisible() ? FDialogOwner : this;
+  TConflictDialog dialog(source, destination, owner);
   dialog.exec();
   QApplication::restoreOverrideCursor();
   return dialog.Answer();
@@ -541,7 +578,7 @@ void TFrm_Dorvane::DesfazerExecute() {
   } catch (const std::exception& e) {
     error = e.what();
   } catch (...) {
-    error = "erro desconhecido";
+    error = tr("unknown error").toStdString();
   }
   FileListBox1.Update();
   DirectoryListBox1.Update();

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QObject>
 #include <QRect>
+#include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -17,6 +18,7 @@
 #include "app/DirectoryListBox.h"
 #include "app/DriveComboBox.h"
 #include "app/FileListBox.h"
+#include "app/FolderWatcher.h"
 #include "conversion/Converter.h"
 #include "fileops/FileOperation.h"
 #include "fileops/Journal.h"
@@ -25,7 +27,9 @@ namespace brimsel {
 
 // The main window: pick a drive and a folder, see the folder's audio files, set the two options
 // and convert all listed files or the selected ones. The window owns the conversion and the
-// journal of its batches.
+// journal of its batches. Its texts follow the installed translation (Translations.h), both
+// lists follow the current folder on disk, and it remembers the folder, the options, its
+// geometry and its splitter between runs (WindowSettings.h).
 class TFrm_Dorvane : public QWidget {
   Q_OBJECT
 
@@ -55,11 +59,16 @@ class TFrm_Dorvane : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;  // FormKeyDown
   void changeEvent(QEvent* event) override;       // FormDeactivate
   void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void FormCreate();
   void BuildLayout();
+  void RetranslateUi();
   void PlaceStripControls();
+  void LoadSettings();
+  void SaveSettings() const;
+  void FolderChangedOnDisk();
   void ConnectComponents();
   void RunBatch();
   std::string CaretPath() const;
@@ -75,6 +84,7 @@ class TFrm_Dorvane : public QWidget {
   QCheckBox cbgenero;
   QCheckBox cbManter;
   QFrame Panel7;
+  QSplitter Splitter1;  // between the folder panel and the file list
   QFrame Panel2;
   TDirectoryListBox DirectoryListBox1;
   QFrame Panel3;
@@ -96,12 +106,14 @@ class TFrm_Dorvane : public QWidget {
   QVBoxLayout FPanel2Layout;
   QVBoxLayout FPanel3Layout;
 
+  TFolderWatcher FFolderWatcher;
   std::unique_ptr<TConverter> FConverter;
   TJournal FJournal;
   TBatchSummary FSummary;
   QWidget* FDialogOwner = nullptr;  // the batch's progress dialog while a batch runs
   bool FBusy = false;
-  bool FCentred = false;
+  bool FShown = false;             // shown at least once: its geometry is worth keeping
+  bool FGeometryRestored = false;  // placed where the user left it, not centred
 };
 
 }  // namespace brimsel

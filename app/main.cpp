@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
 #include <cstdio>
 
+#include "app/Translations.h"
 #include "app/U_FrmDorvane.h"
 
 namespace {
@@ -47,8 +49,12 @@ void SaveScreenshotWhenShown(QWidget& window, const QString& file, QTimer& poll)
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
+  // The settings live in ~/.config/brimsel/brimsel.conf (XDG_CONFIG_HOME when set).
+  QApplication::setOrganizationName(QStringLiteral("brimsel"));
   QApplication::setApplicationName(QStringLiteral("brimsel"));
   QGuiApplication::setDesktopFileName(QStringLiteral("brimsel"));
+  // Portuguese under a Portuguese locale, English under every other one.
+  brimsel::InstallWindowLanguage(QLocale::system());
 
   brimsel::TFrm_Dorvane window;
   window.show();

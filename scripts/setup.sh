@@ -11,8 +11,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev python3 time
   # the command line: argument parsing and JSON
   libcli11-dev nlohmann-json3-dev
-  # the window
-  qt6-base-dev qt6-svg-dev libgl-dev xvfb xauth fonts-dejavu-core
+  # the window (qt6-tools-dev and qt6-l10n-tools: Qt Linguist's CMake support, lupdate and
+  # lrelease, which compile the window's translations)
+  qt6-base-dev qt6-svg-dev qt6-tools-dev qt6-l10n-tools libgl-dev xvfb xauth fonts-dejavu-core
   # real encoders and taggers that the tests use to make their corpus
   lame twolame ffmpeg id3v2 eyed3 python3-mutagen kid3-cli
 )

@@ -4,8 +4,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QListWidget>
+#include <QSettings>
 #include <algorithm>
 #include <filesystem>
+
+#include "app/Translations.h"
 
 namespace brimsel::test {
 
@@ -14,13 +17,28 @@ namespace fs = std::filesystem;
 TTempHome::TTempHome() {
   fs::create_directories(FHome.Path() / "state");
   fs::create_directories(FHome.Path() / "data");
+  fs::create_directories(FHome.Path() / "config");
+  const std::string config = (FHome.Path() / "config").string();
   qputenv("HOME", QByteArray::fromStdString(FHome.Path().string()));
   qputenv("XDG_STATE_HOME", QByteArray::fromStdString((FHome.Path() / "state").string()));
   qputenv("XDG_DATA_HOME", QByteArray::fromStdString((FHome.Path() / "data").string()));
+  qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config));
+  // QSettings reads XDG_CONFIG_HOME once per process: each test's folder is named to it anew.
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(config));
 }
 
 std::string TTempHome::TrashFiles() const {
   return (FHome.Path() / "data/Trash/files").string();
+}
+
+std::string TTempHome::SettingsFile() const {
+  return QSettings().fileName().toStdString();
+}
+
+void PrepareApplication(const QLocale& locale) {
+  QCoreApplication::setOrganizationName(QStringLiteral("brimsel"));
+  QCoreApplication::setApplicationName(QStringLiteral("brimsel"));
+  InstallWindowLanguage(locale);
 }
 
 void CopyRealFile(const std::string& name, const std::string& destination) {

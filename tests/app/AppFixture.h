@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -13,17 +14,23 @@
 
 namespace brimsel::test {
 
-// Points HOME, XDG_STATE_HOME and XDG_DATA_HOME at a temporary folder for the life of the
-// object, so that the journal and the trash of the tests stay out of the user's own.
+// Points HOME, XDG_STATE_HOME, XDG_DATA_HOME and XDG_CONFIG_HOME at a temporary folder for the
+// life of the object, so that the journal, the trash and the window's settings of the tests stay
+// out of the user's own. Each object starts with no settings.
 class TTempHome {
  public:
   TTempHome();
   const TTempDir& Dir() const { return FHome; }
-  std::string TrashFiles() const;  // the trash's "files" folder
+  std::string TrashFiles() const;    // the trash's "files" folder
+  std::string SettingsFile() const;  // where the window keeps its settings
 
  private:
   TTempDir FHome;
 };
+
+// Names the application as main() does (its settings depend on the names) and installs the
+// window's language for `locale`; the window tests run in Portuguese, the designed language.
+void PrepareApplication(const QLocale& locale = QLocale(QLocale::Portuguese, QLocale::Brazil));
 
 // Copies a file of tests/data to `destination` (a full path).
 void CopyRealFile(const std::string& name, const std::string& destination);

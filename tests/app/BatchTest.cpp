@@ -56,6 +56,7 @@ class BatchTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase() { brimsel::test::PrepareApplication(); }
   void init();
   void cleanup();
 

@@ -28,6 +28,7 @@ class WindowTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase() { brimsel::test::PrepareApplication(); }
   void init();
   void cleanup();
 
@@ -102,6 +103,7 @@ void WindowTest::componentsHaveTheirNamesAndCaptions_data() {
       {"Panel5", "QFrame", ""},
       {"Panel6", "QFrame", ""},
       {"Panel7", "QFrame", ""},
+      {"Splitter1", "QSplitter", ""},
       {"Label1", "QLabel", "Examinar:"},
       {"DriveComboBox1", "QComboBox", ""},
       {"cbgenero", "QCheckBox", "Separar por Gênero"},
@@ -132,7 +134,8 @@ void WindowTest::componentsHaveTheirNamesAndCaptions() {
     QCOMPARE(button->text(), caption);
   }
   if (auto* box = qobject_cast<QCheckBox*>(component)) QVERIFY(!box->isChecked());
-  // Each sits on the panel the layout gives it.
+  // Each sits on the panel the layout gives it; the folder panel and the file list's panel share
+  // the middle row on a splitter.
   const struct {
     const char* Child;
     const char* Parent;
@@ -140,10 +143,11 @@ void WindowTest::componentsHaveTheirNamesAndCaptions() {
                  {"cbgenero", "Panel4"},     {"cbManter", "Panel4"},
                  {"BTodas", "Panel5"},       {"BSelecionadas", "Panel5"},
                  {"BFechar", "Panel5"},      {"DirectoryListBox1", "Panel2"},
-                 {"FileListBox1", "Panel3"}, {"Panel2", "Panel1"},
-                 {"Panel3", "Panel1"},       {"Panel4", "Panel1"},
-                 {"Panel5", "Panel1"},       {"Panel6", "Panel1"},
-                 {"Panel7", "Panel1"},       {"Panel1", "Frm_Dorvane"}};
+                 {"FileListBox1", "Panel3"}, {"Panel2", "Splitter1"},
+                 {"Panel3", "Splitter1"},    {"Splitter1", "Panel1"},
+                 {"Panel4", "Panel1"},       {"Panel5", "Panel1"},
+                 {"Panel6", "Panel1"},       {"Panel7", "Panel1"},
+                 {"Panel1", "Frm_Dorvane"}};
   for (const auto& p : parents) {
     if (name == QLatin1String(p.Child)) {
       QCOMPARE(component->parentWidget()->objectName(), QString::fromLatin1(p.Parent));
@@ -250,7 +254,9 @@ void WindowTest::layoutKeepsStripsAndGivesTheRestToTheFileList() {
   QVERIFY(bottom.height() >= 42);
   QCOMPARE(Find<QFrame>("Panel7").geometry(),
            QRect(2, top.y() + top.height(), 4, folders.height()));
-  QCOMPARE(Find<QFrame>("Panel2").x(), 6);
+  auto& panel1 = Find<QFrame>("Panel1");
+  QCOMPARE(Find<QFrame>("Panel2").mapTo(&panel1, QPoint()).x(), 6);
+  QCOMPARE(Find<QFrame>("Panel3").mapTo(&panel1, QPoint()).x(), 185);
   QCOMPARE(Find<QFrame>("Panel2").width(), 179);
   QCOMPARE(Find<QFrame>("Panel6").width(), 4);
   QCOMPARE(Find<QLabel>("Label1").pos(), QPoint(5, 5));
@@ -511,9 +517,10 @@ void WindowTest::summaryCountsInPortuguese() {
   summary.Add({"/m/f.mp3", ConvertAction::Unchanged, "/m/f.mp3", "already named"});
   QCOMPARE(QString::fromStdString(summary.Text()),
            QStringLiteral("2 renomeados, 1 copiado, 1 inalterado, 1 ignorado, 1 com falha"));
+  // The core's reasons are shown in the window's language too.
   QCOMPARE(QString::fromStdString(summary.Details()),
-           QStringLiteral("Ignorado: d.mp3: no valid MPEG audio stream\n"
-                          "Falhou: e.mp3: permission denied"));
+           QStringLiteral("Ignorado: d.mp3: nenhum fluxo de áudio MPEG válido\n"
+                          "Falhou: e.mp3: permissão negada"));
   summary.SetCancelled();
   QVERIFY(QString::fromStdString(summary.Text()).endsWith(QStringLiteral("(cancelado)")));
 

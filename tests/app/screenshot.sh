@@ -18,7 +18,7 @@ rm -f "$out"
 cd "$work/Música"
 status=0
 env HOME="$work/home" XDG_STATE_HOME="$work/home/state" XDG_DATA_HOME="$work/home/data" \
-  XDG_RUNTIME_DIR="$work" QT_QPA_PLATFORM=xcb BRIMSEL_SCREENSHOT="$out" \
+  XDG_CONFIG_HOME="$work/home/config" XDG_RUNTIME_DIR="$work" QT_QPA_PLATFORM=xcb BRIMSEL_SCREENSHOT="$out" \
   timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" "$brimsel" || status=$?
 if [ "$status" -ne 0 ]; then
   echo "brimsel ended with exit code $status" >&2

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <string_view>
+
+namespace brimsel {
+
+// File names, paths and the core's texts are bytes (UTF-8 as a rule); the window shows them as
+// QString. One home for the conversion, used by every part of the window.
+inline QString Shown(std::string_view bytes) {
+  return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+// The name of a file or folder: the part of `path` after its last "/".
+inline QString FileNameOf(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return Shown(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+}  // namespace brimsel

@@ -1,0 +1,354 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="pt_PT" sourcelanguage="en">
+<context>
+    <name>TBatchSummary</name>
+    <message numerus="yes">
+        <source>%n renamed</source>
+        <translation>
+            <numerusform>%n renomeado</numerusform>
+            <numerusform>%n renomeados</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n copied</source>
+        <translation>
+            <numerusform>%n copiado</numerusform>
+            <numerusform>%n copiados</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n unchanged</source>
+        <translation>
+            <numerusform>%n inalterado</numerusform>
+            <numerusform>%n inalterados</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n skipped</source>
+        <translation>
+            <numerusform>%n ignorado</numerusform>
+            <numerusform>%n ignorados</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Skipped</source>
+        <translation>Ignorado</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n failed</source>
+        <translation>
+            <numerusform>%n com falha</numerusform>
+            <numerusform>%n com falha</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Falhou</translation>
+    </message>
+    <message>
+        <source>Not undone</source>
+        <translation>Não desfeito</translation>
+    </message>
+    <message>
+        <source>Nothing to undo</source>
+        <translation>Nada a desfazer</translation>
+    </message>
+    <message>
+        <source>Undone: %1, %2</source>
+        <translation>Desfeito: %1, %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n step(s) undone</source>
+        <translation>
+            <numerusform>%n passo desfeito</numerusform>
+            <numerusform>%n passos desfeitos</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n not undone</source>
+        <translation>
+            <numerusform>%n não desfeito</numerusform>
+            <numerusform>%n não desfeitos</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source> (cancelled)</source>
+        <translation> (cancelado)</translation>
+    </message>
+    <message>
+        <source> (interrupted by an error)</source>
+        <translation> (interrompido por um erro)</translation>
+    </message>
+    <message>
+        <source>Error: %1</source>
+        <translation>Erro: %1</translation>
+    </message>
+</context>
+<context>
+    <name>TCoreReasons</name>
+    <message>
+        <source>empty path</source>
+        <translation>caminho vazio</translation>
+    </message>
+    <message>
+        <source>no such file</source>
+        <translation>arquivo inexistente</translation>
+    </message>
+    <message>
+        <source>cannot read the file</source>
+        <translation>não foi possível ler o arquivo</translation>
+    </message>
+    <message>
+        <source>no valid MPEG audio stream</source>
+        <translation>nenhum fluxo de áudio MPEG válido</translation>
+    </message>
+    <message>
+        <source>cannot read the ID3v2 tag</source>
+        <translation>não foi possível ler a etiqueta ID3v2</translation>
+    </message>
+    <message>
+        <source>no ID3 tag</source>
+        <translation>sem etiqueta ID3</translation>
+    </message>
+    <message>
+        <source>no current folder</source>
+        <translation>nenhuma pasta atual</translation>
+    </message>
+    <message>
+        <source>the tag has neither title nor artist</source>
+        <translation>a etiqueta não tem título nem artista</translation>
+    </message>
+    <message>
+        <source>the extension leaves no room for a name</source>
+        <translation>a extensão não deixa espaço para um nome</translation>
+    </message>
+    <message>
+        <source>already named after its tags</source>
+        <translation>já tem o nome das suas etiquetas</translation>
+    </message>
+    <message>
+        <source>cannot create the genre folder</source>
+        <translation>não foi possível criar a pasta do gênero</translation>
+    </message>
+    <message>
+        <source>the new name is taken</source>
+        <translation>o novo nome já está em uso</translation>
+    </message>
+    <message>
+        <source>the new name is the file itself</source>
+        <translation>o novo nome é o do próprio arquivo</translation>
+    </message>
+    <message>
+        <source>cannot move the existing file to the trash</source>
+        <translation>não foi possível mover o arquivo existente para a lixeira</translation>
+    </message>
+    <message>
+        <source>not recorded in the journal</source>
+        <translation>não registrado no diário</translation>
+    </message>
+    <message>
+        <source>not a folder</source>
+        <translation>não é uma pasta</translation>
+    </message>
+    <message>
+        <source>the folder is missing</source>
+        <translation>a pasta não existe</translation>
+    </message>
+    <message>
+        <source>the file is missing</source>
+        <translation>o arquivo não existe</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>não é um arquivo comum</translation>
+    </message>
+    <message>
+        <source>only regular files can be moved to another file system</source>
+        <translation>só arquivos comuns podem ser movidos para outro sistema de arquivos</translation>
+    </message>
+    <message>
+        <source>cannot remove the original file</source>
+        <translation>não foi possível remover o arquivo original</translation>
+    </message>
+    <message>
+        <source>unsafe trash folder</source>
+        <translation>pasta de lixeira insegura</translation>
+    </message>
+    <message>
+        <source>nothing to move to the trash</source>
+        <translation>nada a mover para a lixeira</translation>
+    </message>
+    <message>
+        <source>no usable trash on this file system</source>
+        <translation>nenhuma lixeira utilizável neste sistema de arquivos</translation>
+    </message>
+    <message>
+        <source>not on the trash&apos;s file system</source>
+        <translation>fora do sistema de arquivos da lixeira</translation>
+    </message>
+    <message>
+        <source>the trash is on another file system</source>
+        <translation>a lixeira está em outro sistema de arquivos</translation>
+    </message>
+    <message>
+        <source>no free name in the trash</source>
+        <translation>nenhum nome livre na lixeira</translation>
+    </message>
+    <message>
+        <source>no longer there</source>
+        <translation>não está mais lá</translation>
+    </message>
+    <message>
+        <source>changed since</source>
+        <translation>alterado desde então</translation>
+    </message>
+    <message>
+        <source>the name is taken</source>
+        <translation>o nome já está em uso</translation>
+    </message>
+    <message>
+        <source>cannot move the copy to the trash</source>
+        <translation>não foi possível mover a cópia para a lixeira</translation>
+    </message>
+    <message>
+        <source>the folder is not empty</source>
+        <translation>a pasta não está vazia</translation>
+    </message>
+    <message>
+        <source>permission denied</source>
+        <translation>permissão negada</translation>
+    </message>
+    <message>
+        <source>operation not permitted</source>
+        <translation>operação não permitida</translation>
+    </message>
+    <message>
+        <source>no such file or folder</source>
+        <translation>arquivo ou pasta inexistente</translation>
+    </message>
+    <message>
+        <source>is a folder</source>
+        <translation>é uma pasta</translation>
+    </message>
+    <message>
+        <source>no space left on the device</source>
+        <translation>não há espaço livre no dispositivo</translation>
+    </message>
+    <message>
+        <source>disk quota exceeded</source>
+        <translation>cota de disco excedida</translation>
+    </message>
+    <message>
+        <source>read-only file system</source>
+        <translation>sistema de arquivos somente leitura</translation>
+    </message>
+    <message>
+        <source>name too long</source>
+        <translation>nome longo demais</translation>
+    </message>
+    <message>
+        <source>input/output error</source>
+        <translation>erro de entrada/saída</translation>
+    </message>
+    <message>
+        <source>too many levels of symbolic links</source>
+        <translation>níveis demais de ligações simbólicas</translation>
+    </message>
+</context>
+<context>
+    <name>brimsel::TConflictDialog</name>
+    <message>
+        <source>Replace</source>
+        <translation>Substituir</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>Ignorar</translation>
+    </message>
+    <message>
+        <source>Replace all</source>
+        <translation>Substituir todos</translation>
+    </message>
+    <message>
+        <source>Skip all</source>
+        <translation>Ignorar todos</translation>
+    </message>
+    <message>
+        <source>A file named
+%1
+already exists in the folder %2.
+
+File to rename: %3</source>
+        <translation>Já existe um arquivo com o nome
+%1
+na pasta %2.
+
+Arquivo a renomear: %3</translation>
+    </message>
+</context>
+<context>
+    <name>brimsel::TDriveComboBox</name>
+    <message>
+        <source>System</source>
+        <translation>Sistema</translation>
+    </message>
+    <message>
+        <source>Home folder</source>
+        <translation>Pasta pessoal</translation>
+    </message>
+</context>
+<context>
+    <name>brimsel::TFrm_Dorvane</name>
+    <message>
+        <source>Look in:</source>
+        <translation>Examinar:</translation>
+    </message>
+    <message>
+        <source>Separate by Genre</source>
+        <translation>Separar por Gênero</translation>
+    </message>
+    <message>
+        <source>Keep original file</source>
+        <translation>Manter arquivo original</translation>
+    </message>
+    <message>
+        <source>Convert All</source>
+        <translation>Converter Todas</translation>
+    </message>
+    <message>
+        <source>Convert Selected</source>
+        <translation>Converter Selecionadas</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Fechar</translation>
+    </message>
+    <message>
+        <source>Show or Hide Folders</source>
+        <translation>Expande</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Selecionar Todas</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Desfazer</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>File %1 of %2:
+%3</source>
+        <translation>Arquivo %1 de %2:
+%3</translation>
+    </message>
+    <message>
+        <source>unknown error</source>
+        <translation>erro desconhecido</translation>
+    </message>
+</context>
+</TS>

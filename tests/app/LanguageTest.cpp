@@ -1,0 +1,351 @@
+// The window's languages: Portuguese under a Portuguese locale, English under every other one;
+// captions, keys, dialogs, the status line and the core's reasons, on the offscreen platform.
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLocale>
+#include <QTest>
+#include <QToolButton>
+#include <filesystem>
+#include <memory>
+
+#include "app/BatchSummary.h"
+#include "app/ConflictDialog.h"
+#include "app/CoreReasons.h"
+#include "app/Translations.h"
+#include "app/U_FrmDorvane.h"
+#include "tests/app/AppFixture.h"
+
+using brimsel::TFrm_Dorvane;
+namespace fs = std::filesystem;
+
+namespace {
+
+const QLocale kPortuguese(QLocale::Portuguese, QLocale::Brazil);
+const QLocale kEnglish = QLocale::c();
+
+QString Text(const QObject& object) {
+  if (const auto* label = qobject_cast<const QLabel*>(&object)) return label->text();
+  if (const auto* button = qobject_cast<const QAbstractButton*>(&object)) return button->text();
+  if (const auto* action = qobject_cast<const QAction*>(&object)) return action->text();
+  return QStringLiteral("<no text>");
+}
+
+}  // namespace
+
+class LanguageTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { brimsel::test::PrepareApplication(kEnglish); }
+  void init();
+  void cleanup();
+
+  void languageForLocale_data();
+  void languageForLocale();
+  void systemLocaleDecidesTheLanguage();
+  void windowCaptions_data();
+  void windowCaptions();
+  void languageChangesWhileTheWindowIsOpen();
+  void closeKeyFollowsTheLanguage_data();
+  void closeKeyFollowsTheLanguage();
+  void conflictDialogInBothLanguages_data();
+  void conflictDialogInBothLanguages();
+  void summaryInEnglish();
+  void coreReasons_data();
+  void coreReasons();
+
+ private:
+  void ShowWindow();
+  template <typename T>
+  T& Find(const char* name) {
+    T* child = FWindow->findChild<T*>(QLatin1String(name));
+    if (child == nullptr) qFatal("no component %s", name);
+    return *child;
+  }
+
+  std::unique_ptr<brimsel::test::TTempHome> FHome;
+  std::unique_ptr<brimsel::test::TTempDir> FMusic;
+  std::unique_ptr<TFrm_Dorvane> FWindow;
+};
+
+void LanguageTest::init() {
+  FHome = std::make_unique<brimsel::test::TTempHome>();
+  FMusic = std::make_unique<brimsel::test::TTempDir>();
+  fs::current_path(FMusic->Path());
+  brimsel::InstallWindowLanguage(kEnglish);
+}
+
+void LanguageTest::cleanup() {
+  FWindow.reset();
+  fs::current_path("/");
+  FMusic.reset();
+  FHome.reset();
+}
+
+void LanguageTest::ShowWindow() {
+  FWindow = std::make_unique<TFrm_Dorvane>();
+  FWindow->show();
+  QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
+}
+
+void LanguageTest::languageForLocale_data() {
+  QTest::addColumn<QLocale>("locale");
+  QTest::addColumn<QString>("language");
+  QTest::newRow("pt_BR") << QLocale(QStringLiteral("pt_BR")) << "pt";
+  QTest::newRow("pt_PT") << QLocale(QStringLiteral("pt_PT")) << "pt";
+  QTest::newRow("pt_AO") << QLocale(QStringLiteral("pt_AO")) << "pt";
+  QTest::newRow("en_US") << QLocale(QStringLiteral("en_US")) << "en";
+  QTest::newRow("en_GB") << QLocale(QStringLiteral("en_GB")) << "en";
+  QTest::newRow("de_DE, no translation") << QLocale(QStringLiteral("de_DE")) << "en";
+  QTest::newRow("es_ES, no translation") << QLocale(QStringLiteral("es_ES")) << "en";
+  QTest::newRow("C") << QLocale::c() << "en";
+}
+
+void LanguageTest::languageForLocale() {
+  QFETCH(QLocale, locale);
+  QFETCH(QString, language);
+  QCOMPARE(brimsel::WindowLanguageFor(locale), language);
+  QCOMPARE(brimsel::InstallWindowLanguage(locale), language);
+  QCOMPARE(QCoreApplication::translate("brimsel::TFrm_Dorvane", "Convert All"),
+           language == QStringLiteral("pt") ? QStringLiteral("Converter Todas")
+                                            : QStringLiteral("Convert All"));
+}
+
+// Run by ctest once per environment (LANG, LC_ALL, LANGUAGE) with the language it must give in
+// BRIMSEL_EXPECTED_LANGUAGE: the language comes from the locale the program starts under, as
+// main() takes it.
+void LanguageTest::systemLocaleDecidesTheLanguage() {
+  const QString expected = qEnvironmentVariable("BRIMSEL_EXPECTED_LANGUAGE");
+  if (expected.isEmpty()) QSKIP("run by ctest under a given locale");
+  QCOMPARE(brimsel::InstallWindowLanguage(QLocale::system()), expected);
+  ShowWindow();
+  QCOMPARE(Find<QToolButton>("BTodas").text(), expected == QStringLiteral("pt")
+                                                   ? QStringLiteral("Converter Todas")
+                                                   : QStringLiteral("Convert All"));
+}
+
+void LanguageTest::windowCaptions_data() {
+  QTest::addColumn<QLocale>("locale");
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("caption");
+  const struct {
+    const char* Name;
+    const char* English;
+    const char* Portuguese;
+  } rows[] = {
+      {"Label1", "Look in:", "Examinar:"},
+      {"cbgenero", "Separate by Genre", "Separar por Gênero"},
+      {"cbManter", "Keep original file", "Manter arquivo original"},
+      {"BTodas", "Convert All", "Converter Todas"},
+      {"BSelecionadas", "Convert Selected", "Converter Selecionadas"},
+      {"BFechar", "&Close", "&Fechar"},
+      {"Expandir", "Show or Hide Folders", "Expande"},
+      {"SelectAll", "Select All", "Selecionar Todas"},
+      {"Desfazer", "Undo", "Desfazer"},
+  };
+  for (const auto& row : rows) {
+    QTest::addRow("en %s", row.Name) << kEnglish << row.Name << QString::fromUtf8(row.English);
+    QTest::addRow("pt %s", row.Name)
+        << kPortuguese << row.Name << QString::fromUtf8(row.Portuguese);
+  }
+}
+
+void LanguageTest::windowCaptions() {
+  QFETCH(QLocale, locale);
+  QFETCH(QString, name);
+  QFETCH(QString, caption);
+  brimsel::InstallWindowLanguage(locale);
+  ShowWindow();
+  auto* component = FWindow->findChild<QObject*>(name);
+  QVERIFY2(component != nullptr, qPrintable(name));
+  QCOMPARE(Text(*component), caption);
+  // A caption is never cut: its control has the room the text needs.
+  if (auto* widget = qobject_cast<QWidget*>(component)) {
+    QVERIFY(widget->width() >= widget->sizeHint().width());
+    QVERIFY(widget->height() >= widget->sizeHint().height());
+  }
+  // The program's name is the window's title in every language.
+  QCOMPARE(FWindow->windowTitle(), QStringLiteral("Brimsel"));
+}
+
+void LanguageTest::languageChangesWhileTheWindowIsOpen() {
+  ShowWindow();
+  // An empty batch puts a count on the status line.
+  QTest::mouseClick(&Find<QToolButton>("BTodas"), Qt::LeftButton);
+  auto& status = Find<QLabel>("StatusLine");
+  QCOMPARE(status.text(), QStringLiteral("0 renamed, 0 copied, 0 unchanged, 0 skipped, 0 failed"));
+  auto& genre = Find<QCheckBox>("cbgenero");
+  auto& keep = Find<QCheckBox>("cbManter");
+  const int keepWidth = keep.width();
+
+  brimsel::InstallWindowLanguage(kPortuguese);
+
+  // The change reaches the window as a posted event.
+  QTRY_COMPARE(genre.text(), QStringLiteral("Separar por Gênero"));
+  QCOMPARE(Find<QToolButton>("BFechar").text(), QStringLiteral("&Fechar"));
+  QCOMPARE(status.text(),
+           QStringLiteral("0 renomeados, 0 copiados, 0 inalterados, 0 ignorados, 0 com falha"));
+  // The strip makes room for the longer captions: no control covers its neighbour.
+  QTRY_VERIFY(keep.width() != keepWidth);
+  QCOMPARE(keep.geometry().intersected(genre.geometry()), QRect());
+  QVERIFY(keep.width() >= keep.sizeHint().width());
+
+  brimsel::InstallWindowLanguage(kEnglish);
+  QTRY_COMPARE(genre.text(), QStringLiteral("Separate by Genre"));
+  QCOMPARE(status.text(), QStringLiteral("0 renamed, 0 copied, 0 unchanged, 0 skipped, 0 failed"));
+}
+
+void LanguageTest::closeKeyFollowsTheLanguage_data() {
+  QTest::addColumn<QLocale>("locale");
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("modifiers");
+  QTest::addColumn<bool>("closes");
+  QTest::newRow("en Alt+C") << kEnglish << int{Qt::Key_C} << int{Qt::AltModifier} << true;
+  QTest::newRow("en C") << kEnglish << int{Qt::Key_C} << int{Qt::NoModifier} << true;
+  QTest::newRow("en F") << kEnglish << int{Qt::Key_F} << int{Qt::NoModifier} << false;
+  QTest::newRow("pt F") << kPortuguese << int{Qt::Key_F} << int{Qt::NoModifier} << true;
+  QTest::newRow("pt C") << kPortuguese << int{Qt::Key_C} << int{Qt::NoModifier} << false;
+}
+
+void LanguageTest::closeKeyFollowsTheLanguage() {
+  QFETCH(QLocale, locale);
+  QFETCH(int, key);
+  QFETCH(int, modifiers);
+  QFETCH(bool, closes);
+  brimsel::InstallWindowLanguage(locale);
+  ShowWindow();
+  auto& box = Find<QCheckBox>("cbManter");
+  box.setFocus();
+  QTest::keyClick(&box, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+  if (closes) {
+    QTRY_VERIFY(!FWindow->isVisible());
+  } else {
+    QTest::qWait(300);
+    QVERIFY(FWindow->isVisible());
+  }
+}
+
+void LanguageTest::conflictDialogInBothLanguages_data() {
+  QTest::addColumn<QLocale>("locale");
+  QTest::addColumn<QStringList>("buttons");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("en") << kEnglish << QStringList({"Replace", "Skip", "Replace all", "Skip all"})
+                      << QStringLiteral(
+                             "A file named\nB - T.mp3\nalready exists in the folder "
+                             "/m.\n\nFile to rename: a.mp3");
+  QTest::newRow("pt") << kPortuguese
+                      << QStringList({"Substituir", "Ignorar", "Substituir todos", "Ignorar todos"})
+                      << QStringLiteral(
+                             "Já existe um arquivo com o nome\nB - T.mp3\nna pasta "
+                             "/m.\n\nArquivo a renomear: a.mp3");
+}
+
+void LanguageTest::conflictDialogInBothLanguages() {
+  QFETCH(QLocale, locale);
+  QFETCH(QStringList, buttons);
+  QFETCH(QString, message);
+  brimsel::InstallWindowLanguage(locale);
+  brimsel::TConflictDialog dialog("/m/a.mp3", "/m/B - T.mp3");
+  QStringList shown;
+  for (const char* name : {"Substituir", "Ignorar", "SubstituirTodos", "IgnorarTodos"}) {
+    shown.append(dialog.findChild<QAbstractButton*>(QLatin1String(name))->text());
+  }
+  QCOMPARE(shown, buttons);
+  QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("Message"))->text(), message);
+}
+
+void LanguageTest::summaryInEnglish() {
+  using brimsel::ConvertAction;
+  brimsel::TBatchSummary summary;
+  summary.Add({"/m/a.mp3", ConvertAction::Moved, "/m/A - T.mp3", ""});
+  summary.Add({"/m/b.mp3", ConvertAction::Moved, "/m/B - T.mp3", ""});
+  summary.Add({"/m/c.mp3", ConvertAction::Copied, "/m/C - T.mp3", ""});
+  summary.Add({"/m/d.mp3", ConvertAction::Skipped, "", "no valid MPEG audio stream"});
+  summary.Add({"/m/e.mp3", ConvertAction::Failed, "/m/E - T.mp3", "permission denied: /m"});
+  QCOMPARE(QString::fromStdString(summary.Text()),
+           QStringLiteral("2 renamed, 1 copied, 0 unchanged, 1 skipped, 1 failed"));
+  QCOMPARE(QString::fromStdString(summary.Details()),
+           QStringLiteral("Skipped: d.mp3: no valid MPEG audio stream\n"
+                          "Failed: e.mp3: permission denied: /m"));
+  summary.SetCancelled();
+  summary.SetError("disk full");
+  QCOMPARE(QString::fromStdString(summary.Text()),
+           QStringLiteral("2 renamed, 1 copied, 0 unchanged, 1 skipped, 1 failed (cancelled) "
+                          "(interrupted by an error)"));
+  QVERIFY(QString::fromStdString(summary.Details()).endsWith(QStringLiteral("\nError: disk full")));
+
+  brimsel::TBatchSummary undo;
+  undo.AddUndo({});
+  QCOMPARE(QString::fromStdString(undo.Text()), QStringLiteral("Nothing to undo"));
+  brimsel::UndoStepResult done;
+  done.Undone = true;
+  brimsel::UndoStepResult refused;
+  refused.Step.Destination = "/m/A - T.mp3";
+  refused.Reason = "changed since: /m/A - T.mp3";
+  undo.AddUndo({done, refused, refused});
+  // English plural forms come from the English translation file.
+  QCOMPARE(QString::fromStdString(undo.Text()),
+           QStringLiteral("Undone: 1 step undone, 2 not undone"));
+  undo.AddUndo({done});
+  QCOMPARE(QString::fromStdString(undo.Text()),
+           QStringLiteral("Undone: 2 steps undone, 2 not undone"));
+  QVERIFY(QString::fromStdString(undo.Details())
+              .startsWith(QStringLiteral("Not undone: A - T.mp3: changed since: /m/A - T.mp3")));
+
+  brimsel::InstallWindowLanguage(kPortuguese);
+  QCOMPARE(QString::fromStdString(undo.Text()),
+           QStringLiteral("Desfeito: 2 passos desfeitos, 2 não desfeitos"));
+  QVERIFY(QString::fromStdString(undo.Details())
+              .startsWith(
+                  QStringLiteral("Não desfeito: A - T.mp3: alterado desde então: /m/A - T.mp3")));
+}
+
+void LanguageTest::coreReasons_data() {
+  QTest::addColumn<QString>("reason");
+  QTest::addColumn<QString>("english");
+  QTest::addColumn<QString>("portuguese");
+  const struct {
+    const char* Name;
+    const char* Reason;
+    const char* English;
+    const char* Portuguese;
+  } rows[] = {
+      {"a whole reason", "no valid MPEG audio stream", "no valid MPEG audio stream",
+       "nenhum fluxo de áudio MPEG válido"},
+      {"a reason worded for the window", "destination exists", "the new name is taken",
+       "o novo nome já está em uso"},
+      {"a reason and a path", "not a folder: /m/Rock: x", "not a folder: /m/Rock: x",
+       "não é uma pasta: /m/Rock: x"},
+      {"a reason inside a reason", "cannot create the genre folder: permission denied: /m/Rock",
+       "cannot create the genre folder: permission denied: /m/Rock",
+       "não foi possível criar a pasta do gênero: permissão negada: /m/Rock"},
+      {"an unknown reason stays as the core gave it", "a reason added later: /m/x",
+       "a reason added later: /m/x", "a reason added later: /m/x"},
+      {"an unknown head keeps a known tail as it is", "something new: permission denied",
+       "something new: permission denied", "something new: permission denied"},
+      {"a known text inside a path is left alone", "no such file or folder: /m/no ID3 tag",
+       "no such file or folder: /m/no ID3 tag", "arquivo ou pasta inexistente: /m/no ID3 tag"},
+      {"empty", "", "", ""},
+  };
+  for (const auto& row : rows) {
+    QTest::newRow(row.Name) << QString::fromUtf8(row.Reason) << QString::fromUtf8(row.English)
+                            << QString::fromUtf8(row.Portuguese);
+  }
+}
+
+void LanguageTest::coreReasons() {
+  QFETCH(QString, reason);
+  QFETCH(QString, english);
+  QFETCH(QString, portuguese);
+  const std::string core = reason.toStdString();
+  QCOMPARE(brimsel::TCoreReasons::Shown(core), english);
+  brimsel::InstallWindowLanguage(kPortuguese);
+  QCOMPARE(brimsel::TCoreReasons::Shown(core), portuguese);
+}
+
+QTEST_MAIN(LanguageTest)
+#include "LanguageTest.moc"
