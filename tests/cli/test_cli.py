@@ -409,7 +409,7 @@ class InspectTest(CliCase):
         done = self.run_cli("inspect", "--json", path)
         self.assertEqual(done.returncode, 0, done.stderr.decode())
         info = json.loads(done.stdout)
-        self.assertEqual(list(info.keys()), ["path", "id3v1", "id3v2", "stream"])
+        self.assertEqual(list(info.keys()), ["path", "id3v1", "id3v2", "stream", "fields"])
         self.assertEqual(info["path"], path)
         v1, v2, stream = info["id3v1"], info["id3v2"], info["stream"]
         self.assertEqual((v1["present"], v1["version"], v1["title"], v1["artist"], v1["year"],
@@ -426,6 +426,11 @@ class InspectTest(CliCase):
                          (True, True, 128, "MPEG 1", "Layer III", 44100, "Joint Stereo", 0, 417))
         self.assertAlmostEqual(stream["duration"], 417 * 40 * 8 / 128000, places=6)
         self.assertEqual(stream["vbr"], {"id": None, "frames": 0, "bytes": 0})
+        # The pattern fields come from the ID3v2 tag, which hides the ID3v1 tag.
+        self.assertEqual(info["fields"], {
+            "artist": "Band", "title": "Song", "album": "Record", "genre": "Rock",
+            "composer": "Writer", "year": "", "albumartist": "", "disc": "", "disctotal": "",
+            "track": "7", "tracktotal": "12", "filename": "a"})
 
     def test_plain_output_and_files_that_cannot_be_read(self):
         path = self.write("a.mp3", mp3("Song", "Band"))
@@ -435,6 +440,7 @@ class InspectTest(CliCase):
         self.assertIn(f"path: {path}", out)
         self.assertIn("id3v2.title: Song", out)
         self.assertIn("stream.valid: true", out)
+        self.assertIn("fields.title: Song", out)
         err = done.stderr.decode()
         self.assertIn("missing.mp3: no such file", err)
         self.assertIn("not a regular file", err)
