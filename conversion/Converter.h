@@ -38,14 +38,14 @@ struct ConvertResult {
 // What the tags of one file say, before anything on disk changes.
 struct ConvertPlan {
   std::string Source;
-  bool Qualifies = false;   // a valid stream with a title or an artist
-  std::string Reason;       // why not, when it does not qualify
-  std::string Title;        // cleaned
-  std::string Artist;       // cleaned
-  std::string Genre;        // cleaned and trimmed
-  std::string GenreDir;     // the genre folder to create; empty when none
+  bool Qualifies = false;                // a valid stream with a title or an artist
+  std::string Reason;                    // why not, when it does not qualify
+  std::string Title;                     // cleaned
+  std::string Artist;                    // cleaned
+  std::string Genre;                     // cleaned and trimmed
+  std::string GenreDir;                  // the genre folder to create; empty when none
   std::vector<std::string> PatternDirs;  // the pattern's folders to create, outermost first
-  std::string Destination;  // the full destination path
+  std::string Destination;               // the full destination path
   bool KeepOriginal = false;
 };
 

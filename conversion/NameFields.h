@@ -28,7 +28,7 @@ inline constexpr std::size_t NameFieldCount = 12;
 
 // The names of the pattern fields as they are written between "%" signs, in NameField order.
 inline constexpr std::array<std::string_view, NameFieldCount> NameFieldNames = {
-    "artist", "title", "album",     "genre", "composer",   "year",
+    "artist",      "title", "album",     "genre", "composer",   "year",
     "albumartist", "disc",  "disctotal", "track", "tracktotal", "filename",
 };
 

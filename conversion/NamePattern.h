@@ -44,10 +44,10 @@ class TNamePattern {
   struct Node {
     enum class Kind { Text, Field, Level, Section };
     Kind What = Kind::Text;
-    std::string Literal;              // Text: the text as written, escapes resolved
-    std::vector<NameField> Choices;   // Field: the alternatives, in order
-    std::size_t Width = 0;            // Field: zero-pad digits-only values to this width; 0: none
-    std::vector<Node> Children;       // Section: its contents
+    std::string Literal;             // Text: the text as written, escapes resolved
+    std::vector<NameField> Choices;  // Field: the alternatives, in order
+    std::size_t Width = 0;           // Field: zero-pad digits-only values to this width; 0: none
+    std::vector<Node> Children;      // Section: its contents
   };
 
  private:

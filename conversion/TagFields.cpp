@@ -27,8 +27,9 @@ void SplitNumber(std::string_view text, std::string& number, std::string& total)
   const std::string_view all(raw);
   const std::size_t slash = all.find(TotalSeparator);
   number = FieldValue(TTextCodec::TrimControls(all.substr(0, slash)));
-  total = slash == std::string_view::npos ? std::string()
-                                          : FieldValue(TTextCodec::TrimControls(all.substr(slash + 1)));
+  total = slash == std::string_view::npos
+              ? std::string()
+              : FieldValue(TTextCodec::TrimControls(all.substr(slash + 1)));
 }
 
 }  // namespace

@@ -311,15 +311,17 @@ TEST_F(ConverterTest, FieldsComeFromTheTagThatIsUsed) {
   // ID3v2: every field, with the totals after "/" and the year cut to four characters.
   const std::string v2 = FDir.Write(
       "music/Take: one.mp3",
-      test::Join({V2Tag({test::TextFrame("TIT2", 3, "Song"), test::TextFrame("TPE1", 0, "Band"),
-                         test::TextFrame("TALB", 0, "Re/cord"), test::TextFrame("TCON", 0, "(17)"),
-                         test::TextFrame("TCOM", 0, "Writer"), test::TextFrame("TDRC", 0, "2004-05"),
-                         test::TextFrame("TPE2", 0, "Various"), test::TextFrame("TPOS", 0, "1/2"),
-                         test::TextFrame("TRCK", 0, "7 / 12")}),
-                  Audio(), test::BuildID3v1(older)}));
+      test::Join(
+          {V2Tag({test::TextFrame("TIT2", 3, "Song"), test::TextFrame("TPE1", 0, "Band"),
+                  test::TextFrame("TALB", 0, "Re/cord"), test::TextFrame("TCON", 0, "(17)"),
+                  test::TextFrame("TCOM", 0, "Writer"), test::TextFrame("TDRC", 0, "2004-05"),
+                  test::TextFrame("TPE2", 0, "Various"), test::TextFrame("TPOS", 0, "1/2"),
+                  test::TextFrame("TRCK", 0, "7 / 12")}),
+           Audio(), test::BuildID3v1(older)}));
   EXPECT_EQ(FConverter.ReadFields(v2), "");
-  const std::vector<std::string> expected = {"Band",   "Song", "Re cord", "Rock", "Writer", "2004",
-                                             "Various", "1",   "2",       "7",    "12",   "Take  one"};
+  const std::vector<std::string> expected = {"Band",   "Song", "Re cord", "Rock",
+                                             "Writer", "2004", "Various", "1",
+                                             "2",      "7",    "12",      "Take  one"};
   for (std::size_t i = 0; i < NameFieldCount; ++i) {
     EXPECT_EQ(FConverter.Fields().Values[i], expected[i]) << NameFieldNames[i];
   }
@@ -332,7 +334,8 @@ TEST_F(ConverterTest, FieldsComeFromTheTagThatIsUsed) {
     v1.year = "1987";
     v1.track = track;
     v1.genre = 13;
-    const std::string path = FDir.Write("music/v1.mp3", test::Join({Audio(), test::BuildID3v1(v1)}));
+    const std::string path =
+        FDir.Write("music/v1.mp3", test::Join({Audio(), test::BuildID3v1(v1)}));
     EXPECT_EQ(FConverter.ReadFields(path), "");
     const NameFields& fields = FConverter.Fields();
     EXPECT_EQ(fields[NameField::Album], "Old Record");
@@ -365,8 +368,8 @@ TEST_F(ConverterTest, APatternBuildsATreeUnderTheTargetRoot) {
   ASSERT_TRUE(plan.Qualifies) << plan.Reason;
   // The genre level first, then the pattern's folders.
   EXPECT_EQ(plan.GenreDir, FMusic + "/lib/Rock");
-  EXPECT_EQ(plan.PatternDirs,
-            (std::vector<std::string>{FMusic + "/lib/Rock/Band", FMusic + "/lib/Rock/Band/Record"}));
+  EXPECT_EQ(plan.PatternDirs, (std::vector<std::string>{FMusic + "/lib/Rock/Band",
+                                                        FMusic + "/lib/Rock/Band/Record"}));
   EXPECT_EQ(plan.Destination, FMusic + "/lib/Rock/Band/Record/03 Song.mp3");
   TFileOperation operation(FileOpSettings{ConflictPolicy::Skip, {}, nullptr, false});
   const ConvertResult result = TConverter::Apply(plan, operation);

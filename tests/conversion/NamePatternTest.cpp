@@ -62,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ExpandCase{"default", "%artist% - %title%", "Band - Song.mp3"},
         ExpandCase{"literal text only", "Just text", "Just text.mp3"},
-        ExpandCase{"every field", "%album% %genre% %year% %disc% %disctotal% %tracktotal% %filename%",
+        ExpandCase{"every field",
+                   "%album% %genre% %year% %disc% %disctotal% %tracktotal% %filename%",
                    "Record Rock 1999 2 3 12 track 03.mp3"},
         ExpandCase{"padding", "%track:2% %disc:3%", "03 002.mp3"},
         ExpandCase{"padding never cuts", "%tracktotal:1%", "12.mp3"},
@@ -87,8 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExpandCase{"literal forbidden characters cleaned", "AC:DC/%title%?", "AC DC/Song .mp3"},
         ExpandCase{"empty name", "%composer%", ""},
         ExpandCase{"empty name after a folder", "%artist%/", "Band/"},
-        ExpandCase{"dots-only name", "%artist%/..", "Band/"},
-        ExpandCase{"empty pattern", "", ""}),
+        ExpandCase{"dots-only name", "%artist%/..", "Band/"}, ExpandCase{"empty pattern", "", ""}),
     [](const ::testing::TestParamInfo<ExpandCase>& param) {
       std::string name;
       for (const char c : std::string(param.param.what)) {
@@ -121,12 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ErrorCase{"ab%foo%", 4, "unknown field 'foo'"},
                       ErrorCase{"%Artist%", 2, "unknown field 'Artist'"},
                       ErrorCase{"%artist|foo%", 9, "unknown field 'foo'"},
-                      ErrorCase{"x%%", 2, "empty %%"},
-                      ErrorCase{"%artist||title%", 9, "missing"},
-                      ErrorCase{"%artist", 1, "closing %"},
-                      ErrorCase{"%track:0%", 8, "width"},
-                      ErrorCase{"%track:10%", 8, "width"},
-                      ErrorCase{"%track:%", 8, "width"},
+                      ErrorCase{"x%%", 2, "empty %%"}, ErrorCase{"%artist||title%", 9, "missing"},
+                      ErrorCase{"%artist", 1, "closing %"}, ErrorCase{"%track:0%", 8, "width"},
+                      ErrorCase{"%track:10%", 8, "width"}, ErrorCase{"%track:%", 8, "width"},
                       ErrorCase{"[%artist% - ", 1, "[ without its ]"},
                       ErrorCase{"[a[b]", 1, "[ without its ]"},
                       ErrorCase{"a[b]c]", 6, "] without its ["},
@@ -143,8 +140,8 @@ TEST(NamePatternTest, TheDefaultPatternKeepsTodaysNames) {
   struct Case {
     std::string artist;
     std::string title;
-  } cases[] = {{"Band", "Song"}, {"", "Song"}, {"Band", ""}, {"Band", longTitle},
-               {longArtist, "Song"}, {longArtist, longTitle}};
+  } cases[] = {{"Band", "Song"},    {"", "Song"},         {"Band", ""},
+               {"Band", longTitle}, {longArtist, "Song"}, {longArtist, longTitle}};
   for (const Case& c : cases) {
     NameFields fields;
     fields[NameField::Artist] = c.artist;

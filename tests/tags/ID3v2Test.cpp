@@ -141,9 +141,9 @@ TEST_F(ID3v2Test, AlbumArtistAndDiscInEveryVersion) {
   };
   for (const Case& c : {Case{2, "TP2", "TPA"}, Case{3, "TPE2", "TPOS"}, Case{4, "TPE2", "TPOS"}}) {
     SCOPED_TRACE(c.albumArtistId);
-    ASSERT_TRUE(LoadTag(c.version, {TextFrame(c.version == 2 ? "TT2" : "TIT2", 0, "Song"),
-                                    TextFrame(c.albumArtistId, 1, "Orchestra"),
-                                    TextFrame(c.discId, 0, "2/3")}));
+    ASSERT_TRUE(LoadTag(
+        c.version, {TextFrame(c.version == 2 ? "TT2" : "TIT2", 0, "Song"),
+                    TextFrame(c.albumArtistId, 1, "Orchestra"), TextFrame(c.discId, 0, "2/3")}));
     EXPECT_EQ(FReader.AlbumArtist(), "Orchestra");
     EXPECT_EQ(FReader.DiscText(), "2/3");
     // The values read before are the same as without the new frames.
