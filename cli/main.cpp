@@ -40,9 +40,9 @@ std::string PatternHelp() {
     fields += name;
   }
   return "\nNaming patterns (-p): text is copied as written and the file's extension is always\n"
-         "appended. %field% is a value of the file's tags; the fields are " +
+         "appended. %field% is a value of the file's tags; the fields are:\n  " +
          fields +
-         ".\n"
+         "\n"
          "  %field:N%   zero-pads a value of digits only to N digits (N from 1 to 9)\n"
          "  %a|b|c%     the first of these fields that has a value (:N may follow the last)\n"
          "  [ ... ]     an optional section, dropped with its text unless a field inside has a\n"
