@@ -569,14 +569,14 @@ class PatternTest(CliCase):
         incoming = os.path.join(self.root, "Incoming")
         for name in ("a.mp3", "b.mp3"):
             self.write(name, id3v23({"TIT2": "Same", "TPE1": "Band", "TALB": "Record",
-                                     "TRCK": "4"}) + FRAME * 40, incoming)
-        args = ["rename", "--to", self.music, "-p", "%artist%/%album%/%track:2% %title%",
-                "--on-conflict=skip", incoming]
+                                     "TPOS": "2", "TRCK": "4"}) + FRAME * 40, incoming)
+        args = ["rename", "--to", self.music, "-p",
+                "%artist%/%album%/[Disc %disc%]/%track:2% %title%", "--on-conflict=skip", incoming]
         planned = self.run_json(*args, "-n")
         self.assertEqual(self.tree(), {})
         done = self.run_json(*args)
         self.assertEqual(planned, done)
-        target = self.path("Band", "Record", "04 Same.mp3")
+        target = self.path("Band", "Record", "Disc 2", "04 Same.mp3")
         self.assertEqual([(l["action"], l["destination"]) for l in done],
                          [("move", target), ("skip", target)])
 
