@@ -2,6 +2,7 @@
 # The batch benchmark: makes N small tagged MPEG files in a temporary folder and times, in one
 # run, `brimsel-cli rename --dry-run`, a real `brimsel-cli rename` on a fresh copy, and the floor
 # (bench/floor_batch: only the system calls each file needs), read-only and renaming.
+# Then the same two runs with a three-level naming pattern, against the default pattern's runs.
 # Prints files per second, the ratios to the floor and the peak memory of each run.
 #
 #   bench/batch.sh [--dry-run-only] [N] [BUILD_DIR]      (defaults: 10000, ./build)
@@ -46,6 +47,10 @@ for i in range(count):
         f.write(header + body + frames)
 EOF
 
+# A three-level pattern: the genre, the artist, then the file; the sections for album and track
+# are read and dropped (the files have neither).
+pattern='%genre%/%albumartist|artist%/[%album% - ][%track:2% ]%title%'
+
 copy() { rm -rf "$work/run"; cp -a "$work/files" "$work/run"; sync; }
 
 # Runs a command under /usr/bin/time; sets seconds and peak_kb.
@@ -67,6 +72,8 @@ measure "$floor" --read-only "$work/run"
 floor_read="$seconds"; floor_read_kb="$peak_kb"
 measure "$cli" rename --dry-run --json "$work/run"
 dry="$seconds"; dry_kb="$peak_kb"
+measure "$cli" rename --dry-run --json -p "$pattern" "$work/run"
+dry_pattern="$seconds"; dry_pattern_kb="$peak_kb"
 if [ "$dry_only" = 0 ]; then
   measure "$floor" "$work/run"
   floor_rename="$seconds"; floor_rename_kb="$peak_kb"
@@ -74,6 +81,10 @@ if [ "$dry_only" = 0 ]; then
   measure "$cli" rename --json "$work/run"
   real="$seconds"; real_kb="$peak_kb"
   moved="$(find "$work/run" -name 'Artist *' | wc -l)"
+  copy
+  measure "$cli" rename --json -p "$pattern" "$work/run"
+  real_pattern="$seconds"; real_pattern_kb="$peak_kb"
+  moved_pattern="$(find "$work/run" -mindepth 3 -name 'Song *' | wc -l)"
 fi
 
 printf '%s files of %s bytes, %s cores, build %s\n' "$count" \
@@ -90,4 +101,14 @@ if [ "$dry_only" = 0 ]; then
     "$(ratio "$real" "$floor_rename")" "$(awk -v k="$real_kb" 'BEGIN { print k / 1024 }')"
   printf 'real rename moved %s of %s files\n' "$moved" "$count"
 fi
-printf 'targets: dry run within 2x of the read-only floor, real rename within 2x of the floor, peak memory under 64 MB at 100000 files\n'
+printf '%-34s %9s %11s %9s %10.1f\n' "dry run, three-level pattern" "$dry_pattern" \
+  "$(rate "$dry_pattern")" "$(ratio "$dry_pattern" "$dry")" \
+  "$(awk -v k="$dry_pattern_kb" 'BEGIN { print k / 1024 }')"
+if [ "$dry_only" = 0 ]; then
+  printf '%-34s %9s %11s %9s %10.1f\n' "rename, three-level pattern" "$real_pattern" \
+    "$(rate "$real_pattern")" "$(ratio "$real_pattern" "$real")" \
+    "$(awk -v k="$real_pattern_kb" 'BEGIN { print k / 1024 }')"
+  printf 'pattern rename moved %s of %s files into the tree\n' "$moved_pattern" "$count"
+fi
+printf 'the pattern rows give their ratio to the default pattern'"'"'s row of the same kind\n'
+printf 'targets: dry run within 2x of the read-only floor, real rename within 2x of the floor, peak memory under 64 MB at 100000 files, a pattern within 2x of the default pattern\n'

@@ -15,12 +15,8 @@ constexpr std::size_t PlansAheadPerThread = 64;
 
 }  // namespace
 
-TBatchPlanner::TBatchPlanner(const TFileList& files, bool genreFolders, bool keepOriginal,
-                             unsigned threads)
-    : FFiles(files),
-      FGenreFolders(genreFolders),
-      FKeepOriginal(keepOriginal),
-      FThreads(threads == 0 ? 1 : threads) {}
+TBatchPlanner::TBatchPlanner(const TFileList& files, ConvertOptions options, unsigned threads)
+    : FFiles(files), FOptions(std::move(options)), FThreads(threads == 0 ? 1 : threads) {}
 
 ConvertPlan TBatchPlanner::PlanEntry(TConverter& converter, std::size_t index) const {
   const std::string path = FFiles.Path(index);
@@ -30,10 +26,8 @@ ConvertPlan TBatchPlanner::PlanEntry(TConverter& converter, std::size_t index) c
     plan.Reason = FFiles.Error(index);
     return plan;
   }
-  ConvertOptions options;
+  ConvertOptions options = FOptions;
   options.CurrentDir = TFileList::Folder(path);
-  options.GenreFolders = FGenreFolders;
-  options.KeepOriginal = FKeepOriginal;
   return converter.Plan(path, options);
 }
 

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "cli/JsonText.h"
+#include "conversion/Converter.h"
+#include "conversion/NameFields.h"
 #include "mpeg/FrameHeader.h"
 #include "mpeg/MPEGaudio.h"
 #include "mpeg/VBRHeader.h"
@@ -104,6 +106,17 @@ Json DescribeStream(const std::string& path) {
   return object;
 }
 
+// Each pattern field with the value a naming pattern would get for the file.
+Json DescribeFields(const std::string& path) {
+  TConverter converter;
+  converter.ReadFields(path);
+  Json object;
+  for (std::size_t i = 0; i < NameFieldCount; ++i) {
+    object[std::string(NameFieldNames[i])] = converter.Fields().Values[i];
+  }
+  return object;
+}
+
 // A value as it stands on a "name: value" line: texts without quotes, the rest as JSON.
 std::string PlainValue(const Json& value) {
   if (value.is_string()) return value.get<std::string>();
@@ -143,6 +156,7 @@ Json TInspectCommand::Describe(const std::string& path) {
   object["id3v1"] = DescribeID3v1(path);
   object["id3v2"] = DescribeID3v2(path);
   object["stream"] = DescribeStream(path);
+  object["fields"] = DescribeFields(path);
   return object;
 }
 

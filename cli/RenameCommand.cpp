@@ -126,7 +126,12 @@ int TRenameCommand::Run() {
   TFileOperation operation(std::move(operationSettings));
 
   std::array<std::size_t, 5> counts{};
-  TBatchPlanner planner(list, FSettings.GenreFolders, FSettings.KeepOriginal, FSettings.Jobs);
+  ConvertOptions options;
+  options.GenreFolders = FSettings.GenreFolders;
+  options.KeepOriginal = FSettings.KeepOriginal;
+  options.Pattern = FSettings.Pattern;
+  options.TargetRoot = FSettings.TargetRoot;
+  TBatchPlanner planner(list, std::move(options), FSettings.Jobs);
   planner.Run([&](std::size_t index, const ConvertPlan& plan) {
     ConvertResult result;
     if (list.Error(index).empty()) {

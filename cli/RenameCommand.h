@@ -1,7 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "conversion/NamePattern.h"
 
 namespace brimsel {
 
@@ -14,6 +17,8 @@ struct RenameSettings {
   bool Recursive = false;
   std::string OnConflict;  // "skip", "overwrite", "number", "ask"; empty: ask on a terminal
   unsigned Jobs = 0;       // 0: one thread per core
+  std::shared_ptr<const TNamePattern> Pattern;  // none: the default "%artist% - %title%"
+  std::string TargetRoot;  // --to: where the pattern's path starts; empty: each file's folder
   std::vector<std::string> Paths;
 };
 

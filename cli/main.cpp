@@ -13,9 +13,12 @@
 #include <CLI/CLI.hpp>
 #pragma GCC diagnostic pop
 
+#include "cli/FileList.h"
 #include "cli/InspectCommand.h"
 #include "cli/RenameCommand.h"
 #include "cli/UndoCommand.h"
+#include "conversion/NameFields.h"
+#include "conversion/NamePattern.h"
 
 namespace {
 
@@ -27,6 +30,32 @@ constexpr std::array<std::string_view, 3> CommandNames = {"rename", "inspect", "
 
 bool IsCommand(std::string_view word) {
   return std::find(CommandNames.begin(), CommandNames.end(), word) != CommandNames.end();
+}
+
+// The help text of the naming patterns, with the field names from their one table.
+std::string PatternHelp() {
+  std::string fields;
+  for (const std::string_view name : brimsel::NameFieldNames) {
+    if (!fields.empty()) fields += ", ";
+    fields += name;
+  }
+  return "\nNaming patterns (-p): text is copied as written and the file's extension is always\n"
+         "appended. %field% is a value of the file's tags; the fields are:\n  " +
+         fields +
+         "\n"
+         "  %field:N%   zero-pads a value of digits only to N digits (N from 1 to 9)\n"
+         "  %a|b|c%     the first of these fields that has a value (:N may follow the last)\n"
+         "  [ ... ]     an optional section, dropped with its text unless a field inside has a\n"
+         "              value; sections nest\n"
+         "  /           separates folder levels; a level left empty or of dots only is dropped\n"
+         "  \\           takes the next character literally (\\%, \\[, \\], \\|, \\/, \\\\)\n"
+         "A pattern error names its position, counted in characters from 1. The default is \"" +
+         std::string(brimsel::TNamePattern::DefaultText) +
+         "\".\n"
+         "Examples:\n"
+         "  brimsel-cli rename -p '[%track:2% - ]%title%' ~/Music/Album\n"
+         "  brimsel-cli rename -r --to ~/Music -p '%albumartist|artist%/[%year% - ]%album%/"
+         "[%disc%-][%track:2% - ]%title%' ~/Incoming\n";
 }
 
 int Main(int argc, char** argv) {
@@ -58,6 +87,19 @@ int Main(int argc, char** argv) {
       ->add_option("-j", rename.Jobs, "Read and check files on N threads (default: one per core)")
       ->type_name("N")
       ->check(CLI::Range(1U, 1024U));
+  std::string patternText;
+  CLI::Option* patternOption =
+      renameCommand
+          ->add_option("-p,--pattern", patternText,
+                       "Name each file after this pattern (see below); default \"" +
+                           std::string(brimsel::TNamePattern::DefaultText) + "\"")
+          ->type_name("PATTERN");
+  renameCommand
+      ->add_option("--to", rename.TargetRoot,
+                   "Start the pattern's path at this folder instead of each file's own folder")
+      ->type_name("DIR")
+      ->check(CLI::ExistingDirectory);
+  renameCommand->footer(PatternHelp());
   renameCommand->add_option("PATH", rename.Paths, "Files, or folders whose audio files to take")
       ->required();
 
@@ -93,7 +135,24 @@ int Main(int argc, char** argv) {
     return UsageError;
   }
 
-  if (renameCommand->parsed()) return brimsel::TRenameCommand(std::move(rename)).Run();
+  if (renameCommand->parsed()) {
+    if (patternOption->count() > 0) {
+      auto pattern = std::make_shared<brimsel::TNamePattern>();
+      brimsel::PatternError error;
+      if (!pattern->Parse(patternText, error)) {
+        std::fprintf(stderr,
+                     "brimsel-cli: --pattern: %s at character %zu\nRun 'brimsel-cli rename "
+                     "--help' for the pattern language.\n",
+                     error.Message.c_str(), error.Position);
+        return UsageError;
+      }
+      rename.Pattern = std::move(pattern);
+    }
+    if (!rename.TargetRoot.empty()) {
+      rename.TargetRoot = brimsel::TFileList::Absolute(rename.TargetRoot);
+    }
+    return brimsel::TRenameCommand(std::move(rename)).Run();
+  }
   if (inspectCommand->parsed()) {
     return brimsel::TInspectCommand(std::move(inspectFiles), inspectJson).Run();
   }

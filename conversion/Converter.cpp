@@ -5,9 +5,8 @@
 #include <algorithm>
 
 #include "conversion/DestinationName.h"
-#include "conversion/U_Funcoes.h"
+#include "conversion/TagFields.h"
 #include "platform/PathText.h"
-#include "platform/TextCodec.h"
 
 namespace brimsel {
 
@@ -18,79 +17,84 @@ bool IsRegularFile(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// A tag value as it may stand in a name: cut at its first NUL, forbidden characters blanked.
-std::string NamePart(const std::string& value) {
-  return CleanFileName(CutAtNul(value));
-}
-
-// A genre folder must stay inside the current folder: "." and ".." (and any name of dots
-// only) would not, so such a genre counts as none.
-bool IsDotsOnly(const std::string& name) {
-  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) { return c == '.'; });
+// The pattern of options that name none: the default one, made once.
+const TNamePattern& DefaultPattern() {
+  static const TNamePattern pattern;
+  return pattern;
 }
 
 }  // namespace
 
-std::string TConverter::ReadTags(const std::string& path) {
-  if (path.empty()) return "empty path";
-  const TFileReadCache::Scope shared(FCache, path);
-  if (!shared.Opened() && !IsRegularFile(path)) return "no such file";
-  if (!FAudio.LoadFromFile(path)) return "cannot read the file";
-  if (!FAudio.StreamValid()) return "no valid MPEG audio stream";
+std::string TConverter::ReadFields(const std::string& path) {
+  FFields.Clear();
+  FFields[NameField::FileName] = FileNameField(path);
   if (!FTagV2.LoadFromFile(path)) return "cannot read the ID3v2 tag";
   // The ID3v2 tag decides by its presence alone; ID3v1 is read only without one.
   if (FTagV2.Present()) {
-    FTitle = NamePart(FTagV2.Title());
-    FArtist = NamePart(FTagV2.Artist());
-    FGenre = std::string(TTextCodec::TrimControls(NamePart(FTagV2.Genre())));
+    FillFieldsFromID3v2(FTagV2, FFields);
     return {};
   }
   if (FTagV1.LoadFromFile(path) && FTagV1.Present()) {
-    FTitle = NamePart(FTagV1.Title());
-    FArtist = NamePart(FTagV1.Artist());
-    FGenre = std::string(TTextCodec::TrimControls(NamePart(FTagV1.GenreName())));
+    FillFieldsFromID3v1(FTagV1, FFields);
     return {};
   }
   return "no ID3 tag";
 }
 
+std::string TConverter::ReadTags(const std::string& path) {
+  FFields.Clear();
+  if (path.empty()) return "empty path";
+  const TFileReadCache::Scope shared(FCache, path);
+  if (!shared.Opened() && !IsRegularFile(path)) return "no such file";
+  if (!FAudio.LoadFromFile(path)) return "cannot read the file";
+  if (!FAudio.StreamValid()) return "no valid MPEG audio stream";
+  return ReadFields(path);
+}
+
 ConvertPlan TConverter::Plan(const std::string& path, const ConvertOptions& options) {
-  FTitle.clear();
-  FArtist.clear();
-  FGenre.clear();
   FTargetDir = options.CurrentDir;
 
   ConvertPlan plan;
   plan.Source = path;
   plan.KeepOriginal = options.KeepOriginal;
   if (options.CurrentDir.empty()) {
+    FFields.Clear();
     plan.Reason = "no current folder";
     return plan;
   }
+  const TNamePattern& pattern = options.Pattern ? *options.Pattern : DefaultPattern();
   const std::string extension = ExtensionOf(path);
   plan.Reason = ReadTags(path);
-  plan.Title = FTitle;
-  plan.Artist = FArtist;
-  if (FTitle.empty() && FArtist.empty()) {
-    if (plan.Reason.empty()) plan.Reason = "the tag has neither title nor artist";
+  plan.Title = Title();
+  plan.Artist = Artist();
+  if (!plan.Reason.empty()) return plan;
+  // The default name needs a title or an artist; another pattern needs only a name.
+  if (pattern.IsDefault() && Title().empty() && Artist().empty()) {
+    plan.Reason = "the tag has neither title nor artist";
     return plan;
   }
-  if (IsDotsOnly(FGenre)) FGenre.clear();
-  FGenre = ShortenUtf8(FGenre, MaxNameBytes);
-  plan.Genre = FGenre;
+  plan.Genre = Genre();
 
-  if (options.GenreFolders && !FGenre.empty()) {
-    plan.GenreDir = JoinPath(options.CurrentDir, FGenre);
+  FTargetDir = options.TargetRoot.empty() ? options.CurrentDir : options.TargetRoot;
+  if (options.GenreFolders && !plan.Genre.empty()) {
+    plan.GenreDir = JoinPath(FTargetDir, plan.Genre);
     FTargetDir = plan.GenreDir;
   }
-  const std::string name = MakeFileName(FArtist, FTitle, extension);
+  std::vector<std::string> levels = pattern.Expand(FFields, extension);
+  const std::string name = std::move(levels.back());
+  levels.pop_back();
   if (name.empty()) {
-    plan.Reason = "the extension leaves no room for a name";
+    plan.Reason = pattern.IsDefault() || extension.size() >= MaxNameBytes
+                      ? "the extension leaves no room for a name"
+                      : "the pattern gives the file an empty name";
     return plan;
+  }
+  for (const std::string& level : levels) {
+    FTargetDir = JoinPath(FTargetDir, level);
+    plan.PatternDirs.push_back(FTargetDir);
   }
   plan.Destination = JoinPath(FTargetDir, name);
   plan.Qualifies = true;
-  plan.Reason.clear();
   return plan;
 }
 
@@ -108,11 +112,17 @@ ConvertResult TConverter::Apply(const ConvertPlan& plan, TFileOperation& operati
     result.Reason = "already named after its tags";
     return result;
   }
-  if (!plan.GenreDir.empty()) {
-    std::string reason;
-    if (!operation.MakeFolder(plan.GenreDir, reason)) {
+  std::string reason;
+  if (!plan.GenreDir.empty() && !operation.MakeFolder(plan.GenreDir, reason)) {
+    result.Action = ConvertAction::Failed;
+    result.Reason = "cannot create the genre folder: " + reason;
+    return result;
+  }
+  // The folders of the pattern's path, outermost first, each journaled as it is made.
+  for (const std::string& folder : plan.PatternDirs) {
+    if (!operation.MakeFolder(folder, reason)) {
       result.Action = ConvertAction::Failed;
-      result.Reason = "cannot create the genre folder: " + reason;
+      result.Reason = "cannot create the folder: " + reason;
       return result;
     }
   }

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "conversion/NameFields.h"
+#include "conversion/NamePattern.h"
 #include "fileops/FileOperation.h"
 #include "mpeg/MPEGaudio.h"
 #include "platform/FileReadCache.h"
@@ -16,6 +20,10 @@ struct ConvertOptions {
   std::string CurrentDir;     // the file's folder, without a trailing "/" except for "/" itself
   bool GenreFolders = false;  // "Separar por Gênero"
   bool KeepOriginal = false;  // "Manter arquivo original": copy instead of move
+  // The naming pattern; none means the default "%artist% - %title%".
+  std::shared_ptr<const TNamePattern> Pattern;
+  // Where the pattern's path starts; empty means at CurrentDir.
+  std::string TargetRoot;
 };
 
 enum class ConvertAction { Moved, Copied, Unchanged, Skipped, Failed };
@@ -30,13 +38,14 @@ struct ConvertResult {
 // What the tags of one file say, before anything on disk changes.
 struct ConvertPlan {
   std::string Source;
-  bool Qualifies = false;   // a valid stream with a title or an artist
-  std::string Reason;       // why not, when it does not qualify
-  std::string Title;        // cleaned
-  std::string Artist;       // cleaned
-  std::string Genre;        // cleaned and trimmed
-  std::string GenreDir;     // the genre folder to create; empty when none
-  std::string Destination;  // the full destination path
+  bool Qualifies = false;                // a valid stream with a title or an artist
+  std::string Reason;                    // why not, when it does not qualify
+  std::string Title;                     // cleaned
+  std::string Artist;                    // cleaned
+  std::string Genre;                     // cleaned and trimmed
+  std::string GenreDir;                  // the genre folder to create; empty when none
+  std::vector<std::string> PatternDirs;  // the pattern's folders to create, outermost first
+  std::string Destination;               // the full destination path
   bool KeepOriginal = false;
 };
 
@@ -51,17 +60,23 @@ class TConverter {
                             TFileOperation& operation);
   // Reads the file and forms its destination; changes nothing on disk.
   ConvertPlan Plan(const std::string& path, const ConvertOptions& options);
-  // Creates the genre folder when asked for, then moves or copies the file.
+  // Creates the genre folder when asked for and the pattern's folders, then moves or copies
+  // the file.
   static ConvertResult Apply(const ConvertPlan& plan, TFileOperation& operation);
 
+  // Reads only the tags of a file into Fields(), without the stream check; returns a reason
+  // when no tag gives them (the filename field is filled either way).
+  std::string ReadFields(const std::string& path);
+
   // Values of the file handled last.
-  const std::string& Title() const { return FTitle; }
-  const std::string& Artist() const { return FArtist; }
-  const std::string& Genre() const { return FGenre; }
+  const NameFields& Fields() const { return FFields; }
+  const std::string& Title() const { return FFields[NameField::Title]; }
+  const std::string& Artist() const { return FFields[NameField::Artist]; }
+  const std::string& Genre() const { return FFields[NameField::Genre]; }
   const std::string& TargetDir() const { return FTargetDir; }
 
  private:
-  // Sets FTitle, FArtist and FGenre from the file's tags; returns a reason when it does not.
+  // Checks the stream, then fills FFields from the file's tags; returns a reason when it cannot.
   std::string ReadTags(const std::string& path);
 
   // One open and a few block reads serve every reader of the file being planned.
@@ -69,9 +84,7 @@ class TConverter {
   TMPEGaudio FAudio;
   TID3v1 FTagV1;
   TID3v2 FTagV2;
-  std::string FTitle;
-  std::string FArtist;
-  std::string FGenre;
+  NameFields FFields;
   std::string FTargetDir;
 };
 

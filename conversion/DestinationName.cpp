@@ -1,16 +1,24 @@
 #include "conversion/DestinationName.h"
 
+#include <algorithm>
+
+#include "conversion/U_Funcoes.h"
+
 namespace brimsel {
 
 namespace {
 
 constexpr std::string_view Separator = " - ";
 
+}  // namespace
+
 bool IsUtf8Continuation(char c) {
   return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
-}  // namespace
+bool IsDotsOnly(std::string_view name) {
+  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) { return c == '.'; });
+}
 
 std::string CutAtNul(std::string_view value) {
   return std::string(value.substr(0, value.find('\0')));
@@ -30,6 +38,10 @@ std::string ExtensionOf(std::string_view path) {
   if (dot == std::string_view::npos) return {};
   if (slash != std::string_view::npos && dot < slash) return {};
   return std::string(path.substr(dot));
+}
+
+std::string NameComponent(std::string_view text, std::size_t maxBytes) {
+  return ShortenUtf8(CleanFileName(std::string(text)), maxBytes);
 }
 
 std::string MakeFileName(const std::string& artist, const std::string& title,

@@ -36,12 +36,12 @@ constexpr std::uint8_t kV4DataLengthIndicator = 0x01;  // + 4 bytes data length
 // A frame is stored only when its encoding byte is one of the four ID3v2 text encodings.
 constexpr std::uint8_t kLastEncoding = 3;
 
-// The frame-id table: 35 slots, each with its ID3v2.3/2.4 id and its ID3v2.2 id.
+// The frame-id table: 37 slots, each with its ID3v2.3/2.4 id and its ID3v2.2 id.
 struct FrameIds {
   std::string_view id4;
   std::string_view id3;
 };
-constexpr std::size_t kSlotCount = 35;
+constexpr std::size_t kSlotCount = 37;
 constexpr std::array<FrameIds, kSlotCount> kFrameIds = {{
     {"TIT2", "TT2"},  // 1 Title
     {"TPE1", "TP1"},  // 2 Artist
@@ -78,6 +78,8 @@ constexpr std::array<FrameIds, kSlotCount> kFrameIds = {{
     {"TPIN", "TPI"},  // 33 ExtraText 17
     {"TPFI", "TPF"},  // 34 ExtraText 18
     {"TPMI", "TPM"},  // 35 ExtraText 19
+    {"TPE2", "TP2"},  // 36 AlbumArtist
+    {"TPOS", "TPA"},  // 37 DiscText
 }};
 constexpr std::size_t kFirstExtraSlot = 17;
 
@@ -298,6 +300,8 @@ void TID3v2::Clear() {
   FRightsNotice.clear();
   FLanguage.clear();
   FUserUrl.clear();
+  FAlbumArtist.clear();
+  FDiscText.clear();
   for (auto& text : FExtraText) text.clear();
 }
 
@@ -346,6 +350,8 @@ bool TID3v2::LoadFromFile(const std::string& path) {
   FLanguage = text(11);
   FUserUrl = afterDescription(12, false);
   for (std::size_t k = 0; k < ExtraTextCount; ++k) FExtraText[k] = text(kFirstExtraSlot + k);
+  FAlbumArtist = text(36);
+  FDiscText = text(37);
   return true;
 }
 

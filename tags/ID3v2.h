@@ -7,7 +7,7 @@
 namespace brimsel {
 
 // Reads the ID3v2 tag (major versions 2, 3 and 4) at byte 0 of a file: its size and the text
-// of the frames in its 35-slot frame table. Text values are UTF-8.
+// of the frames in its 37-slot frame table. Text values are UTF-8.
 class TID3v2 {
  public:
   static constexpr std::size_t ExtraTextCount = 19;
@@ -36,6 +36,10 @@ class TID3v2 {
   const std::string& RightsNotice() const { return FRightsNotice; }
   const std::string& Language() const { return FLanguage; }
   const std::string& UserUrl() const { return FUserUrl; }
+  // TPE2 / TP2: the album's artist (the band, orchestra or accompaniment).
+  const std::string& AlbumArtist() const { return FAlbumArtist; }
+  // TPOS / TPA as written: the disc, "2" or "2/3".
+  const std::string& DiscText() const { return FDiscText; }
   // Entries 0-18 hold the further text frames of slots 17-35 (ExtraText 1-19).
   const std::array<std::string, ExtraTextCount>& ExtraText() const { return FExtraText; }
 
@@ -56,6 +60,8 @@ class TID3v2 {
   std::string FRightsNotice;
   std::string FLanguage;
   std::string FUserUrl;
+  std::string FAlbumArtist;
+  std::string FDiscText;
   std::array<std::string, ExtraTextCount> FExtraText;
 };
 

@@ -409,7 +409,7 @@ class InspectTest(CliCase):
         done = self.run_cli("inspect", "--json", path)
         self.assertEqual(done.returncode, 0, done.stderr.decode())
         info = json.loads(done.stdout)
-        self.assertEqual(list(info.keys()), ["path", "id3v1", "id3v2", "stream"])
+        self.assertEqual(list(info.keys()), ["path", "id3v1", "id3v2", "stream", "fields"])
         self.assertEqual(info["path"], path)
         v1, v2, stream = info["id3v1"], info["id3v2"], info["stream"]
         self.assertEqual((v1["present"], v1["version"], v1["title"], v1["artist"], v1["year"],
@@ -426,6 +426,11 @@ class InspectTest(CliCase):
                          (True, True, 128, "MPEG 1", "Layer III", 44100, "Joint Stereo", 0, 417))
         self.assertAlmostEqual(stream["duration"], 417 * 40 * 8 / 128000, places=6)
         self.assertEqual(stream["vbr"], {"id": None, "frames": 0, "bytes": 0})
+        # The pattern fields come from the ID3v2 tag, which hides the ID3v1 tag.
+        self.assertEqual(info["fields"], {
+            "artist": "Band", "title": "Song", "album": "Record", "genre": "Rock",
+            "composer": "Writer", "year": "", "albumartist": "", "disc": "", "disctotal": "",
+            "track": "7", "tracktotal": "12", "filename": "a"})
 
     def test_plain_output_and_files_that_cannot_be_read(self):
         path = self.write("a.mp3", mp3("Song", "Band"))
@@ -435,6 +440,7 @@ class InspectTest(CliCase):
         self.assertIn(f"path: {path}", out)
         self.assertIn("id3v2.title: Song", out)
         self.assertIn("stream.valid: true", out)
+        self.assertIn("fields.title: Song", out)
         err = done.stderr.decode()
         self.assertIn("missing.mp3: no such file", err)
         self.assertIn("not a regular file", err)
@@ -488,6 +494,121 @@ class InspectTest(CliCase):
         info = json.loads(self.run_cli("inspect", "--json", path).stdout)
         self.assertEqual((info["stream"]["loaded"], info["stream"]["valid"]), (False, False))
         self.assertFalse(info["id3v1"]["present"])
+
+
+def mutagen_tagged(path, frames):
+    """Writes a small stream to `path` and tags it with mutagen as ID3v2.4 (id -> text)."""
+    import mutagen.id3  # python3-mutagen, as the set-up installs it
+
+    with open(path, "wb") as f:
+        f.write(FRAME * 40)
+    tag = mutagen.id3.ID3()
+    for frame_id, text in frames.items():
+        tag.add(getattr(mutagen.id3, frame_id)(encoding=3, text=[text]))
+    tag.save(path, v2_version=4)
+    return path
+
+
+class PatternTest(CliCase):
+    LIBRARY = "%albumartist|artist%/[%year% - ]%album%/[%disc%-][%track:2% - ]%title%"
+
+    def make_incoming(self):
+        """An album of three tracks tagged by mutagen (two discs, album artist on one), and a
+        single without album or track, in an "Incoming" folder with a sub-folder."""
+        incoming = os.path.join(self.root, "Incoming")
+        os.makedirs(os.path.join(incoming, "cd2"))
+        album = {"TALB": "Record", "TDRC": "1999-04-01", "TPE1": "Band", "TCON": "Rock"}
+        mutagen_tagged(os.path.join(incoming, "one.mp3"),
+                       {**album, "TIT2": "First", "TRCK": "1/12", "TPOS": "1/2", "TPE2": "Group"})
+        mutagen_tagged(os.path.join(incoming, "two.mp3"),
+                       {**album, "TIT2": "Second", "TRCK": "2/12", "TPOS": "1/2", "TPE2": "Group"})
+        mutagen_tagged(os.path.join(incoming, "cd2", "three.mp3"),
+                       {**album, "TIT2": "Third", "TRCK": "3", "TPOS": "2/2", "TPE2": "Group"})
+        self.write("single.mp3", mp3("Alone", "Solo", genre="Pop"), incoming)
+        return incoming
+
+    def test_to_builds_one_tree_from_a_three_level_pattern(self):
+        incoming = self.make_incoming()
+        lines = self.run_json("rename", "-r", "--to", self.music, "-p", self.LIBRARY, incoming)
+        self.assertEqual([l["action"] for l in lines], ["move"] * 4)
+        self.assertEqual(sorted(p for p in self.tree() if not p.endswith("/")), [
+            "Group/1999 - Record/1-01 - First.mp3",
+            "Group/1999 - Record/1-02 - Second.mp3",
+            "Group/1999 - Record/2-03 - Third.mp3",
+            "Solo/Alone.mp3",  # no album: its level is dropped; no track, no disc: no prefix
+        ])
+        self.assertEqual(sorted(os.listdir(incoming)), ["cd2"])
+
+    def test_genre_level_comes_before_the_pattern(self):
+        incoming = self.make_incoming()
+        self.run_json("rename", "-r", "-g", "--to=" + self.music, "--pattern=%artist%/%title%",
+                      incoming)
+        self.assertEqual(sorted(p for p in self.tree() if not p.endswith("/")), [
+            "Pop/Solo/Alone.mp3", "Rock/Band/First.mp3", "Rock/Band/Second.mp3",
+            "Rock/Band/Third.mp3"])
+
+    def test_without_to_the_tree_grows_in_each_file_s_folder(self):
+        self.write("a.mp3", mp3("Song", "Band"))
+        self.write("sub/b.mp3", mp3("Tune", "Band"))
+        self.run_json("rename", "-r", "-p", "%artist%/%title%", self.music)
+        self.assertEqual(sorted(p for p in self.tree() if not p.endswith("/")),
+                         ["Band/Song.mp3", "sub/Band/Tune.mp3"])
+
+    def test_undo_takes_the_tree_away(self):
+        incoming = self.make_incoming()
+        before_incoming, before_music = self.tree(incoming), self.tree()
+        self.run_json("rename", "-r", "-g", "--to", self.music, "-p", self.LIBRARY, incoming)
+        self.assertIn("Rock/Group/1999 - Record/", self.tree())
+        done = self.run_cli("undo")
+        self.assertEqual(done.returncode, 0, done.stdout.decode() + done.stderr.decode())
+        # The files are back and every folder the pattern made is gone again.
+        self.assertEqual(self.tree(incoming), before_incoming)
+        self.assertEqual(self.tree(), before_music)
+
+    def test_dry_run_sees_conflicts_in_folders_it_would_make(self):
+        incoming = os.path.join(self.root, "Incoming")
+        for name in ("a.mp3", "b.mp3"):
+            self.write(name, id3v23({"TIT2": "Same", "TPE1": "Band", "TALB": "Record",
+                                     "TPOS": "2", "TRCK": "4"}) + FRAME * 40, incoming)
+        args = ["rename", "--to", self.music, "-p",
+                "%artist%/%album%/[Disc %disc%]/%track:2% %title%", "--on-conflict=skip", incoming]
+        planned = self.run_json(*args, "-n")
+        self.assertEqual(self.tree(), {})
+        done = self.run_json(*args)
+        self.assertEqual(planned, done)
+        target = self.path("Band", "Record", "Disc 2", "04 Same.mp3")
+        self.assertEqual([(l["action"], l["destination"]) for l in done],
+                         [("move", target), ("skip", target)])
+
+    def test_an_empty_name_skips_the_file_with_a_reason(self):
+        self.write("a.mp3", mp3("Song", "Band"))
+        lines = self.run_json("rename", "-p", "%artist%/[%album%]", self.music)
+        self.assertEqual((lines[0]["action"], lines[0]["reason"]),
+                         ("skip", "the pattern gives the file an empty name"))
+        self.assertEqual(list(self.tree()), ["a.mp3"])
+
+    def test_pattern_errors_are_usage_errors_that_name_the_position(self):
+        self.write("a.mp3", mp3("Song", "Band"))
+        cases = [("%artist%/%band%", "unknown field 'band' at character 11"),
+                 ("x%%", "empty %% names no field at character 2"),
+                 ("[%track% - %title%", "a [ without its ] at character 1"),
+                 ("%title%]", "a ] without its [ at character 8")]
+        for pattern, message in cases:
+            with self.subTest(pattern=pattern):
+                done = self.run_cli("rename", "-p", pattern, self.music)
+                self.assertEqual(done.returncode, 2)
+                self.assertEqual(done.stdout, b"")
+                self.assertIn(message, done.stderr.decode())
+        self.assertEqual(list(self.tree()), ["a.mp3"])
+        done = self.run_cli("rename", "--to", os.path.join(self.root, "nowhere"), self.music)
+        self.assertEqual(done.returncode, 2)
+        self.assertIn("nowhere", done.stderr.decode())
+
+    def test_help_lists_the_fields_and_the_syntax(self):
+        out = self.run_cli("rename", "--help").stdout.decode()
+        for word in ("albumartist", "tracktotal", "filename", "%field:N%", "%a|b|c%", "[ ... ]",
+                     "--pattern", "--to", "from 1"):
+            self.assertIn(word, out)
 
 
 if __name__ == "__main__":

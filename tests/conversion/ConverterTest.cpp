@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,11 @@ class ConverterTest : public test::UserHomeTest {
   }
 
   ConvertOptions Options(bool genre = false, bool keep = false) const {
-    return ConvertOptions{FMusic, genre, keep};
+    ConvertOptions options;
+    options.CurrentDir = FMusic;
+    options.GenreFolders = genre;
+    options.KeepOriginal = keep;
+    return options;
   }
 
   ConvertResult Convert(const std::string& path, const ConvertOptions& options,
@@ -296,6 +301,113 @@ TEST_F(ConverterTest, AReadOnlyFolderFailsWithAReason) {
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ::chmod(FMusic.c_str(), 0755);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_TRUE(fs::exists(source));
+}
+
+TEST_F(ConverterTest, FieldsComeFromTheTagThatIsUsed) {
+  test::ID3v1Fields older;
+  older.title = "Old";
+  older.track = 4;
+  // ID3v2: every field, with the totals after "/" and the year cut to four characters.
+  const std::string v2 = FDir.Write(
+      "music/Take: one.mp3",
+      test::Join(
+          {V2Tag({test::TextFrame("TIT2", 3, "Song"), test::TextFrame("TPE1", 0, "Band"),
+                  test::TextFrame("TALB", 0, "Re/cord"), test::TextFrame("TCON", 0, "(17)"),
+                  test::TextFrame("TCOM", 0, "Writer"), test::TextFrame("TDRC", 0, "2004-05"),
+                  test::TextFrame("TPE2", 0, "Various"), test::TextFrame("TPOS", 0, "1/2"),
+                  test::TextFrame("TRCK", 0, "7 / 12")}),
+           Audio(), test::BuildID3v1(older)}));
+  EXPECT_EQ(FConverter.ReadFields(v2), "");
+  const std::vector<std::string> expected = {"Band",   "Song", "Re cord", "Rock",
+                                             "Writer", "2004", "Various", "1",
+                                             "2",      "7",    "12",      "Take  one"};
+  for (std::size_t i = 0; i < NameFieldCount; ++i) {
+    EXPECT_EQ(FConverter.Fields().Values[i], expected[i]) << NameFieldNames[i];
+  }
+  // ID3v1 alone: no composer, album artist or disc; ID3v1.1's track byte, 0 meaning none.
+  for (const std::uint8_t track : {std::uint8_t{5}, std::uint8_t{0}}) {
+    test::ID3v1Fields v1;
+    v1.title = "Old Song";
+    v1.artist = "Old Band";
+    v1.album = "Old Record";
+    v1.year = "1987";
+    v1.track = track;
+    v1.genre = 13;
+    const std::string path =
+        FDir.Write("music/v1.mp3", test::Join({Audio(), test::BuildID3v1(v1)}));
+    EXPECT_EQ(FConverter.ReadFields(path), "");
+    const NameFields& fields = FConverter.Fields();
+    EXPECT_EQ(fields[NameField::Album], "Old Record");
+    EXPECT_EQ(fields[NameField::Genre], "Pop");
+    EXPECT_EQ(fields[NameField::Year], "1987");
+    EXPECT_EQ(fields[NameField::Track], track == 0 ? "" : "5");
+    EXPECT_EQ(fields[NameField::Composer] + fields[NameField::AlbumArtist] +
+                  fields[NameField::Disc] + fields[NameField::TrackTotal],
+              "");
+    EXPECT_EQ(fields[NameField::FileName], "v1");
+  }
+}
+
+TEST_F(ConverterTest, APatternBuildsATreeUnderTheTargetRoot) {
+  const std::string source = FDir.Write(
+      "music/in/a.mp3",
+      test::Join({V2Tag({test::TextFrame("TIT2", 0, "Song"), test::TextFrame("TPE1", 0, "Band"),
+                         test::TextFrame("TALB", 0, "Record"), test::TextFrame("TCON", 0, "Rock"),
+                         test::TextFrame("TRCK", 0, "3/12")}),
+                  Audio()}));
+  auto pattern = std::make_shared<TNamePattern>();
+  PatternError error;
+  ASSERT_TRUE(pattern->Parse("%albumartist|artist%/[%year% - ]%album%/%track:2% %title%", error));
+  fs::create_directories(FMusic + "/lib");
+  ConvertOptions options = Options(true);
+  options.CurrentDir = FMusic + "/in";
+  options.Pattern = pattern;
+  options.TargetRoot = FMusic + "/lib";
+  const ConvertPlan plan = FConverter.Plan(source, options);
+  ASSERT_TRUE(plan.Qualifies) << plan.Reason;
+  // The genre level first, then the pattern's folders.
+  EXPECT_EQ(plan.GenreDir, FMusic + "/lib/Rock");
+  EXPECT_EQ(plan.PatternDirs, (std::vector<std::string>{FMusic + "/lib/Rock/Band",
+                                                        FMusic + "/lib/Rock/Band/Record"}));
+  EXPECT_EQ(plan.Destination, FMusic + "/lib/Rock/Band/Record/03 Song.mp3");
+  TFileOperation operation(FileOpSettings{ConflictPolicy::Skip, {}, nullptr, false});
+  const ConvertResult result = TConverter::Apply(plan, operation);
+  EXPECT_EQ(result.Action, ConvertAction::Moved) << result.Reason;
+  EXPECT_TRUE(fs::exists(plan.Destination));
+  EXPECT_FALSE(fs::exists(source));
+}
+
+TEST_F(ConverterTest, APatternDecidesWhichFilesQualify) {
+  // Without title and artist, a pattern of other fields still names the file ...
+  const std::string source = FDir.Write(
+      "music/x.mp3", test::Join({V2Tag({test::TextFrame("TALB", 0, "Record")}), Audio()}));
+  auto pattern = std::make_shared<TNamePattern>();
+  PatternError error;
+  ASSERT_TRUE(pattern->Parse("%album% [%title%]", error));
+  ConvertOptions options = Options();
+  options.Pattern = pattern;
+  EXPECT_EQ(FConverter.Plan(source, options).Destination, FMusic + "/Record .mp3");
+  // ... while the default pattern needs one of them, and an empty name skips the file.
+  EXPECT_EQ(FConverter.Plan(source, Options()).Reason, "the tag has neither title nor artist");
+  ASSERT_TRUE(pattern->Parse("%album%/[%title%]", error));
+  const ConvertResult result = Convert(source, options);
+  EXPECT_EQ(result.Action, ConvertAction::Skipped);
+  EXPECT_EQ(result.Reason, "the pattern gives the file an empty name");
+  EXPECT_FALSE(fs::exists(FMusic + "/Record"));
+}
+
+TEST_F(ConverterTest, AFileInThePathOfAPatternFolderFailsTheFile) {
+  const std::string source = FDir.Write("music/a.mp3", TaggedFile("Song", "Band", ""));
+  FDir.Write("music/Band", "not a folder");
+  auto pattern = std::make_shared<TNamePattern>();
+  PatternError error;
+  ASSERT_TRUE(pattern->Parse("%artist%/%title%", error));
+  ConvertOptions options = Options();
+  options.Pattern = pattern;
+  const ConvertResult result = Convert(source, options);
+  EXPECT_EQ(result.Action, ConvertAction::Failed);
+  EXPECT_NE(result.Reason.find("cannot create the folder"), std::string::npos) << result.Reason;
   EXPECT_TRUE(fs::exists(source));
 }
 

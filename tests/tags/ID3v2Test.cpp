@@ -44,6 +44,8 @@ class ID3v2Test : public ::testing::Test {
     EXPECT_EQ(FReader.Comment(), "");
     EXPECT_EQ(FReader.Composer(), "");
     EXPECT_EQ(FReader.UserUrl(), "");
+    EXPECT_EQ(FReader.AlbumArtist(), "");
+    EXPECT_EQ(FReader.DiscText(), "");
     for (const auto& text : FReader.ExtraText()) EXPECT_EQ(text, "");
   }
   void ExpectCleared() const {
@@ -129,6 +131,25 @@ TEST_F(ID3v2Test, Version2UsesThreeCharacterIds) {
   tag.frames = {TextFrame("TIT2", 0, "Song")};
   ASSERT_TRUE(Load(test::BuildID3v2(tag)));
   EXPECT_EQ(FReader.Title(), "");
+}
+
+TEST_F(ID3v2Test, AlbumArtistAndDiscInEveryVersion) {
+  struct Case {
+    std::uint8_t version;
+    std::string albumArtistId;
+    std::string discId;
+  };
+  for (const Case& c : {Case{2, "TP2", "TPA"}, Case{3, "TPE2", "TPOS"}, Case{4, "TPE2", "TPOS"}}) {
+    SCOPED_TRACE(c.albumArtistId);
+    ASSERT_TRUE(LoadTag(
+        c.version, {TextFrame(c.version == 2 ? "TT2" : "TIT2", 0, "Song"),
+                    TextFrame(c.albumArtistId, 1, "Orchestra"), TextFrame(c.discId, 0, "2/3")}));
+    EXPECT_EQ(FReader.AlbumArtist(), "Orchestra");
+    EXPECT_EQ(FReader.DiscText(), "2/3");
+    // The values read before are the same as without the new frames.
+    EXPECT_EQ(FReader.Title(), "Song");
+    EXPECT_EQ(FReader.Artist(), "");
+  }
 }
 
 struct HeaderCase {

@@ -1,0 +1,232 @@
+#include "conversion/NamePattern.h"
+
+#include <algorithm>
+
+#include "conversion/DestinationName.h"
+
+namespace brimsel {
+
+namespace {
+
+using Node = TNamePattern::Node;
+
+// The characters that shape a pattern; "\" before any character makes it literal text.
+constexpr char FieldMark = '%';
+constexpr char SectionOpen = '[';
+constexpr char SectionClose = ']';
+constexpr char LevelSeparator = '/';
+constexpr char Escape = '\\';
+constexpr char Alternative = '|';
+constexpr char WidthMark = ':';
+// The widths "%field:N%" takes.
+constexpr std::size_t MinWidth = 1;
+constexpr std::size_t MaxWidth = 9;
+
+// The 1-based character position of the byte at `offset` of `text` (UTF-8).
+std::size_t CharacterPosition(std::string_view text, std::size_t offset) {
+  const std::string_view before = text.substr(0, offset);
+  return 1 + static_cast<std::size_t>(std::count_if(before.begin(), before.end(),
+                                                    [](char c) { return !IsUtf8Continuation(c); }));
+}
+
+bool IsDigitsOnly(std::string_view value) {
+  return !value.empty() &&
+         std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+class TPatternParser {
+ public:
+  explicit TPatternParser(std::string_view text) : FText(text) {}
+
+  bool Run(std::vector<Node>& nodes, PatternError& error) {
+    std::vector<Node> top;
+    // The sections being read, innermost last, with the offset of each one's "[".
+    std::vector<std::pair<Node, std::size_t>> open;
+    auto current = [&]() -> std::vector<Node>& {
+      return open.empty() ? top : open.back().first.Children;
+    };
+    std::string literal;
+    auto flush = [&] {
+      if (literal.empty()) return;
+      Node text;
+      text.Literal = std::move(literal);
+      literal.clear();
+      current().push_back(std::move(text));
+    };
+    std::size_t i = 0;
+    while (i < FText.size()) {
+      const char c = FText[i];
+      if (c == Escape) {
+        if (i + 1 >= FText.size()) return Fail(i, "a \\ at the end escapes nothing", error);
+        // The whole next character, all its bytes.
+        std::size_t end = i + 2;
+        while (end < FText.size() && IsUtf8Continuation(FText[end])) ++end;
+        literal.append(FText.substr(i + 1, end - i - 1));
+        i = end;
+      } else if (c == FieldMark) {
+        flush();
+        const std::size_t close = FText.find(FieldMark, i + 1);
+        if (close == std::string_view::npos) {
+          return Fail(i, "a % without its closing %", error);
+        }
+        Node field;
+        if (!ReadField(i, close, field, error)) return false;
+        current().push_back(std::move(field));
+        i = close + 1;
+      } else if (c == SectionOpen) {
+        flush();
+        Node section;
+        section.What = Node::Kind::Section;
+        open.emplace_back(std::move(section), i);
+        ++i;
+      } else if (c == SectionClose) {
+        flush();
+        if (open.empty()) return Fail(i, "a ] without its [", error);
+        Node section = std::move(open.back().first);
+        open.pop_back();
+        current().push_back(std::move(section));
+        ++i;
+      } else if (c == LevelSeparator) {
+        flush();
+        Node level;
+        level.What = Node::Kind::Level;
+        current().push_back(std::move(level));
+        ++i;
+      } else {
+        literal.push_back(c);
+        ++i;
+      }
+    }
+    flush();
+    if (!open.empty()) return Fail(open.back().second, "a [ without its ]", error);
+    nodes = std::move(top);
+    return true;
+  }
+
+ private:
+  // Reads "%names[:N]%" between the offsets of its two "%" signs.
+  bool ReadField(std::size_t begin, std::size_t close, Node& field, PatternError& error) const {
+    field.What = Node::Kind::Field;
+    if (close == begin + 1) return Fail(begin, "an empty %% names no field", error);
+    std::size_t namesEnd = close;
+    const std::size_t colon = FText.find(WidthMark, begin + 1);
+    if (colon < close) {
+      const std::string_view width = FText.substr(colon + 1, close - colon - 1);
+      if (width.size() != 1 || !IsDigitsOnly(width) ||
+          static_cast<std::size_t>(width[0] - '0') < MinWidth ||
+          static_cast<std::size_t>(width[0] - '0') > MaxWidth) {
+        return Fail(colon + 1, "the width after : must be one digit from 1 to 9", error);
+      }
+      field.Width = static_cast<std::size_t>(width[0] - '0');
+      namesEnd = colon;
+    }
+    std::size_t start = begin + 1;
+    for (;;) {
+      const std::size_t bar = std::min(FText.find(Alternative, start), namesEnd);
+      const std::string_view name = FText.substr(start, bar - start);
+      if (name.empty()) return Fail(start, "a field name is missing", error);
+      const std::optional<NameField> known = FindNameField(name);
+      if (!known) return Fail(start, "unknown field '" + std::string(name) + "'", error);
+      field.Choices.push_back(*known);
+      if (bar >= namesEnd) break;
+      start = bar + 1;
+    }
+    return true;
+  }
+
+  bool Fail(std::size_t offset, std::string message, PatternError& error) const {
+    error.Position = CharacterPosition(FText, offset);
+    error.Message = std::move(message);
+    return false;
+  }
+
+  std::string_view FText;
+};
+
+// The text of a pattern's nodes: the levels, split where the pattern has "/", and whether any
+// field among the nodes had a value.
+struct Expansion {
+  std::vector<std::string> Levels{std::string()};
+  bool AnyValue = false;
+};
+
+void ExpandNodes(const std::vector<Node>& nodes, const NameFields& fields, Expansion& out) {
+  for (const Node& node : nodes) {
+    switch (node.What) {
+      case Node::Kind::Text:
+        out.Levels.back() += node.Literal;
+        break;
+      case Node::Kind::Level:
+        out.Levels.emplace_back();
+        break;
+      case Node::Kind::Field: {
+        const auto chosen = std::find_if(node.Choices.begin(), node.Choices.end(),
+                                         [&](NameField f) { return !fields[f].empty(); });
+        if (chosen == node.Choices.end()) break;
+        out.AnyValue = true;
+        const std::string& value = fields[*chosen];
+        if (node.Width > value.size() && IsDigitsOnly(value)) {
+          out.Levels.back().append(node.Width - value.size(), '0');
+        }
+        out.Levels.back() += value;
+        break;
+      }
+      case Node::Kind::Section: {
+        Expansion inner;
+        ExpandNodes(node.Children, fields, inner);
+        // A section stays only when a field inside it has a value; then so does its text.
+        if (!inner.AnyValue) break;
+        out.AnyValue = true;
+        out.Levels.back() += inner.Levels.front();
+        for (std::size_t k = 1; k < inner.Levels.size(); ++k) {
+          out.Levels.push_back(std::move(inner.Levels[k]));
+        }
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+TNamePattern::TNamePattern() {
+  PatternError error;
+  Parse(DefaultText, error);
+}
+
+bool TNamePattern::Parse(std::string_view text, PatternError& error) {
+  std::vector<Node> nodes;
+  if (!TPatternParser(text).Run(nodes, error)) return false;
+  FText = std::string(text);
+  FNodes = std::move(nodes);
+  return true;
+}
+
+std::vector<std::string> TNamePattern::Expand(const NameFields& fields,
+                                              std::string_view extension) const {
+  Expansion expansion;
+  ExpandNodes(FNodes, fields, expansion);
+  std::vector<std::string> path;
+  path.reserve(expansion.Levels.size());
+  for (std::size_t k = 0; k + 1 < expansion.Levels.size(); ++k) {
+    std::string folder = NameComponent(expansion.Levels[k], MaxNameBytes);
+    if (folder.empty() || IsDotsOnly(folder)) continue;
+    path.push_back(std::move(folder));
+  }
+  const std::string ext(extension);
+  if (IsDefault()) {
+    // The default pattern keeps the name rules it has always had: an empty artist or title
+    // still leaves " - " in the name, and a name that is too long gives up the title's end
+    // first, then the artist's, but never the separator.
+    path.push_back(MakeFileName(fields[NameField::Artist], fields[NameField::Title], ext));
+    return path;
+  }
+  std::string stem;
+  if (ext.size() < MaxNameBytes) {
+    stem = NameComponent(expansion.Levels.back(), MaxNameBytes - ext.size());
+  }
+  path.push_back(stem.empty() || IsDotsOnly(stem) ? std::string() : stem + ext);
+  return path;
+}
+
+}  // namespace brimsel

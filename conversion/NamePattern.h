@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "conversion/NameFields.h"
+
+namespace brimsel {
+
+// Why a pattern text cannot be read, and where: Position counts characters from 1.
+struct PatternError {
+  std::size_t Position = 0;
+  std::string Message;
+};
+
+// A naming pattern: literal text, %field%, %field:N% (zero padding), %a|b|c% (the first field
+// with a value), [optional sections] kept only when a field inside has a value, "/" between
+// folder levels and "\" before a character taken literally. The file's extension is always
+// appended; a pattern never names it.
+class TNamePattern {
+ public:
+  // The pattern that gives the names Brimsel has always given: "Artist - Title.ext".
+  static constexpr std::string_view DefaultText = "%artist% - %title%";
+
+  // The default pattern.
+  TNamePattern();
+
+  // Reads `text`; on false the pattern is unchanged and `error` names the problem and where.
+  bool Parse(std::string_view text, PatternError& error);
+
+  const std::string& Text() const { return FText; }
+  // Whether this is the default pattern, which keeps the name rules of "Artist - Title.ext".
+  bool IsDefault() const { return FText == DefaultText; }
+
+  // The path that the pattern gives a file: its folder levels, then its file name with
+  // `extension` appended. Every level is cleaned, made safe and shortened on its own; a folder
+  // level left empty or made only of dots is dropped. The file name is empty when the pattern
+  // leaves nothing usable for it (the result then still holds it, as the last element).
+  std::vector<std::string> Expand(const NameFields& fields, std::string_view extension) const;
+
+  // The node of a parsed pattern; public only so that the parser's helpers can build it.
+  struct Node {
+    enum class Kind { Text, Field, Level, Section };
+    Kind What = Kind::Text;
+    std::string Literal;             // Text: the text as written, escapes resolved
+    std::vector<NameField> Choices;  // Field: the alternatives, in order
+    std::size_t Width = 0;           // Field: zero-pad digits-only values to this width; 0: none
+    std::vector<Node> Children;      // Section: its contents
+  };
+
+ private:
+  std::string FText;
+  std::vector<Node> FNodes;
+};
+
+}  // namespace brimsel
