@@ -16,10 +16,11 @@ constexpr std::size_t PlansAheadPerThread = 64;
 }  // namespace
 
 TBatchPlanner::TBatchPlanner(const TFileList& files, bool genreFolders, bool keepOriginal,
-                             unsigned threads)
+                             NameChoice names, unsigned threads)
     : FFiles(files),
       FGenreFolders(genreFolders),
       FKeepOriginal(keepOriginal),
+      FNames(names),
       FThreads(threads == 0 ? 1 : threads) {}
 
 ConvertPlan TBatchPlanner::PlanEntry(TConverter& converter, std::size_t index) const {
@@ -34,6 +35,7 @@ ConvertPlan TBatchPlanner::PlanEntry(TConverter& converter, std::size_t index) c
   options.CurrentDir = TFileList::Folder(path);
   options.GenreFolders = FGenreFolders;
   options.KeepOriginal = FKeepOriginal;
+  options.Names = FNames;
   return converter.Plan(path, options);
 }
 

@@ -16,7 +16,8 @@ class TBatchPlanner {
  public:
   using Consumer = std::function<void(std::size_t index, const ConvertPlan& plan)>;
 
-  TBatchPlanner(const TFileList& files, bool genreFolders, bool keepOriginal, unsigned threads);
+  TBatchPlanner(const TFileList& files, bool genreFolders, bool keepOriginal, NameChoice names,
+                unsigned threads);
 
   // Calls `consume` once for every entry, in order. Entries with an error are not read: their
   // plan holds only the path and the error as its reason.
@@ -30,6 +31,7 @@ class TBatchPlanner {
   const TFileList& FFiles;
   bool FGenreFolders;
   bool FKeepOriginal;
+  NameChoice FNames;
   unsigned FThreads;
 };
 

@@ -126,7 +126,8 @@ int TRenameCommand::Run() {
   TFileOperation operation(std::move(operationSettings));
 
   std::array<std::size_t, 5> counts{};
-  TBatchPlanner planner(list, FSettings.GenreFolders, FSettings.KeepOriginal, FSettings.Jobs);
+  TBatchPlanner planner(list, FSettings.GenreFolders, FSettings.KeepOriginal, FSettings.Names,
+                        FSettings.Jobs);
   planner.Run([&](std::size_t index, const ConvertPlan& plan) {
     ConvertResult result;
     if (list.Error(index).empty()) {

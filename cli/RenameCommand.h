@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "conversion/NameRules.h"
+
 namespace brimsel {
 
 // The options of `brimsel-cli rename`.
@@ -14,6 +16,7 @@ struct RenameSettings {
   bool Recursive = false;
   std::string OnConflict;  // "skip", "overwrite", "number", "ask"; empty: ask on a terminal
   unsigned Jobs = 0;       // 0: one thread per core
+  NameChoice Names = NameChoice::Auto;  // --names
   std::vector<std::string> Paths;
 };
 

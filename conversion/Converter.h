@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "conversion/NameRules.h"
 #include "fileops/FileOperation.h"
 #include "mpeg/MPEGaudio.h"
 #include "platform/FileReadCache.h"
@@ -16,6 +17,7 @@ struct ConvertOptions {
   std::string CurrentDir;     // the file's folder, without a trailing "/" except for "/" itself
   bool GenreFolders = false;  // "Separar por Gênero"
   bool KeepOriginal = false;  // "Manter arquivo original": copy instead of move
+  NameChoice Names = NameChoice::Auto;  // whose name rules the new names meet
 };
 
 enum class ConvertAction { Moved, Copied, Unchanged, Skipped, Failed };
@@ -63,6 +65,8 @@ class TConverter {
  private:
   // Sets FTitle, FArtist and FGenre from the file's tags; returns a reason when it does not.
   std::string ReadTags(const std::string& path);
+  // The name rules of the destination folder: the option's, or its file system's for Auto.
+  NameRules RulesFor(const ConvertOptions& options);
 
   // One open and a few block reads serve every reader of the file being planned.
   TFileReadCache FCache;
@@ -73,6 +77,9 @@ class TConverter {
   std::string FArtist;
   std::string FGenre;
   std::string FTargetDir;
+  // The folder whose file system was looked at last, and its rules.
+  std::string FProbedDir;
+  NameRules FProbedRules = NameRules::Posix;
 };
 
 }  // namespace brimsel
