@@ -129,6 +129,21 @@ std::string TTextCodec::DecodeEightBit(std::string_view bytes) {
   return Windows1252ToUtf8(bytes);
 }
 
+std::string TTextCodec::DecodeEightBit(std::string_view bytes, bool cut) {
+  const std::size_t tail = cut ? IncompleteUtf8Tail(bytes) : 0;
+  if (tail == 0) return DecodeEightBit(bytes);
+  const std::string_view kept = bytes.substr(0, bytes.size() - tail);
+  bool high = tail >= 2;
+  for (const char c : kept) high = high || static_cast<unsigned char>(c) >= 0x80;
+  if (high && IsValidUtf8(kept)) return std::string(kept);
+  return Windows1252ToUtf8(bytes);
+}
+
+std::string TTextCodec::DecodeUtf8(std::string_view bytes, bool cut) {
+  if (cut) bytes.remove_suffix(IncompleteUtf8Tail(bytes));
+  return SanitizeUtf8(bytes);
+}
+
 std::string TTextCodec::SanitizeUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());

@@ -14,6 +14,14 @@ class TTextCodec {
   // valid UTF-8 holding a byte of 0x80 or more is kept as UTF-8 (many Linux taggers write it
   // there); anything else is Windows-1252 byte by byte, its five undefined bytes giving U+FFFD.
   static std::string DecodeEightBit(std::string_view bytes);
+  // The same for 8-bit text cut off by the end of its field (`cut`): when the text is valid
+  // UTF-8 except for a character the cut split at its end, it is read as UTF-8 without that
+  // character, provided it holds a multi-byte character or the split one kept two bytes or
+  // more (a lone Windows-1252 letter like "é" at the end stays Windows-1252).
+  static std::string DecodeEightBit(std::string_view bytes, bool cut);
+  // Text declared as UTF-8 whose end may be cut (`cut`): a character the cut split is dropped,
+  // then every malformed sequence becomes U+FFFD.
+  static std::string DecodeUtf8(std::string_view bytes, bool cut);
   // Windows-1252 byte by byte to UTF-8; 0x81, 0x8D, 0x8F, 0x90 and 0x9D give U+FFFD.
   static std::string Windows1252ToUtf8(std::string_view bytes);
   // Text declared as UTF-8 (ID3v2 encoding 3): every malformed sequence becomes U+FFFD.
