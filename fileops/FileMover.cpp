@@ -2,6 +2,7 @@
 
 #include "platform/FdIo.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <string.h>
@@ -11,11 +12,13 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <random>
 #include <span>
 #include <vector>
 
 #include "platform/ReadOnlyFile.h"
+#include "platform/TextCodec.h"
 #include "platform/UniqueFd.h"
 
 namespace brimsel {
@@ -247,6 +250,47 @@ TFileMover::Status TFileMover::MoveNoReplace(const std::string& from, const std:
   }
   SyncFolder(ParentOf(from));
   return Status::Done;
+}
+
+bool TFileMover::IsCaseOnlyRename(const std::string& from, const std::string& to) {
+  const std::string folder = ParentOf(from);
+  const std::string fromName = NameOf(from);
+  const std::string toName = NameOf(to);
+  if (ParentOf(to) != folder || fromName == toName ||
+      !TTextCodec::EqualIgnoringCase(fromName, toName)) {
+    return false;
+  }
+  struct stat info {};
+  if (::lstat(to.c_str(), &info) != 0) return false;
+  const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.c_str()), &::closedir);
+  if (listing == nullptr) return false;
+  bool listsFrom = false;
+  while (const dirent* entry = ::readdir(listing.get())) {
+    if (toName == entry->d_name) return false;  // a second file (or link) of that exact name
+    listsFrom = listsFrom || fromName == entry->d_name;
+  }
+  return listsFrom;
+}
+
+TFileMover::Status TFileMover::RenameCaseOnly(const std::string& from, const std::string& to,
+                                              std::string& reason) {
+  const std::string folder = ParentOf(from);
+  for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
+    const std::string temporary = folder + "/.brimsel-" + RandomTag() + ".case";
+    const Status first = RenameNoReplace(from, temporary, reason);
+    if (first == Status::Occupied) continue;
+    if (first != Status::Done) return first;
+    const Status second = RenameNoReplace(temporary, to, reason);
+    if (second == Status::Done) {
+      SyncFolder(folder);
+      return Status::Done;
+    }
+    std::string ignored;
+    RenameNoReplace(temporary, from, ignored);
+    return second;
+  }
+  reason = "no free temporary name in " + folder;
+  return Status::Failed;
 }
 
 bool TFileMover::Identify(const std::string& path, FileIdentity& identity) {

@@ -37,6 +37,16 @@ class TFileMover {
   // Never returns CrossDevice.
   static Status MoveNoReplace(const std::string& from, const std::string& to, std::string& reason);
 
+  // Whether `to` is another spelling of `from` that differs only in letter case, in the same
+  // folder, on a volume that ignores case: the folder lists `from` and no entry named exactly
+  // `to`, yet `to` names something there. (Some FUSE volumes give each spelling its own inode
+  // number, so the listing decides rather than the identity.)
+  static bool IsCaseOnlyRename(const std::string& from, const std::string& to);
+  // Gives `from` the spelling `to` on a volume that ignores case, through a hidden temporary
+  // name in the same folder (a direct rename to a name the volume takes for the same one changes
+  // nothing). Never replaces a file; when the second step fails the old name comes back.
+  static Status RenameCaseOnly(const std::string& from, const std::string& to, std::string& reason);
+
   // The identity of what `path` names itself (a link is not followed); false when nothing.
   static bool Identify(const std::string& path, FileIdentity& identity);
   // Creates `path` and any missing folders above it with the given permission bits; true when
