@@ -29,12 +29,19 @@ class TFileMover {
   // Renames within one file system, never replacing a file at `to`.
   static Status RenameNoReplace(const std::string& from, const std::string& to,
                                 std::string& reason);
+  // The target a symbolic link with target `target` needs in `toFolder` to lead where it led in
+  // `fromFolder`: an absolute target stays; a relative one is taken from the new folder through
+  // the old one (both resolved, so ".." steps are real), "name/.." pairs folded away.
+  static std::string RetargetLink(const std::string& target, const std::string& fromFolder,
+                                  const std::string& toFolder);
   // Copies the regular file `from` to the new name `to` through a hidden temporary file in the
   // destination folder, flushed to disk and carrying the source's permission bits and times
-  // before it takes the final name. Never returns CrossDevice.
+  // before it takes the final name. A symbolic link is copied as a link to the same file (its
+  // target retargeted for the new folder). Never returns CrossDevice.
   static Status CopyNoReplace(const std::string& from, const std::string& to, std::string& reason);
   // Renames; across file systems copies, then removes the source once the copy is on disk.
-  // Never returns CrossDevice.
+  // A symbolic link that changes folder is made anew at `to` with its target retargeted (so
+  // that it still leads to its file), then the old link goes. Never returns CrossDevice.
   static Status MoveNoReplace(const std::string& from, const std::string& to, std::string& reason);
 
   // Whether `to` is another spelling of `from` that differs only in letter case, in the same

@@ -205,10 +205,12 @@ FileOpResult TFileOperation::State::Transfer(const std::string& source,
                                            : TFileMover::MoveNoReplace(source, candidate, reason);
     switch (status) {
       case TFileMover::Status::Done:
-        // A move within one file system is a rename: the file keeps its device and inode.
+        // A move within one file system is a rename: the file keeps its device and inode (a
+        // link that changes folder is made anew, so it is looked at).
         if (!Record(copy ? JournalStep::Kind::Copy : JournalStep::Kind::Move, source, candidate, {},
-                    !copy && target.Identity.Device == from.Identity.Device ? &from.Identity
-                                                                            : nullptr)) {
+                    !copy && !from.Link && target.Identity.Device == from.Identity.Device
+                        ? &from.Identity
+                        : nullptr)) {
           warning = "not recorded in the journal";
         }
         // Done, but the journal could not take the step: say so, since undo will not know it.
