@@ -375,6 +375,29 @@ TEST_F(JournalTest, LinksKeepPointingAtTheirFile) {
   }
 }
 
+// On a volume that minds letter case, another spelling is another name: no case-only rename.
+TEST(CaseOnlyRenameTest, OnlyASpellingTheFolderDoesNotListIsOne) {
+  test::TTempDir dir;
+  const std::string a = dir.Write("m/artist.mp3", "a");
+  const std::string b = dir.Write("m/other.mp3", "b");
+  dir.Write("m/Twin.mp3", "t");
+  ASSERT_EQ(::link(dir.Write("m/twin.mp3", "t2").c_str(), (dir / "m/TWIN.mp3").c_str()), 0);
+  EXPECT_FALSE(TFileMover::IsCaseOnlyRename(a, dir / "m/Artist.mp3"));  // does not resolve
+  EXPECT_FALSE(TFileMover::IsCaseOnlyRename(dir / "m/Twin.mp3", dir / "m/twin.mp3"));
+  EXPECT_FALSE(TFileMover::IsCaseOnlyRename(dir / "m/twin.mp3", dir / "m/TWIN.mp3"));  // link
+  EXPECT_FALSE(TFileMover::IsCaseOnlyRename(a, b));
+  EXPECT_FALSE(TFileMover::IsCaseOnlyRename(a, a));
+  // The rename through a temporary name works on any volume and never replaces a file.
+  std::string reason;
+  EXPECT_EQ(TFileMover::RenameCaseOnly(a, dir / "m/ARTIST.mp3", reason), TFileMover::Status::Done);
+  EXPECT_EQ(TFileMover::RenameCaseOnly(dir / "m/ARTIST.mp3", b, reason),
+            TFileMover::Status::Occupied);
+  EXPECT_TRUE(std::filesystem::exists(dir / "m/ARTIST.mp3"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "m"),
+                          std::filesystem::directory_iterator()),
+            5);  // no temporary name left behind
+}
+
 TEST(RetargetLinkTest, RelativeTargetsAreTakenFromTheNewFolder) {
   test::TTempDir dir;
   const std::string top = dir.Path().string();

@@ -63,6 +63,33 @@ TEST(TextCodecTest, CutEightBitTextDropsTheCutCharacter) {
   EXPECT_EQ(TTextCodec::DecodeUtf8("ab\xC3", false), "ab\xEF\xBF\xBD");
 }
 
+TEST(TextCodecTest, EqualIgnoringCaseFoldsLettersOnly) {
+  struct Case {
+    std::string a;
+    std::string b;
+    bool equal;
+  };
+  const std::vector<Case> cases = {
+      {"artist - title.mp3", "Artist - Title.MP3", true},
+      {"\xC3\xA9"
+       "cole",
+       "\xC3\x89"
+       "COLE",
+       true},                                                                          // é É
+      {"\xD0\xBA\xD0\xB8\xD0\xBD\xD0\xBE", "\xD0\x9A\xD0\x98\xD0\x9D\xD0\x9E", true},  // кино
+      {"\xCE\xB1", "\xCE\x91", true},                                                  // α Α
+      {"\xC5\x82", "\xC5\x81", true},                                                  // ł Ł
+      {"a", "b", false},
+      {"ab", "a", false},
+      {"[", "{", false},                // no letters
+      {"\xD7", "\xF7", false},          // malformed bytes: exact
+      {"\xC3\x97", "\xC3\xB7", false},  // × ÷
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TTextCodec::EqualIgnoringCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
+  }
+}
+
 TEST(TextCodecTest, Windows1252MapsEveryByte) {
   std::string all;
   for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
