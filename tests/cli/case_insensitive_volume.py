@@ -138,6 +138,16 @@ def main():
             # The case-only rename, then its undo.
             with open(os.path.join(music, "artist - title.mp3"), "wb") as f:
                 f.write(mp3("Title", "Artist"))
+            code, out, err = run(["rename", "--json", "-n", music], env)
+            lines = [json.loads(line) for line in out.splitlines()]
+            check(code == 0 and lines and lines[0]["action"] == "move" and
+                  lines[0]["destination"].endswith("/Artist - Title.mp3"),
+                  f"a dry run plans the case-only rename: {out.strip()}")
+            code, out, err = run(["rename", "--json", "-k", music], env)
+            lines = [json.loads(line) for line in out.splitlines()]
+            check(code == 0 and lines and lines[0]["action"] == "unchanged" and
+                  listing(music) == ["artist - title.mp3"],
+                  f"a copy to another case of its own name is no copy: {out.strip()}")
             code, out, err = run(["rename", "--json", music], env)
             lines = [json.loads(line) for line in out.splitlines()]
             check(code == 0 and lines and lines[0]["action"] == "move",
