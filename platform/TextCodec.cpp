@@ -67,6 +67,7 @@ std::size_t Utf8SequenceLength(std::string_view bytes) {
 // Simple case folding (to lower case) of one code point, for the scripts users meet most.
 char32_t FoldCase(char32_t c) {
   if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 0x20;
+  if (c == 0x178) return 0xFF;  // Ÿ
   if (c >= 0x100 && c <= 0x17F) {
     // Latin Extended-A pairs capital and small letters; two runs start on an odd code.
     const bool oddRun = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);

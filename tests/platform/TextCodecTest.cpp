@@ -79,6 +79,8 @@ TEST(TextCodecTest, EqualIgnoringCaseFoldsLettersOnly) {
       {"\xD0\xBA\xD0\xB8\xD0\xBD\xD0\xBE", "\xD0\x9A\xD0\x98\xD0\x9D\xD0\x9E", true},  // кино
       {"\xCE\xB1", "\xCE\x91", true},                                                  // α Α
       {"\xC5\x82", "\xC5\x81", true},                                                  // ł Ł
+      {"\xC5\xB8", "\xC3\xBF", true},                                                  // Ÿ ÿ
+      {"\xC5\xB8", "\xC5\xB9", false},                                                 // Ÿ Ź
       {"a", "b", false},
       {"ab", "a", false},
       {"[", "{", false},                // no letters
