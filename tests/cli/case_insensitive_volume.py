@@ -79,10 +79,12 @@ class Volume:
         if loop.returncode != 0:
             return False
         self.loop = loop.stdout.strip()
-        if subprocess.run(["mkfs.exfat", self.loop], capture_output=True).returncode != 0:
-            return False
-        if subprocess.run(["mount.exfat-fuse", self.loop, self.mount],
-                          capture_output=True, timeout=30).returncode != 0:
+        if subprocess.run(["mkfs.exfat", self.loop], capture_output=True).returncode != 0 or \
+                subprocess.run(["mount.exfat-fuse", self.loop, self.mount],
+                               capture_output=True, timeout=30).returncode != 0:
+            # __exit__ does not run for a volume that never mounted: detach here.
+            subprocess.run(["losetup", "-d", self.loop], capture_output=True)
+            self.loop = None
             return False
         self.mounted, self.kind = True, "exfat-fuse"
         return True
