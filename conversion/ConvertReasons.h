@@ -11,7 +11,6 @@ enum class ConvertReason {
   EmptyPath,
   NoCurrentFolder,
   NoSuchFile,
-  NotRegularFile,
   PermissionDenied,
   EmptyFile,
   TooShort,
@@ -31,11 +30,10 @@ struct ConvertReasonText {
   std::string_view Text;
 };
 
-inline constexpr std::array<ConvertReasonText, 16> ConvertReasonTexts = {{
+inline constexpr std::array<ConvertReasonText, 15> ConvertReasonTexts = {{
     {ConvertReason::EmptyPath, "empty path"},
     {ConvertReason::NoCurrentFolder, "no current folder"},
     {ConvertReason::NoSuchFile, "no such file"},
-    {ConvertReason::NotRegularFile, "not a regular file"},
     {ConvertReason::PermissionDenied, "permission denied: the file may not be read"},
     {ConvertReason::EmptyFile, "the file is empty"},
     {ConvertReason::TooShort, "the file is too short to hold an MPEG audio stream"},
