@@ -131,6 +131,7 @@ int TRenameCommand::Run() {
   options.KeepOriginal = FSettings.KeepOriginal;
   options.Pattern = FSettings.Pattern;
   options.TargetRoot = FSettings.TargetRoot;
+  options.Names = FSettings.Names;
   TBatchPlanner planner(list, std::move(options), FSettings.Jobs);
   planner.Run([&](std::size_t index, const ConvertPlan& plan) {
     ConvertResult result;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "conversion/NamePattern.h"
+#include "conversion/NameRules.h"
 
 namespace brimsel {
 
@@ -19,6 +20,7 @@ struct RenameSettings {
   unsigned Jobs = 0;       // 0: one thread per core
   std::shared_ptr<const TNamePattern> Pattern;  // none: the default "%artist% - %title%"
   std::string TargetRoot;  // --to: where the pattern's path starts; empty: each file's folder
+  NameChoice Names = NameChoice::Auto;  // --names
   std::vector<std::string> Paths;
 };
 

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdio>
 #include <exception>
+#include <map>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -80,6 +81,17 @@ int Main(int argc, char** argv) {
           "When the destination exists: skip, overwrite (the old file goes to the "
           "trash), number (\"name (2).ext\") or ask. Default: ask on a terminal, else skip")
       ->check(CLI::IsMember({"skip", "overwrite", "number", "ask"}));
+  std::map<std::string, brimsel::NameChoice> nameChoices;
+  for (const auto& entry : brimsel::NameChoiceWords) {
+    nameChoices.emplace(std::string(entry.Word), entry.Choice);
+  }
+  renameCommand
+      ->add_option("--names", rename.Names,
+                   "Name rules: posix, windows (no trailing dot or blank, no device names "
+                   "like CON), or auto: windows on FAT, exFAT, NTFS and SMB volumes. "
+                   "Default: auto")
+      ->transform(CLI::CheckedTransformer(nameChoices))
+      ->type_name("auto|posix|windows");
   renameCommand->add_flag("-r,--recursive", rename.Recursive,
                           "Descend into the sub-folders of each folder");
   rename.Jobs = std::thread::hardware_concurrency();

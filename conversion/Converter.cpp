@@ -1,20 +1,24 @@
 #include "conversion/Converter.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 
+#include "conversion/ConvertReasons.h"
 #include "conversion/DestinationName.h"
 #include "conversion/TagFields.h"
+#include "platform/FileSystemProbe.h"
 #include "platform/PathText.h"
 
 namespace brimsel {
 
 namespace {
 
-bool IsRegularFile(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+std::string Text(ConvertReason reason) {
+  return std::string(TextOf(reason));
 }
 
 // The pattern of options that name none: the default one, made once.
@@ -23,12 +27,29 @@ const TNamePattern& DefaultPattern() {
   return pattern;
 }
 
+// Why a file the readers could not load was not loaded: the readers only say no, so the file
+// is looked at anew.
+ConvertReason UnreadableReason(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    return errno == EACCES ? ConvertReason::PermissionDenied : ConvertReason::NoSuchFile;
+  }
+  // A folder or a device is no file to rename.
+  if (!S_ISREG(info.st_mode)) return ConvertReason::NoSuchFile;
+  if (::faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) != 0 && errno == EACCES) {
+    return ConvertReason::PermissionDenied;
+  }
+  if (info.st_size == 0) return ConvertReason::EmptyFile;
+  if (info.st_size < TMPEGaudio::ShortestCheckedSize) return ConvertReason::TooShort;
+  return ConvertReason::CannotRead;
+}
+
 }  // namespace
 
 std::string TConverter::ReadFields(const std::string& path) {
   FFields.Clear();
   FFields[NameField::FileName] = FileNameField(path);
-  if (!FTagV2.LoadFromFile(path)) return "cannot read the ID3v2 tag";
+  if (!FTagV2.LoadFromFile(path)) return Text(ConvertReason::CannotReadID3v2);
   // The ID3v2 tag decides by its presence alone; ID3v1 is read only without one.
   if (FTagV2.Present()) {
     FillFieldsFromID3v2(FTagV2, FFields);
@@ -38,17 +59,49 @@ std::string TConverter::ReadFields(const std::string& path) {
     FillFieldsFromID3v1(FTagV1, FFields);
     return {};
   }
-  return "no ID3 tag";
+  return Text(ConvertReason::NoTag);
+}
+
+NameRules TConverter::RulesFor(const ConvertOptions& options) {
+  switch (options.Names) {
+    case NameChoice::Posix:
+      return NameRules::Posix;
+    case NameChoice::Windows:
+      return NameRules::Windows;
+    case NameChoice::Auto:
+      break;
+  }
+  // The names land under the target root when there is one, else in the file's own folder.
+  const std::string& destination =
+      options.TargetRoot.empty() ? options.CurrentDir : options.TargetRoot;
+  if (destination != FProbedDir) {
+    FileSystemInfo volume;
+    FProbedRules = ProbeFileSystem(destination, volume) &&
+                           FollowsWindowsRules(volume.Type, volume.Source)
+                       ? NameRules::Windows
+                       : NameRules::Posix;
+    FProbedDir = destination;
+  }
+  return FProbedRules;
 }
 
 std::string TConverter::ReadTags(const std::string& path) {
   FFields.Clear();
-  if (path.empty()) return "empty path";
+  if (path.empty()) return Text(ConvertReason::EmptyPath);
   const TFileReadCache::Scope shared(FCache, path);
-  if (!shared.Opened() && !IsRegularFile(path)) return "no such file";
-  if (!FAudio.LoadFromFile(path)) return "cannot read the file";
-  if (!FAudio.StreamValid()) return "no valid MPEG audio stream";
+  if (!shared.Opened()) return Text(UnreadableReason(path));
+  if (!FAudio.LoadFromFile(path)) return Text(UnreadableReason(path));
+  if (!FAudio.StreamValid()) return Text(ConvertReason::NoStream);
   return ReadFields(path);
+}
+
+std::string TConverter::NoNameReason(const std::string& path) {
+  if (!FTagV2.Present()) return Text(ConvertReason::ID3v1NoTitleOrArtist);
+  // The reason says when an ID3v1 tag would have named the file.
+  const bool v1Named = FTagV1.LoadFromFile(path) && FTagV1.Present() &&
+                       (!FieldValue(FTagV1.Title()).empty() || !FieldValue(FTagV1.Artist()).empty());
+  return Text(v1Named ? ConvertReason::ID3v2NoTitleOrArtistID3v1Unused
+                      : ConvertReason::ID3v2NoTitleOrArtist);
 }
 
 ConvertPlan TConverter::Plan(const std::string& path, const ConvertOptions& options) {
@@ -59,7 +112,7 @@ ConvertPlan TConverter::Plan(const std::string& path, const ConvertOptions& opti
   plan.KeepOriginal = options.KeepOriginal;
   if (options.CurrentDir.empty()) {
     FFields.Clear();
-    plan.Reason = "no current folder";
+    plan.Reason = Text(ConvertReason::NoCurrentFolder);
     return plan;
   }
   const TNamePattern& pattern = options.Pattern ? *options.Pattern : DefaultPattern();
@@ -70,23 +123,25 @@ ConvertPlan TConverter::Plan(const std::string& path, const ConvertOptions& opti
   if (!plan.Reason.empty()) return plan;
   // The default name needs a title or an artist; another pattern needs only a name.
   if (pattern.IsDefault() && Title().empty() && Artist().empty()) {
-    plan.Reason = "the tag has neither title nor artist";
+    plan.Reason = NoNameReason(path);
     return plan;
   }
-  plan.Genre = Genre();
+  const NameRules rules = RulesFor(options);
+  // A genre that the rules leave empty (dots and blanks under Windows) is no genre either.
+  plan.Genre = SafeNameComponent(Genre(), rules);
 
   FTargetDir = options.TargetRoot.empty() ? options.CurrentDir : options.TargetRoot;
   if (options.GenreFolders && !plan.Genre.empty()) {
     plan.GenreDir = JoinPath(FTargetDir, plan.Genre);
     FTargetDir = plan.GenreDir;
   }
-  std::vector<std::string> levels = pattern.Expand(FFields, extension);
+  std::vector<std::string> levels = pattern.Expand(FFields, extension, rules);
   const std::string name = std::move(levels.back());
   levels.pop_back();
   if (name.empty()) {
-    plan.Reason = pattern.IsDefault() || extension.size() >= MaxNameBytes
-                      ? "the extension leaves no room for a name"
-                      : "the pattern gives the file an empty name";
+    plan.Reason = Text(pattern.IsDefault() || extension.size() >= MaxNameBytes
+                           ? ConvertReason::NoRoomForName
+                           : ConvertReason::PatternEmptyName);
     return plan;
   }
   for (const std::string& level : levels) {
@@ -109,7 +164,7 @@ ConvertResult TConverter::Apply(const ConvertPlan& plan, TFileOperation& operati
   }
   if (plan.Source == plan.Destination) {
     result.Action = ConvertAction::Unchanged;
-    result.Reason = "already named after its tags";
+    result.Reason = Text(ConvertReason::AlreadyNamed);
     return result;
   }
   std::string reason;
@@ -137,7 +192,7 @@ ConvertResult TConverter::Apply(const ConvertPlan& plan, TFileOperation& operati
     case FileOpOutcome::Skipped:
       // Another spelling of the source's own name (a link, "a//b") is no conflict either.
       result.Action = done.SourceItself ? ConvertAction::Unchanged : ConvertAction::Skipped;
-      if (done.SourceItself) result.Reason = "already named after its tags";
+      if (done.SourceItself) result.Reason = Text(ConvertReason::AlreadyNamed);
       break;
     case FileOpOutcome::Failed:
       result.Action = ConvertAction::Failed;

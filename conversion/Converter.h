@@ -6,6 +6,7 @@
 
 #include "conversion/NameFields.h"
 #include "conversion/NamePattern.h"
+#include "conversion/NameRules.h"
 #include "fileops/FileOperation.h"
 #include "mpeg/MPEGaudio.h"
 #include "platform/FileReadCache.h"
@@ -24,6 +25,7 @@ struct ConvertOptions {
   std::shared_ptr<const TNamePattern> Pattern;
   // Where the pattern's path starts; empty means at CurrentDir.
   std::string TargetRoot;
+  NameChoice Names = NameChoice::Auto;  // whose name rules the new names meet
 };
 
 enum class ConvertAction { Moved, Copied, Unchanged, Skipped, Failed };
@@ -78,6 +80,10 @@ class TConverter {
  private:
   // Checks the stream, then fills FFields from the file's tags; returns a reason when it cannot.
   std::string ReadTags(const std::string& path);
+  // Why a file whose tags were read gives neither title nor artist.
+  std::string NoNameReason(const std::string& path);
+  // The name rules of the destination folder: the option's, or its file system's for Auto.
+  NameRules RulesFor(const ConvertOptions& options);
 
   // One open and a few block reads serve every reader of the file being planned.
   TFileReadCache FCache;
@@ -86,6 +92,9 @@ class TConverter {
   TID3v2 FTagV2;
   NameFields FFields;
   std::string FTargetDir;
+  // The folder whose file system was looked at last, and its rules.
+  std::string FProbedDir;
+  NameRules FProbedRules = NameRules::Posix;
 };
 
 }  // namespace brimsel

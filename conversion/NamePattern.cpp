@@ -202,8 +202,8 @@ bool TNamePattern::Parse(std::string_view text, PatternError& error) {
   return true;
 }
 
-std::vector<std::string> TNamePattern::Expand(const NameFields& fields,
-                                              std::string_view extension) const {
+std::vector<std::string> TNamePattern::Expand(const NameFields& fields, std::string_view extension,
+                                              NameRules rules) const {
   Expansion expansion;
   ExpandNodes(FNodes, fields, expansion);
   std::vector<std::string> path;
@@ -211,6 +211,8 @@ std::vector<std::string> TNamePattern::Expand(const NameFields& fields,
   for (std::size_t k = 0; k + 1 < expansion.Levels.size(); ++k) {
     std::string folder = NameComponent(expansion.Levels[k], MaxNameBytes);
     if (folder.empty() || IsDotsOnly(folder)) continue;
+    folder = SafeNameComponent(folder, rules);
+    if (folder.empty()) continue;
     path.push_back(std::move(folder));
   }
   const std::string ext(extension);
@@ -218,14 +220,16 @@ std::vector<std::string> TNamePattern::Expand(const NameFields& fields,
     // The default pattern keeps the name rules it has always had: an empty artist or title
     // still leaves " - " in the name, and a name that is too long gives up the title's end
     // first, then the artist's, but never the separator.
-    path.push_back(MakeFileName(fields[NameField::Artist], fields[NameField::Title], ext));
+    path.push_back(SafeNameComponent(
+        MakeFileName(fields[NameField::Artist], fields[NameField::Title], ext), rules, ext));
     return path;
   }
   std::string stem;
   if (ext.size() < MaxNameBytes) {
     stem = NameComponent(expansion.Levels.back(), MaxNameBytes - ext.size());
   }
-  path.push_back(stem.empty() || IsDotsOnly(stem) ? std::string() : stem + ext);
+  path.push_back(stem.empty() || IsDotsOnly(stem) ? std::string()
+                                                  : SafeNameComponent(stem + ext, rules, ext));
   return path;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "conversion/NameFields.h"
+#include "conversion/NameRules.h"
 
 namespace brimsel {
 
@@ -35,10 +36,12 @@ class TNamePattern {
   bool IsDefault() const { return FText == DefaultText; }
 
   // The path that the pattern gives a file: its folder levels, then its file name with
-  // `extension` appended. Every level is cleaned, made safe and shortened on its own; a folder
-  // level left empty or made only of dots is dropped. The file name is empty when the pattern
-  // leaves nothing usable for it (the result then still holds it, as the last element).
-  std::vector<std::string> Expand(const NameFields& fields, std::string_view extension) const;
+  // `extension` appended. Every level is cleaned, made safe under `rules` and shortened on its
+  // own; a folder level left empty or made only of dots is dropped. The file name is empty when
+  // the pattern leaves nothing usable for it (the result then still holds it, as the last
+  // element).
+  std::vector<std::string> Expand(const NameFields& fields, std::string_view extension,
+                                  NameRules rules = NameRules::Posix) const;
 
   // The node of a parsed pattern; public only so that the parser's helpers can build it.
   struct Node {

@@ -1,6 +1,7 @@
 #include "conversion/TagFields.h"
 
 #include "conversion/DestinationName.h"
+#include "conversion/NameRules.h"
 #include "conversion/U_Funcoes.h"
 #include "platform/TextCodec.h"
 
@@ -35,7 +36,7 @@ void SplitNumber(std::string_view text, std::string& number, std::string& total)
 }  // namespace
 
 std::string FieldValue(std::string_view value) {
-  return CleanFileName(CutAtNul(value));
+  return BlankControls(CleanFileName(CutAtNul(value)));
 }
 
 std::string GenreFieldValue(std::string_view genre) {

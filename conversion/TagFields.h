@@ -9,7 +9,8 @@
 
 namespace brimsel {
 
-// A tag value as it may stand in a name: cut at its first NUL, forbidden characters blanked.
+// A tag value as it may stand in a name: cut at its first NUL, forbidden characters and
+// control characters blanked.
 std::string FieldValue(std::string_view value);
 
 // A genre as the genre folder names it: cleaned, trimmed of control characters and blanks,

@@ -2,6 +2,7 @@
 
 #include "platform/FdIo.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <string.h>
@@ -11,11 +12,14 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <random>
 #include <span>
 #include <vector>
 
 #include "platform/ReadOnlyFile.h"
+#include "platform/TextCodec.h"
 #include "platform/UniqueFd.h"
 
 namespace brimsel {
@@ -118,7 +122,72 @@ bool MetadataRefused(int error) {
   return error == EPERM || error == EOPNOTSUPP;
 }
 
+// The target of the symbolic link `path`; false when it is none.
+bool ReadLinkTarget(const std::string& path, std::string& target) {
+  std::array<char, 4096> buffer{};
+  const ssize_t length = ::readlink(path.c_str(), buffer.data(), buffer.size());
+  if (length < 0 || static_cast<std::size_t>(length) >= buffer.size()) return false;
+  target.assign(buffer.data(), static_cast<std::size_t>(length));
+  return true;
+}
+
+bool IsLink(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+// Makes a new link at `to` that leads where the link `from` leads; never replaces a file.
+TFileMover::Status MakeLinkLike(const std::string& from, const std::string& to,
+                                std::string& reason) {
+  std::string target;
+  if (!ReadLinkTarget(from, target)) {
+    reason = TFileMover::Reason(errno, from);
+    return TFileMover::Status::Failed;
+  }
+  const std::string retargeted =
+      TFileMover::RetargetLink(target, TFileMover::ParentOf(from), TFileMover::ParentOf(to));
+  if (::symlink(retargeted.c_str(), to.c_str()) == 0) return TFileMover::Status::Done;
+  if (errno == EEXIST) return TFileMover::Status::Occupied;
+  reason = TFileMover::Reason(errno, TFileMover::ParentOf(to));
+  return TFileMover::Status::Failed;
+}
+
 }  // namespace
+
+std::string TFileMover::RetargetLink(const std::string& target, const std::string& fromFolder,
+                                     const std::string& toFolder) {
+  namespace fs = std::filesystem;
+  if (target.empty() || target.front() == '/') return target;
+  std::error_code error;
+  const fs::path from = fs::canonical(fromFolder, error);
+  if (error) return target;
+  const fs::path to = fs::canonical(toFolder, error);
+  if (error) return target;
+  if (from == to) return target;
+  std::vector<std::string> parts;
+  // How many folder names at the end of `parts` belong to the way from the new folder to the
+  // old one: resolved folders, so a step up right after one cancels it.
+  std::size_t realNames = 0;
+  for (const fs::path& part : from.lexically_relative(to)) {
+    if (part == ".") continue;
+    parts.push_back(part.string());
+    realNames = part == ".." ? 0 : realNames + 1;
+  }
+  for (const fs::path& part : fs::path(target)) {
+    const std::string word = part.string();
+    if (word == "." || word.empty()) continue;
+    if (word == ".." && realNames > 0) {
+      parts.pop_back();
+      --realNames;
+      continue;
+    }
+    parts.push_back(word);
+    realNames = 0;
+  }
+  std::string result;
+  for (const std::string& part : parts) result += (result.empty() ? "" : "/") + part;
+  return result.empty() ? "." : result;
+}
 
 TFileMover::Status TFileMover::RenameNoReplace(const std::string& from, const std::string& to,
                                                std::string& reason) {
@@ -151,6 +220,7 @@ TFileMover::Status TFileMover::RenameNoReplace(const std::string& from, const st
 
 TFileMover::Status TFileMover::CopyNoReplace(const std::string& from, const std::string& to,
                                              std::string& reason) {
+  if (IsLink(from)) return MakeLinkLike(from, to, reason);
   struct stat source {};
   if (::stat(from.c_str(), &source) != 0) {
     reason = errno == ENOENT ? "source is missing" : Reason(errno, from);
@@ -225,6 +295,19 @@ TFileMover::Status TFileMover::CopyNoReplace(const std::string& from, const std:
 
 TFileMover::Status TFileMover::MoveNoReplace(const std::string& from, const std::string& to,
                                              std::string& reason) {
+  // A link taken to another folder would lead elsewhere: a new link takes its place.
+  if (ParentOf(from) != ParentOf(to) && IsLink(from)) {
+    const Status made = MakeLinkLike(from, to, reason);
+    if (made != Status::Done) return made;
+    if (::unlink(from.c_str()) != 0) {
+      const int error = errno;
+      ::unlink(to.c_str());
+      reason = "cannot remove the source: " + Reason(error, ParentOf(from));
+      return Status::Failed;
+    }
+    SyncFolder(ParentOf(to));
+    return Status::Done;
+  }
   // A rename within one file system is atomic: after any crash the file has its old name or its
   // new one, so it is not flushed file by file (the file system commits it within seconds).
   const Status renamed = RenameNoReplace(from, to, reason);
@@ -247,6 +330,47 @@ TFileMover::Status TFileMover::MoveNoReplace(const std::string& from, const std:
   }
   SyncFolder(ParentOf(from));
   return Status::Done;
+}
+
+bool TFileMover::IsCaseOnlyRename(const std::string& from, const std::string& to) {
+  const std::string folder = ParentOf(from);
+  const std::string fromName = NameOf(from);
+  const std::string toName = NameOf(to);
+  if (ParentOf(to) != folder || fromName == toName ||
+      !TTextCodec::EqualIgnoringCase(fromName, toName)) {
+    return false;
+  }
+  struct stat info {};
+  if (::lstat(to.c_str(), &info) != 0) return false;
+  const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.c_str()), &::closedir);
+  if (listing == nullptr) return false;
+  bool listsFrom = false;
+  while (const dirent* entry = ::readdir(listing.get())) {
+    if (toName == entry->d_name) return false;  // a second file (or link) of that exact name
+    listsFrom = listsFrom || fromName == entry->d_name;
+  }
+  return listsFrom;
+}
+
+TFileMover::Status TFileMover::RenameCaseOnly(const std::string& from, const std::string& to,
+                                              std::string& reason) {
+  const std::string folder = ParentOf(from);
+  for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
+    const std::string temporary = folder + "/.brimsel-" + RandomTag() + ".case";
+    const Status first = RenameNoReplace(from, temporary, reason);
+    if (first == Status::Occupied) continue;
+    if (first != Status::Done) return first;
+    const Status second = RenameNoReplace(temporary, to, reason);
+    if (second == Status::Done) {
+      SyncFolder(folder);
+      return Status::Done;
+    }
+    std::string ignored;
+    RenameNoReplace(temporary, from, ignored);
+    return second;
+  }
+  reason = "no free temporary name in " + folder;
+  return Status::Failed;
 }
 
 bool TFileMover::Identify(const std::string& path, FileIdentity& identity) {

@@ -29,13 +29,30 @@ class TFileMover {
   // Renames within one file system, never replacing a file at `to`.
   static Status RenameNoReplace(const std::string& from, const std::string& to,
                                 std::string& reason);
+  // The target a symbolic link with target `target` needs in `toFolder` to lead where it led in
+  // `fromFolder`: an absolute target stays; a relative one is taken from the new folder through
+  // the old one (both resolved, so ".." steps are real), "name/.." pairs folded away.
+  static std::string RetargetLink(const std::string& target, const std::string& fromFolder,
+                                  const std::string& toFolder);
   // Copies the regular file `from` to the new name `to` through a hidden temporary file in the
   // destination folder, flushed to disk and carrying the source's permission bits and times
-  // before it takes the final name. Never returns CrossDevice.
+  // before it takes the final name. A symbolic link is copied as a link to the same file (its
+  // target retargeted for the new folder). Never returns CrossDevice.
   static Status CopyNoReplace(const std::string& from, const std::string& to, std::string& reason);
   // Renames; across file systems copies, then removes the source once the copy is on disk.
-  // Never returns CrossDevice.
+  // A symbolic link that changes folder is made anew at `to` with its target retargeted (so
+  // that it still leads to its file), then the old link goes. Never returns CrossDevice.
   static Status MoveNoReplace(const std::string& from, const std::string& to, std::string& reason);
+
+  // Whether `to` is another spelling of `from` that differs only in letter case, in the same
+  // folder, on a volume that ignores case: the folder lists `from` and no entry named exactly
+  // `to`, yet `to` names something there. (Some FUSE volumes give each spelling its own inode
+  // number, so the listing decides rather than the identity.)
+  static bool IsCaseOnlyRename(const std::string& from, const std::string& to);
+  // Gives `from` the spelling `to` on a volume that ignores case, through a hidden temporary
+  // name in the same folder (a direct rename to a name the volume takes for the same one changes
+  // nothing). Never replaces a file; when the second step fails the old name comes back.
+  static Status RenameCaseOnly(const std::string& from, const std::string& to, std::string& reason);
 
   // The identity of what `path` names itself (a link is not followed); false when nothing.
   static bool Identify(const std::string& path, FileIdentity& identity);

@@ -102,6 +102,29 @@ struct TFileOperation::State {
   }
 
   FileOpResult Transfer(const std::string& source, const std::string& destination, bool copy);
+
+  // A case-only rename: one step in the journal, as any move.
+  FileOpResult RenameCase(const std::string& source, const std::string& destination,
+                          const PathState& from, FileOpResult result) {
+    result.Destination = destination;
+    if (Settings.DryRun) {
+      View.Free(source);
+      View.Take(destination, false, from.Identity);
+      result.Outcome = FileOpOutcome::Done;
+      return result;
+    }
+    std::string reason;
+    if (TFileMover::RenameCaseOnly(source, destination, reason) != TFileMover::Status::Done) {
+      result.Outcome = FileOpOutcome::Failed;
+      result.Reason = reason.empty() ? "cannot change the letter case" : reason;
+      return result;
+    }
+    result.Outcome = FileOpOutcome::Done;
+    if (!Record(JournalStep::Kind::Move, source, destination)) {
+      result.Reason = "not recorded in the journal";
+    }
+    return result;
+  }
 };
 
 FileOpResult TFileOperation::State::Transfer(const std::string& source,
@@ -135,6 +158,15 @@ FileOpResult TFileOperation::State::Transfer(const std::string& source,
   for (;;) {
     result.Destination = candidate;
     const PathState at = View.Look(candidate);
+    // Another spelling of the source itself on a volume that ignores letter case: a move
+    // gives the file that spelling, a copy has nothing to do.
+    if (at.Present && TFileMover::IsCaseOnlyRename(source, candidate)) {
+      if (copy) {
+        result.SourceItself = true;
+        return stop(FileOpOutcome::Skipped, "destination is the source itself");
+      }
+      return RenameCase(source, candidate, from, result);
+    }
     if (at.Present) {
       // A second name of the source itself is no conflict to resolve: nothing may happen.
       if (at.Identity == from.Identity) {
@@ -173,10 +205,12 @@ FileOpResult TFileOperation::State::Transfer(const std::string& source,
                                            : TFileMover::MoveNoReplace(source, candidate, reason);
     switch (status) {
       case TFileMover::Status::Done:
-        // A move within one file system is a rename: the file keeps its device and inode.
+        // A move within one file system is a rename: the file keeps its device and inode (a
+        // link that changes folder is made anew, so it is looked at).
         if (!Record(copy ? JournalStep::Kind::Copy : JournalStep::Kind::Move, source, candidate, {},
-                    !copy && target.Identity.Device == from.Identity.Device ? &from.Identity
-                                                                            : nullptr)) {
+                    !copy && !from.Link && target.Identity.Device == from.Identity.Device
+                        ? &from.Identity
+                        : nullptr)) {
           warning = "not recorded in the journal";
         }
         // Done, but the journal could not take the step: say so, since undo will not know it.

@@ -201,11 +201,16 @@ UndoStepResult UndoStep(const JournalStep& step, TPathOverlay& view, bool dryRun
   const FileIdentity identity{step.Device, step.Inode, step.Size};
   switch (step.Action) {
     case JournalStep::Kind::Move:
-      if (!StillThere(view, step.Destination, step, reason) ||
-          !NameFree(view, step.Source, reason)) {
+      if (!StillThere(view, step.Destination, step, reason)) return result;
+      // A case-only rename goes back the same way, through a temporary name.
+      if (TFileMover::IsCaseOnlyRename(step.Destination, step.Source)) {
+        if (!dryRun && TFileMover::RenameCaseOnly(step.Destination, step.Source, reason) !=
+                           TFileMover::Status::Done) {
+          return result;
+        }
+      } else if (!NameFree(view, step.Source, reason)) {
         return result;
-      }
-      if (!dryRun) {
+      } else if (!dryRun) {
         const TFileMover::Status status =
             TFileMover::MoveNoReplace(step.Destination, step.Source, reason);
         if (status == TFileMover::Status::Occupied) reason = "the name is taken: " + step.Source;

@@ -46,6 +46,7 @@ PathState TPathOverlay::Look(const std::string& path) const {
   struct stat info {};
   if (::lstat(path.c_str(), &info) != 0) return state;
   state.Present = true;
+  state.Link = S_ISLNK(info.st_mode);
   state.Identity.Device = static_cast<std::uint64_t>(info.st_dev);
   state.Identity.Inode = static_cast<std::uint64_t>(info.st_ino);
   state.Identity.Size = S_ISDIR(info.st_mode) ? 0 : static_cast<std::int64_t>(info.st_size);
@@ -58,7 +59,7 @@ PathState TPathOverlay::Look(const std::string& path) const {
 }
 
 void TPathOverlay::Take(const std::string& path, bool folder, const FileIdentity& identity) {
-  FPlan[Key(path)] = PathState{true, folder, identity};
+  FPlan[Key(path)] = PathState{true, folder, false, identity};
 }
 
 void TPathOverlay::Free(const std::string& path) {

@@ -12,6 +12,7 @@ namespace brimsel {
 struct PathState {
   bool Present = false;  // something has the name (a dangling link counts)
   bool Folder = false;   // it is a folder, or a link to one
+  bool Link = false;     // it is a symbolic link
   FileIdentity Identity;
 };
 

@@ -14,6 +14,9 @@ namespace brimsel {
 class TMPEGaudio {
  public:
   static constexpr std::size_t SearchWindowSize = 3458;
+  // A file shorter than this may fail LoadFromFile without any read error, by design: the
+  // window that ends at its ID3v1 tag (128 bytes) does not fit into it.
+  static constexpr std::int64_t ShortestCheckedSize = SearchWindowSize + 128;
 
   TMPEGaudio() { Clear(); }
   virtual ~TMPEGaudio() = default;

@@ -64,7 +64,51 @@ std::size_t Utf8SequenceLength(std::string_view bytes) {
   return complete ? count : 0;
 }
 
+// Simple case folding (to lower case) of one code point, for the scripts users meet most.
+char32_t FoldCase(char32_t c) {
+  if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 0x20;
+  if (c == 0x178) return 0xFF;  // Ÿ
+  if (c >= 0x100 && c <= 0x17F) {
+    // Latin Extended-A pairs capital and small letters; two runs start on an odd code.
+    const bool oddRun = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
+    if (oddRun ? (c % 2 == 1) : (c % 2 == 0 && c != 0x138)) return c + 1;
+    return c;
+  }
+  if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return c + 0x20;  // Greek
+  if (c >= 0x410 && c <= 0x42F) return c + 0x20;                // Cyrillic
+  if (c >= 0x400 && c <= 0x40F) return c + 0x50;
+  return c;
+}
+
+// The code point at the start of `bytes` and its length; a malformed byte stands for itself
+// (above the range of code points, so it equals only itself).
+char32_t NextCode(std::string_view bytes, std::size_t& length) {
+  length = Utf8SequenceLength(bytes);
+  const auto b0 = static_cast<unsigned char>(bytes[0]);
+  if (length == 0) {
+    length = 1;
+    return 0x110000 + b0;
+  }
+  if (length == 1) return b0;
+  char32_t code = b0 & (0xFF >> (length + 1));
+  for (std::size_t i = 1; i < length; ++i) {
+    code = (code << 6) | (static_cast<unsigned char>(bytes[i]) & 0x3Fu);
+  }
+  return code;
+}
+
 }  // namespace
+
+bool TTextCodec::EqualIgnoringCase(std::string_view a, std::string_view b) {
+  while (!a.empty() && !b.empty()) {
+    std::size_t lengthA = 0;
+    std::size_t lengthB = 0;
+    if (FoldCase(NextCode(a, lengthA)) != FoldCase(NextCode(b, lengthB))) return false;
+    a.remove_prefix(lengthA);
+    b.remove_prefix(lengthB);
+  }
+  return a.empty() && b.empty();
+}
 
 void TTextCodec::AppendUtf8(std::string& out, char32_t code) {
   if ((code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) code = kReplacement;
@@ -127,6 +171,21 @@ std::string TTextCodec::DecodeEightBit(std::string_view bytes) {
   for (const char c : bytes) high = high || static_cast<unsigned char>(c) >= 0x80;
   if (high && IsValidUtf8(bytes)) return std::string(bytes);
   return Windows1252ToUtf8(bytes);
+}
+
+std::string TTextCodec::DecodeEightBit(std::string_view bytes, bool cut) {
+  const std::size_t tail = cut ? IncompleteUtf8Tail(bytes) : 0;
+  if (tail == 0) return DecodeEightBit(bytes);
+  const std::string_view kept = bytes.substr(0, bytes.size() - tail);
+  bool high = tail >= 2;
+  for (const char c : kept) high = high || static_cast<unsigned char>(c) >= 0x80;
+  if (high && IsValidUtf8(kept)) return std::string(kept);
+  return Windows1252ToUtf8(bytes);
+}
+
+std::string TTextCodec::DecodeUtf8(std::string_view bytes, bool cut) {
+  if (cut) bytes.remove_suffix(IncompleteUtf8Tail(bytes));
+  return SanitizeUtf8(bytes);
 }
 
 std::string TTextCodec::SanitizeUtf8(std::string_view bytes) {

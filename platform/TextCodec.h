@@ -14,6 +14,14 @@ class TTextCodec {
   // valid UTF-8 holding a byte of 0x80 or more is kept as UTF-8 (many Linux taggers write it
   // there); anything else is Windows-1252 byte by byte, its five undefined bytes giving U+FFFD.
   static std::string DecodeEightBit(std::string_view bytes);
+  // The same for 8-bit text cut off by the end of its field (`cut`): when the text is valid
+  // UTF-8 except for a character the cut split at its end, it is read as UTF-8 without that
+  // character, provided it holds a multi-byte character or the split one kept two bytes or
+  // more (a lone Windows-1252 letter like "é" at the end stays Windows-1252).
+  static std::string DecodeEightBit(std::string_view bytes, bool cut);
+  // Text declared as UTF-8 whose end may be cut (`cut`): a character the cut split is dropped,
+  // then every malformed sequence becomes U+FFFD.
+  static std::string DecodeUtf8(std::string_view bytes, bool cut);
   // Windows-1252 byte by byte to UTF-8; 0x81, 0x8D, 0x8F, 0x90 and 0x9D give U+FFFD.
   static std::string Windows1252ToUtf8(std::string_view bytes);
   // Text declared as UTF-8 (ID3v2 encoding 3): every malformed sequence becomes U+FFFD.
@@ -28,6 +36,9 @@ class TTextCodec {
   static std::string_view TrimControls(std::string_view text);
   // UTF-16 code units to UTF-8: surrogate pairs are joined, a lone surrogate gives U+FFFD.
   static std::string Utf16ToUtf8(std::span<const char16_t> units);
+  // Whether two UTF-8 texts differ at most in letter case (simple case folding of the Latin,
+  // Greek and Cyrillic letters; malformed bytes must match exactly).
+  static bool EqualIgnoringCase(std::string_view a, std::string_view b);
   // Appends the UTF-8 form of one code point (a surrogate or a value above U+10FFFF gives U+FFFD).
   static void AppendUtf8(std::string& out, char32_t code);
 };

@@ -16,6 +16,8 @@ packages=(
   qt6-base-dev qt6-svg-dev qt6-tools-dev qt6-l10n-tools libgl-dev xvfb xauth fonts-dejavu-core
   # real encoders and taggers that the tests use to make their corpus
   lame twolame ffmpeg id3v2 eyed3 python3-mutagen kid3-cli
+  # a case-insensitive volume for the names test (a loop-mounted exFAT or FAT image)
+  exfatprogs exfat-fuse dosfstools fusefat
 )
 
 missing=()

@@ -182,11 +182,14 @@ constexpr std::size_t kTrack = 126;
 constexpr std::size_t kGenre = 127;
 
 // A field is padded at its end with bytes 0x00-0x20; the bytes left are decoded as 8-bit text.
+// Text that fills its field to the last byte (or to the last but one, which a writer kept for
+// a terminating NUL) may have been cut there inside a UTF-8 character.
 std::string FieldText(std::span<const std::uint8_t, kBlockSize> block, FieldSpan field) {
   std::size_t length = field.width;
   while (length > 0 && block[field.offset + length - 1] <= 0x20) --length;
   const std::string_view bytes(reinterpret_cast<const char*>(block.data() + field.offset), length);
-  return TTextCodec::DecodeEightBit(bytes);
+  const bool cut = length + 1 >= field.width;
+  return TTextCodec::DecodeEightBit(bytes, cut);
 }
 
 // ID3v1.1 stores a track byte at 126 after a separator at 125: 0x00 then non-zero, or 0x20 then

@@ -214,6 +214,41 @@ bool SkipExtendedHeader(TID3v2Body& body, std::uint8_t version, std::int64_t bod
   return body.SkipTo(end);
 }
 
+// Whether `bytes` open a frame (an id of capitals and digits, a size that fits `room`, the
+// bytes from the frame's header to the end of the frame area).
+bool IsFrameHeader(std::span<const std::uint8_t, 10> bytes, std::int64_t room) {
+  if (bytes[0] < 'A' || bytes[0] > 'Z' ||
+      !std::all_of(bytes.begin(), bytes.begin() + 4, IsFrameIdByte)) {
+    return false;
+  }
+  const auto fits = [room](std::int64_t size) {
+    return size > 0 && static_cast<std::int64_t>(kHeaderSize) + size <= room;
+  };
+  const std::span<const std::uint8_t> size = bytes.subspan(4, 4);
+  return fits(BigEndian(size)) || ((BigEndian(size) & 0x80808080u) == 0 && fits(Synchsafe(size)));
+}
+
+// A known fault of one writer: the extended-header flag is set, but the first frame follows
+// the header right away. True when the bytes after the header are no extended header that fits
+// the tag (as SkipExtendedHeader judges it) but do open a frame.
+bool ExtendedHeaderMissing(TReadOnlyFile& file, std::uint8_t version, std::int64_t bodyEnd,
+                           bool unsynchronised) {
+  const auto start = static_cast<std::int64_t>(kHeaderSize);
+  std::array<std::uint8_t, 10> bytes{};
+  if (bodyEnd - start < static_cast<std::int64_t>(bytes.size())) return false;
+  if (!file.Seek(start) || !file.ReadExact(bytes)) return false;
+  const std::span<const std::uint8_t> sizeBytes = std::span(bytes).first(4);
+  std::int64_t end = 0;
+  if (version == 3) {
+    end = start + 4 + std::int64_t{BigEndian(sizeBytes)};
+  } else {
+    const std::int64_t size = Synchsafe(sizeBytes);
+    if (size >= 6) end = start + size;
+  }
+  const bool plausible = end > 0 && (unsynchronised || end <= bodyEnd);
+  return !plausible && IsFrameHeader(bytes, bodyEnd - start);
+}
+
 // Walks the frames of a tag of major version 2, 3 or 4 and stores those of the table.
 void WalkFrames(TReadOnlyFile& file, TagInfo& info, std::int64_t tagSize) {
   const std::uint8_t version = info.MajorVersion();
@@ -227,6 +262,7 @@ void WalkFrames(TReadOnlyFile& file, TagInfo& info, std::int64_t tagSize) {
   TID3v2Body body(file, static_cast<std::int64_t>(kHeaderSize), bodyEnd, bodyUnsynchronised);
 
   if (version != 2 && (flags & kFlagExtendedHeader) != 0 &&
+      !ExtendedHeaderMissing(file, version, bodyEnd, bodyUnsynchronised) &&
       !SkipExtendedHeader(body, version, bodyEnd, bodyUnsynchronised)) {
     return;
   }

@@ -66,12 +66,9 @@ std::string DecodeUtf16(std::uint8_t encoding, std::span<const std::uint8_t> byt
 
 std::string DecodeText(std::uint8_t encoding, std::span<const std::uint8_t> bytes, bool cut) {
   if (IsUtf16(encoding)) return DecodeUtf16(encoding, bytes, cut);
-  std::string_view text = TTextCodec::TrimControls(AsChars(bytes));
-  if (encoding == kUtf8) {
-    if (cut) text.remove_suffix(TTextCodec::IncompleteUtf8Tail(text));
-    return TTextCodec::SanitizeUtf8(text);
-  }
-  return TTextCodec::DecodeEightBit(text);
+  const std::string_view text = TTextCodec::TrimControls(AsChars(bytes));
+  if (encoding == kUtf8) return TTextCodec::DecodeUtf8(text, cut);
+  return TTextCodec::DecodeEightBit(text, cut);
 }
 
 bool AllDigits(std::string_view text) {

@@ -134,6 +134,7 @@ class UsageTest(CliCase):
             (["rename", "-j", "0", "x"], "-j: Value 0"),
             (["rename", "-j", "many", "x"], "-j: Value many"),
             (["rename", "--frobnicate", "x"], "--frobnicate"),
+            (["rename", "--names=dos", "x"], "dos"),
             (["undo", "extra"], "extra"),
         ]
         for args, word in cases:
@@ -199,6 +200,34 @@ class RenameTest(CliCase):
         self.assertEqual([l["destination"] for l in lines],
                          [self.path("Rock", "Band - Song.mp3"), self.path("Band - Tune.mp3")])
         self.assertEqual(sorted(self.tree()), ["Band - Tune.mp3", "Rock/", "Rock/Band - Song.mp3"])
+
+    def test_names_option_chooses_the_rules(self):
+        # On the test's own file system auto means posix; windows is asked for explicitly.
+        cases = [
+            ([], ["Rock./", "Rock./Band - Song.mp3", "_Hidden - Con.mp3", "con/",
+                  "con/Band - Tune.mp3"]),
+            (["--names=posix"], ["Rock./", "Rock./Band - Song.mp3", "_Hidden - Con.mp3", "con/",
+                                 "con/Band - Tune.mp3"]),
+            (["--names=windows"], ["Rock/", "Rock/Band - Song.mp3", "_Hidden - Con.mp3", "con_/",
+                                   "con_/Band - Tune.mp3"]),
+        ]
+        for args, expected in cases:
+            with self.subTest(args=args):
+                shutil.rmtree(self.music)
+                self.write("a.mp3", mp3("Song", "Band", genre="Rock."))
+                self.write("b.mp3", mp3("Tune", "Band", genre="con"))
+                self.write("c.mp3", mp3("Con", ".Hidden"))
+                lines = self.run_json("rename", "-g", *args, self.music)
+                self.assertEqual([l["action"] for l in lines], ["move"] * 3)
+                self.assertEqual(sorted(self.tree()), expected)
+
+    def test_control_characters_become_blanks(self):
+        self.write("a.mp3", mp3("Tab\tTitle\nNewline", "Ctrl\x01Artist"))
+        done = self.run_cli("rename", self.music)
+        self.assertEqual(done.returncode, 0, done.stderr.decode())
+        self.assertEqual(sorted(self.tree()), ["Ctrl Artist - Tab Title Newline.mp3"])
+        # One line per file: no name breaks the output in two.
+        self.assertEqual(len(done.stdout.decode().splitlines()), 2)
 
     def test_files_that_do_not_qualify_are_skipped_not_failed(self):
         self.write("a.mp3", mp3())  # a stream without any tag

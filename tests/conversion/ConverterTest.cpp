@@ -123,11 +123,23 @@ TEST_F(ConverterTest, LeavesFilesThatDoNotQualifyAlone) {
   } cases[] = {
       {"tags-but-no-stream.mp3", test::Join({noiseTag, noise}), "no valid MPEG audio stream"},
       {"no-tags.mp3", audio, "no ID3 tag"},
-      // An ID3v2 tag without title or artist decides alone: the ID3v1 tag is not consulted.
+      // An ID3v2 tag without title or artist decides alone, and the reason says that the
+      // ID3v1 tag was not used.
       {"v2-hides-v1.mp3",
        test::Join({V2Tag({test::TextFrame("TALB", 0, "Album")}), audio, v1Block}),
-       "the tag has neither title nor artist"},
-      {"tiny.mp3", Bytes(100, 0), "cannot read the file"},
+       "the ID3v2 tag has neither title nor artist; the ID3v1 tag was not used"},
+      {"v2-without-v1.mp3", test::Join({V2Tag({test::TextFrame("TALB", 0, "Album")}), audio}),
+       "the ID3v2 tag has neither title nor artist"},
+      {"v1-untitled.mp3", test::Join({audio, test::BuildID3v1(test::ID3v1Fields{})}),
+       "the ID3v1 tag has neither title nor artist"},
+      {"tiny.mp3", Bytes(100, 0), "the file is too short to hold an MPEG audio stream"},
+      {"empty.mp3", Bytes{}, "the file is empty"},
+      {"text.mp3", Bytes{'h', 'e', 'l', 'l', 'o', '\n'},
+       "the file is too short to hold an MPEG audio stream"},
+      // Three valid frames: shorter than the windows the stream check reads.
+      {"few-frames.mp3", test::MakeStream(test::MpegFrameSpec{}, 3),
+       "the file is too short to hold an MPEG audio stream"},
+      {"text-long.mp3", Bytes(5000, 'x'), "no valid MPEG audio stream"},
   };
   for (const auto& c : cases) {
     const std::string source = FDir.Write(std::string("music/") + c.name, c.bytes);
@@ -140,7 +152,7 @@ TEST_F(ConverterTest, LeavesFilesThatDoNotQualifyAlone) {
   EXPECT_EQ(Convert(FMusic, Options()).Reason, "no such file");  // a folder is no file
   EXPECT_EQ(Convert("", Options()).Reason, "empty path");
   // Nothing was created: no genre folder for skipped files.
-  EXPECT_EQ(Names().size(), 4u);
+  EXPECT_EQ(Names().size(), std::size(cases));
 }
 
 TEST_F(ConverterTest, TakesID3v1OnlyWithoutAnID3v2Tag) {
@@ -389,7 +401,7 @@ TEST_F(ConverterTest, APatternDecidesWhichFilesQualify) {
   options.Pattern = pattern;
   EXPECT_EQ(FConverter.Plan(source, options).Destination, FMusic + "/Record .mp3");
   // ... while the default pattern needs one of them, and an empty name skips the file.
-  EXPECT_EQ(FConverter.Plan(source, Options()).Reason, "the tag has neither title nor artist");
+  EXPECT_EQ(FConverter.Plan(source, Options()).Reason, "the ID3v2 tag has neither title nor artist");
   ASSERT_TRUE(pattern->Parse("%album%/[%title%]", error));
   const ConvertResult result = Convert(source, options);
   EXPECT_EQ(result.Action, ConvertAction::Skipped);
@@ -409,6 +421,68 @@ TEST_F(ConverterTest, AFileInThePathOfAPatternFolderFailsTheFile) {
   EXPECT_EQ(result.Action, ConvertAction::Failed);
   EXPECT_NE(result.Reason.find("cannot create the folder"), std::string::npos) << result.Reason;
   EXPECT_TRUE(fs::exists(source));
+}
+
+TEST_F(ConverterTest, AFileTheUserMayNotReadSaysSo) {
+  const std::string source = FDir.Write("music/secret.mp3", TaggedFile("Song", "Band", ""));
+  ::chmod(FDir.Path().c_str(), 0755);
+  ::chmod(source.c_str(), 0);
+  // Root reads any file, so the conversion runs in a child that has given up root.
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+    const ConvertResult result = Convert(source, Options());
+    ::_exit(result.Action == ConvertAction::Skipped &&
+                    result.Reason == "permission denied: the file may not be read"
+                ? 0
+                : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_TRUE(fs::exists(source));
+}
+
+// Names made from tags: control characters blanked, never hidden, and the Windows rules when
+// asked for (each case through the whole conversion).
+TEST_F(ConverterTest, NamesAreSafeForTheRulesAsked) {
+  struct Case {
+    std::string title;
+    std::string artist;
+    std::string genre;
+    NameChoice names;
+    const char* expected;  // relative to the music folder
+  } cases[] = {
+      {"Tab\tTitle\nNewline",
+       "Ctrl\x01"
+       "Artist",
+       "", NameChoice::Posix, "Ctrl Artist - Tab Title Newline.mp3"},
+      {"C1\xC2\x85"
+       "Next",
+       "Del\x7F", "", NameChoice::Posix, "Del  - C1 Next.mp3"},
+      {"Title", "...And You Will Know Us", "", NameChoice::Posix,
+       "_..And You Will Know Us - Title.mp3"},
+      {"Song", "Band", ".hidden", NameChoice::Posix, "_hidden/Band - Song.mp3"},
+      {"Song2", "Band", "Rock.", NameChoice::Posix, "Rock./Band - Song2.mp3"},
+      {"Song3", "Band", "Rock.", NameChoice::Windows, "Rock/Band - Song3.mp3"},
+      {"Song4", "Band", "Jazz . .", NameChoice::Windows, "Jazz/Band - Song4.mp3"},
+      {"Song5", "Band", ". .", NameChoice::Windows, "Band - Song5.mp3"},  // left empty: no folder
+      {"Song6", "Band", "con", NameChoice::Windows, "con_/Band - Song6.mp3"},
+      {"Song7", "Band", "NUL", NameChoice::Posix, "NUL/Band - Song7.mp3"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    ++n;
+    const std::string source =
+        FDir.Write("music/n" + std::to_string(n) + ".mp3", TaggedFile(c.title, c.artist, c.genre));
+    ConvertOptions options = Options(true);
+    options.Names = c.names;
+    const ConvertResult result = Convert(source, options);
+    EXPECT_EQ(result.Action, ConvertAction::Moved) << c.expected << ": " << result.Reason;
+    EXPECT_EQ(result.Destination, FMusic + "/" + c.expected);
+    EXPECT_TRUE(fs::exists(result.Destination)) << c.expected;
+  }
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -11,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "fileops/FileMover.h"
 #include "fileops/FileOperation.h"
 #include "fileops/JsonLine.h"
 #include "tests/fileops/FileOperationTestFixture.h"
@@ -307,6 +310,118 @@ TEST(JsonLineTest, ReadsEscapesAndRefusesAnythingElse) {
     if (c.Valid) {
       EXPECT_EQ(value, c.Value) << c.Line;
     }
+  }
+}
+
+}  // namespace
+}  // namespace brimsel
+
+namespace brimsel {
+namespace {
+
+std::string LinkTarget(const std::string& path) {
+  std::array<char, 4096> buffer{};
+  const ssize_t length = ::readlink(path.c_str(), buffer.data(), buffer.size());
+  return length < 0 ? std::string() : std::string(buffer.data(), static_cast<std::size_t>(length));
+}
+
+// Symbolic links keep leading to their file when a move or a copy puts them into another
+// folder, and undo takes them back the same way.
+TEST_F(JournalTest, LinksKeepPointingAtTheirFile) {
+  Song("a.mp3", "audio");
+  FDir.Write("music/sub/b.mp3", "deep");
+  struct Case {
+    std::string link;    // in the music folder
+    std::string target;  // as written
+    bool copy;
+    std::string destination;  // relative to the music folder
+    std::string expected;     // the new link's target
+    std::string content;      // what it leads to
+  };
+  const std::vector<Case> cases = {
+      {"l1.mp3", "a.mp3", false, "Rock/A - T.mp3", "../a.mp3", "audio"},
+      {"l2.mp3", "./sub/b.mp3", false, "Rock/B.mp3", "../sub/b.mp3", "deep"},
+      {"l3.mp3", Music() + "/a.mp3", false, "Rock/C.mp3", Music() + "/a.mp3", "audio"},
+      {"l4.mp3", "a.mp3", true, "Rock/D.mp3", "../a.mp3", "audio"},
+      {"l5.mp3", "a.mp3", false, "E.mp3", "a.mp3", "audio"},  // same folder: a plain rename
+      {"sub/l6.mp3", "../a.mp3", false, "F.mp3", "a.mp3", "audio"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(::symlink(c.target.c_str(), (Music() + "/" + c.link).c_str()), 0) << c.link;
+  }
+  Batch(ConflictPolicy::Skip, [&](TFileOperation& operation) {
+    std::string reason;
+    ASSERT_TRUE(operation.MakeFolder(Music() + "/Rock", reason));
+    for (const auto& c : cases) {
+      const std::string from = Music() + "/" + c.link;
+      const std::string to = Music() + "/" + c.destination;
+      const FileOpResult done = c.copy ? operation.Copy(from, to) : operation.Move(from, to);
+      EXPECT_EQ(done.Outcome, FileOpOutcome::Done) << c.link << ": " << done.Reason;
+    }
+  });
+  for (const auto& c : cases) {
+    const std::string moved = Music() + "/" + c.destination;
+    EXPECT_EQ(LinkTarget(moved), c.expected) << c.link;
+    EXPECT_EQ(Text(moved), c.content) << c.link;
+    EXPECT_EQ(Exists(Music() + "/" + c.link), c.copy) << c.link;
+  }
+
+  EXPECT_THAT(Summary(FJournal->UndoLatestBatch(false)), ::testing::Each("undone"));
+  for (const auto& c : cases) {
+    EXPECT_EQ(LinkTarget(Music() + "/" + c.link),
+              c.target.starts_with("./") ? c.target.substr(2) : c.target)
+        << c.link;
+    EXPECT_EQ(Text(Music() + "/" + c.link), c.content) << c.link;
+  }
+}
+
+// On a volume that minds letter case, another spelling is another name: no case-only rename.
+TEST(CaseOnlyRenameTest, OnlyASpellingTheFolderDoesNotListIsOne) {
+  test::TTempDir dir;
+  const std::string a = dir.Write("m/artist.mp3", "a");
+  const std::string b = dir.Write("m/other.mp3", "b");
+  dir.Write("m/Twin.mp3", "t");
+  ASSERT_EQ(::link(dir.Write("m/twin.mp3", "t2").c_str(), (dir / "m/TWIN.mp3").c_str()), 0);
+  EXPECT_FALSE(TFileMover::IsCaseOnlyRename(a, dir / "m/Artist.mp3"));  // does not resolve
+  EXPECT_FALSE(TFileMover::IsCaseOnlyRename(dir / "m/Twin.mp3", dir / "m/twin.mp3"));
+  EXPECT_FALSE(TFileMover::IsCaseOnlyRename(dir / "m/twin.mp3", dir / "m/TWIN.mp3"));  // link
+  EXPECT_FALSE(TFileMover::IsCaseOnlyRename(a, b));
+  EXPECT_FALSE(TFileMover::IsCaseOnlyRename(a, a));
+  // The rename through a temporary name works on any volume and never replaces a file.
+  std::string reason;
+  EXPECT_EQ(TFileMover::RenameCaseOnly(a, dir / "m/ARTIST.mp3", reason), TFileMover::Status::Done);
+  EXPECT_EQ(TFileMover::RenameCaseOnly(dir / "m/ARTIST.mp3", b, reason),
+            TFileMover::Status::Occupied);
+  EXPECT_TRUE(std::filesystem::exists(dir / "m/ARTIST.mp3"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "m"),
+                          std::filesystem::directory_iterator()),
+            5);  // no temporary name left behind
+}
+
+TEST(RetargetLinkTest, RelativeTargetsAreTakenFromTheNewFolder) {
+  test::TTempDir dir;
+  const std::string top = dir.Path().string();
+  std::filesystem::create_directories(top + "/m/Rock/Deep");
+  std::filesystem::create_directories(top + "/other");
+  struct Case {
+    std::string target;
+    std::string from;
+    std::string to;
+    std::string out;
+  };
+  const std::vector<Case> cases = {
+      {"a.mp3", "m", "m/Rock", "../a.mp3"},
+      {"../a.mp3", "m/Rock", "m", "a.mp3"},
+      {"a.mp3", "m", "m/Rock/Deep", "../../a.mp3"},
+      {"x/../a.mp3", "m", "m/Rock", "../x/../a.mp3"},  // ".." after a name of the target stays
+      {"a.mp3", "m", "other", "../m/a.mp3"},
+      {"a.mp3", "m", "m", "a.mp3"},
+      {"/abs/a.mp3", "m", "m/Rock", "/abs/a.mp3"},
+      {"../../up.mp3", "m/Rock", "m/Rock/Deep", "../../../up.mp3"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TFileMover::RetargetLink(c.target, top + "/" + c.from, top + "/" + c.to), c.out)
+        << c.target << " " << c.from << " -> " << c.to;
   }
 }
 

@@ -71,10 +71,34 @@ def cp1252(raw):
     return "".join(bytes([b]).decode("cp1252", errors="replace") for b in raw)
 
 
+def cut_eight_bit(raw):
+    """8-bit text cut off by the end of its field: when it is valid UTF-8 except for a character
+    split at its end (and surely UTF-8: a multi-byte character before, or two bytes or more of
+    the split one), the readers give the UTF-8 text without the split character."""
+    for tail in (1, 2, 3):
+        if len(raw) < tail:
+            break
+        try:
+            raw[-tail:].decode("utf-8")
+            continue  # a whole character at the end: nothing split here
+        except UnicodeDecodeError as error:
+            if error.reason != "unexpected end of data":
+                continue
+        kept = raw[:-tail]
+        try:
+            text = kept.decode("utf-8")
+        except UnicodeDecodeError:
+            break
+        if tail >= 2 or any(b >= 0x80 for b in kept):
+            return text
+        break
+    return cp1252(raw)
+
+
 def v1_field(text, width=30):
     """What an ID3v1 reader gives for `text` (UTF-8 bytes, as ffmpeg writes) cut to the field."""
     raw = text.encode("utf-8")[:width]
-    return cp1252(raw.rstrip(bytes(range(0, 33))))
+    return cut_eight_bit(raw.rstrip(bytes(range(0, 33))))
 
 
 # ffmpeg's ID3v1 cases: a non-Latin title longer than the 30-byte field.
@@ -85,8 +109,8 @@ FFMPEG_V1_TITLES = {"nonlatin": "Привет, мир, как дела у вас
 KNOWN_CASES = {
     ("ffmpeg", "1.0", "nonlatin"): dict(
         reason="ffmpeg writes ID3v1 text as UTF-8 bytes and cuts them at 30 bytes in the "
-               "middle of a character; the cut bytes are no valid UTF-8, so the reader "
-               "decodes them as Windows-1252",
+               "middle of a character; the reader reads them as UTF-8 and drops the cut "
+               "character",
         title=v1_field("Привет, мир, как дела у вас")),
     ("kid3-cli", "2.3", "forbidden"): dict(
         reason="kid3-cli takes '|' in a value as its separator of multiple values; ID3v2.3 "

@@ -38,6 +38,60 @@ TEST(TextCodecTest, EightBitTextIsUtf8WhenValidElseWindows1252) {
   }
 }
 
+// Text cut inside a character at the end of its field: UTF-8 without the cut character when the
+// rest is valid UTF-8 and the text is surely UTF-8; Windows-1252 otherwise, or when not cut.
+TEST(TextCodecTest, CutEightBitTextDropsTheCutCharacter) {
+  struct Case {
+    std::string in;
+    bool cut;
+    std::string out;
+  };
+  const std::vector<Case> cases = {
+      {"a\xE5\xA4\x9C\xE6", true, "a\xE5\xA4\x9C"},      // a 3-byte character cut to 1
+      {"a\xE5\xA4\x9C\xE6\x98", true, "a\xE5\xA4\x9C"},  // ... cut to 2
+      {"abc\xE6\x98", true, "abc"},                      // two bytes kept: UTF-8 still
+      {"\xF0\x9F\x8E", true, ""},                        // a 4-byte character cut to 3
+      {"Caf\xE9", true, "Caf\xC3\xA9"},                  // a lone é: Windows-1252
+      {"a\xE5\xA4\x9C\xE6", false, "a\xC3\xA5\xC2\xA4\xC5\x93\xC3\xA6"},  // not cut: as before
+      {"\xE9\xE6\x98", true, "\xC3\xA9\xC3\xA6\xCB\x9C"},                 // the rest is no UTF-8
+      {"Caf\xC3\xA9", true, "Caf\xC3\xA9"},                               // nothing cut
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TTextCodec::DecodeEightBit(c.in, c.cut), c.out) << c.in << " cut " << c.cut;
+  }
+  EXPECT_EQ(TTextCodec::DecodeUtf8("ab\xC3", true), "ab");
+  EXPECT_EQ(TTextCodec::DecodeUtf8("ab\xC3", false), "ab\xEF\xBF\xBD");
+}
+
+TEST(TextCodecTest, EqualIgnoringCaseFoldsLettersOnly) {
+  struct Case {
+    std::string a;
+    std::string b;
+    bool equal;
+  };
+  const std::vector<Case> cases = {
+      {"artist - title.mp3", "Artist - Title.MP3", true},
+      {"\xC3\xA9"
+       "cole",
+       "\xC3\x89"
+       "COLE",
+       true},                                                                          // é É
+      {"\xD0\xBA\xD0\xB8\xD0\xBD\xD0\xBE", "\xD0\x9A\xD0\x98\xD0\x9D\xD0\x9E", true},  // кино
+      {"\xCE\xB1", "\xCE\x91", true},                                                  // α Α
+      {"\xC5\x82", "\xC5\x81", true},                                                  // ł Ł
+      {"\xC5\xB8", "\xC3\xBF", true},                                                  // Ÿ ÿ
+      {"\xC5\xB8", "\xC5\xB9", false},                                                 // Ÿ Ź
+      {"a", "b", false},
+      {"ab", "a", false},
+      {"[", "{", false},                // no letters
+      {"\xD7", "\xF7", false},          // malformed bytes: exact
+      {"\xC3\x97", "\xC3\xB7", false},  // × ÷
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TTextCodec::EqualIgnoringCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
+  }
+}
+
 TEST(TextCodecTest, Windows1252MapsEveryByte) {
   std::string all;
   for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));

@@ -134,6 +134,14 @@ TEST(ID3v1Test, FieldsAreTrimmedAtTheEndThenDecoded) {
       {"Caf\xC3\xA9", "Caf\xC3\xA9"},  // UTF-8 written by a Linux tagger
       {"\x80", "\xE2\x82\xAC"},
       {std::string(30, 'z'), std::string(30, 'z')},
+      // UTF-8 cut by the end of the field inside a character (as ffmpeg writes it): the cut
+      // character goes, the rest is UTF-8. The writer keeps the first 30 bytes.
+      {"a\xE5\xA4\x9C\xE6\x98\x8E\xE3\x81\x91\xE3\x81\xAE\xE3\x82\xB9\xE3\x82\xAD\xE3\x83\xA3\xE3"
+       "\x83\x83\xE3\x83\x88\xE3\x81\xA8\xE6\x9D\xB1\xE4\xBA\xAC",
+       "a\xE5\xA4\x9C\xE6\x98\x8E\xE3\x81\x91\xE3\x81\xAE\xE3\x82\xB9\xE3\x82\xAD\xE3\x83\xA3\xE3"
+       "\x83\x83\xE3\x83\x88"},
+      // The same bytes ending well before the field's end were not cut: Windows-1252.
+      {"x\xC3\xA9\xE6\x9D", "x\xC3\x83\xC2\xA9\xC3\xA6\xEF\xBF\xBD"},
   };
   TID3v1 tag;
   for (const auto& c : cases) {

@@ -288,6 +288,13 @@ TEST_F(ID3v2Test, ContentBeyond500BytesIsNotKept) {
   EXPECT_EQ(FReader.Title(), std::string(498, 'a'));
   ASSERT_TRUE(LoadTag(3, {TextFrame("TIT2", 3, std::string(497, 'a') + "\xC3\xA9" + "b")}));
   EXPECT_EQ(FReader.Title(), std::string(497, 'a') + "\xC3\xA9");
+  // UTF-8 in encoding 0 cut the same way is read as UTF-8 without the cut character.
+  std::string japanese;
+  for (int i = 0; i < 167; ++i) japanese += "\xE3\x81\x82";  // 501 bytes of "あ"
+  ASSERT_TRUE(LoadTag(3, {TextFrame("TIT2", 0, japanese)}));
+  EXPECT_EQ(FReader.Title(), japanese.substr(0, 498));
+  ASSERT_TRUE(LoadTag(4, {TextFrame("TIT2", 3, japanese)}));
+  EXPECT_EQ(FReader.Title(), japanese.substr(0, 498));
 }
 
 TEST_F(ID3v2Test, Version3FormatFlags) {
@@ -455,6 +462,31 @@ TEST_F(ID3v2Test, ExtendedHeadersAreSkipped) {
     ASSERT_TRUE(Load(test::Join({test::BuildID3v2(tag), kAudio})));
     EXPECT_TRUE(FReader.Present());
     EXPECT_EQ(FReader.Title(), c.title) << int{c.version} << " " << c.extended.size();
+  }
+}
+
+// A known fault of one writer: the extended-header flag is set but the first frame follows the
+// header at once. The frames are read from there; bytes that open no frame still end the walk.
+TEST_F(ID3v2Test, AnExtendedHeaderFlagWithoutAnExtendedHeader) {
+  struct Case {
+    std::uint8_t version;
+    std::vector<ID3v2Frame> frames;
+    std::string title;
+    std::string artist;
+  };
+  const std::vector<Case> cases = {
+      {4, {TextFrame("TIT2", 3, "Title"), TextFrame("TPE1", 3, "Artist")}, "Title", "Artist"},
+      {3, {TextFrame("TIT2", 0, "Title"), TextFrame("TPE1", 0, "Artist")}, "Title", "Artist"},
+      {4, {TextFrame("TPE1", 0, "Only")}, "", "Only"},
+      // "tit2" is no frame id: nothing to read, as before.
+      {4, {TextFrame("tit2", 0, "Title")}, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int{c.version});
+    ASSERT_TRUE(LoadTag(c.version, c.frames, 0x40));
+    EXPECT_TRUE(FReader.Present());
+    EXPECT_EQ(FReader.Title(), c.title);
+    EXPECT_EQ(FReader.Artist(), c.artist);
   }
 }
 
