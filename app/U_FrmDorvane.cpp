@@ -17,6 +17,7 @@
 #include <system_error>
 
 #include "app/ConflictDialog.h"
+#include "formats/ListedExtensions.h"
 
 // The window's icon is compiled into the program; a static library needs its resources named.
 static void InitBrimselResources() {
@@ -245,7 +246,8 @@ void TFrm_Dorvane::BuildLayout() {
     list->viewport()->setCursor(Qt::PointingHandCursor);
   }
   DriveComboBox1.setPalette(white);
-  FileListBox1.SetMask(QStringLiteral("*.MP3;*.WAV;*.WMA"));
+  // The designed mask "*.MP3;*.WAV;*.WMA", from the core's one table of listed extensions.
+  FileListBox1.SetMask(QString::fromStdString(FileMask(FormatSet::Mpeg)));
 
   // The middle row: spacer, folder panel, file list (takes the rest), spacer.
   Panel7.setFixedWidth(kSpacerWidth);

@@ -15,12 +15,9 @@ constexpr std::size_t PlansAheadPerThread = 64;
 
 }  // namespace
 
-TBatchPlanner::TBatchPlanner(const TFileList& files, bool genreFolders, bool keepOriginal,
+TBatchPlanner::TBatchPlanner(const TFileList& files, const ConvertOptions& options,
                              unsigned threads)
-    : FFiles(files),
-      FGenreFolders(genreFolders),
-      FKeepOriginal(keepOriginal),
-      FThreads(threads == 0 ? 1 : threads) {}
+    : FFiles(files), FOptions(options), FThreads(threads == 0 ? 1 : threads) {}
 
 ConvertPlan TBatchPlanner::PlanEntry(TConverter& converter, std::size_t index) const {
   const std::string path = FFiles.Path(index);
@@ -30,10 +27,8 @@ ConvertPlan TBatchPlanner::PlanEntry(TConverter& converter, std::size_t index) c
     plan.Reason = FFiles.Error(index);
     return plan;
   }
-  ConvertOptions options;
+  ConvertOptions options = FOptions;
   options.CurrentDir = TFileList::Folder(path);
-  options.GenreFolders = FGenreFolders;
-  options.KeepOriginal = FKeepOriginal;
   return converter.Plan(path, options);
 }
 

@@ -16,7 +16,8 @@ class TBatchPlanner {
  public:
   using Consumer = std::function<void(std::size_t index, const ConvertPlan& plan)>;
 
-  TBatchPlanner(const TFileList& files, bool genreFolders, bool keepOriginal, unsigned threads);
+  // `options` holds the batch's choices; each file gets its own folder as the current one.
+  TBatchPlanner(const TFileList& files, const ConvertOptions& options, unsigned threads);
 
   // Calls `consume` once for every entry, in order. Entries with an error are not read: their
   // plan holds only the path and the error as its reason.
@@ -28,8 +29,7 @@ class TBatchPlanner {
   void RunOnThreads(const Consumer& consume);
 
   const TFileList& FFiles;
-  bool FGenreFolders;
-  bool FKeepOriginal;
+  ConvertOptions FOptions;
   unsigned FThreads;
 };
 

@@ -12,8 +12,9 @@ struct RenameSettings {
   bool GenreFolders = false;
   bool KeepOriginal = false;
   bool Recursive = false;
-  std::string OnConflict;  // "skip", "overwrite", "number", "ask"; empty: ask on a terminal
-  unsigned Jobs = 0;       // 0: one thread per core
+  std::string Formats = "mpeg";  // "mpeg" or "all"
+  std::string OnConflict;        // "skip", "overwrite", "number", "ask"; empty: ask on a terminal
+  unsigned Jobs = 0;             // 0: one thread per core
   std::vector<std::string> Paths;
 };
 

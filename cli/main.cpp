@@ -51,6 +51,12 @@ int Main(int argc, char** argv) {
           "When the destination exists: skip, overwrite (the old file goes to the "
           "trash), number (\"name (2).ext\") or ask. Default: ask on a terminal, else skip")
       ->check(CLI::IsMember({"skip", "overwrite", "number", "ask"}));
+  renameCommand
+      ->add_option("--formats", rename.Formats,
+                   "mpeg: only files with a valid MPEG audio stream (the default); all: also "
+                   "FLAC, Ogg Vorbis, Opus, Speex, MP4/M4A, WMA/ASF, AIFF, WAV, APE, WavPack "
+                   "and Musepack files, read through TagLib")
+      ->check(CLI::IsMember({"mpeg", "all"}));
   renameCommand->add_flag("-r,--recursive", rename.Recursive,
                           "Descend into the sub-folders of each folder");
   rename.Jobs = std::thread::hardware_concurrency();

@@ -31,11 +31,17 @@ bool IsDotsOnly(const std::string& name) {
 
 }  // namespace
 
-std::string TConverter::ReadTags(const std::string& path) {
+std::string TConverter::ReadTags(const std::string& path, FormatSet formats) {
   if (path.empty()) return "empty path";
   const TFileReadCache::Scope shared(FCache, path);
   if (!shared.Opened() && !IsRegularFile(path)) return "no such file";
-  if (!FAudio.LoadFromFile(path)) return "cannot read the file";
+  const bool loaded = FAudio.LoadFromFile(path);
+  // A file whose MPEG stream check passes always goes the designed way; only the others are
+  // offered to TagLib, and only when every format is asked for.
+  if ((!loaded || !FAudio.StreamValid()) && formats == FormatSet::All) {
+    return ReadOtherFormat(path);
+  }
+  if (!loaded) return "cannot read the file";
   if (!FAudio.StreamValid()) return "no valid MPEG audio stream";
   if (!FTagV2.LoadFromFile(path)) return "cannot read the ID3v2 tag";
   // The ID3v2 tag decides by its presence alone; ID3v1 is read only without one.
@@ -54,6 +60,20 @@ std::string TConverter::ReadTags(const std::string& path) {
   return "no ID3 tag";
 }
 
+std::string TConverter::ReadOtherFormat(const std::string& path) {
+  const bool qualifies = FOther.LoadFromFile(path);
+  // Our own stream check alone judges MPEG streams: one it refused stays refused.
+  if (FOther.Format() == "MPEG") return "no valid MPEG audio stream";
+  if (FOther.Format().empty()) return FOther.Reason();
+  if (!qualifies) return FOther.Format() + " file: " + FOther.Reason();
+  // The values go the ID3 values' way from here on.
+  const FormatTags& tags = FOther.Tags();
+  FTitle = NamePart(tags.Title);
+  FArtist = NamePart(tags.Artist);
+  FGenre = std::string(TTextCodec::TrimControls(NamePart(tags.Genre)));
+  return {};
+}
+
 ConvertPlan TConverter::Plan(const std::string& path, const ConvertOptions& options) {
   FTitle.clear();
   FArtist.clear();
@@ -68,7 +88,7 @@ ConvertPlan TConverter::Plan(const std::string& path, const ConvertOptions& opti
     return plan;
   }
   const std::string extension = ExtensionOf(path);
-  plan.Reason = ReadTags(path);
+  plan.Reason = ReadTags(path, options.Formats);
   plan.Title = FTitle;
   plan.Artist = FArtist;
   if (FTitle.empty() && FArtist.empty()) {

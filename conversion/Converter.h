@@ -3,6 +3,8 @@
 #include <string>
 
 #include "fileops/FileOperation.h"
+#include "formats/FormatReader.h"
+#include "formats/ListedExtensions.h"
 #include "mpeg/MPEGaudio.h"
 #include "platform/FileReadCache.h"
 #include "tags/ID3v1.h"
@@ -16,6 +18,9 @@ struct ConvertOptions {
   std::string CurrentDir;     // the file's folder, without a trailing "/" except for "/" itself
   bool GenreFolders = false;  // "Separar por Gênero"
   bool KeepOriginal = false;  // "Manter arquivo original": copy instead of move
+  // Mpeg: the designed way only. All: a file without a valid MPEG stream is read through
+  // TagLib as well.
+  FormatSet Formats = FormatSet::Mpeg;
 };
 
 enum class ConvertAction { Moved, Copied, Unchanged, Skipped, Failed };
@@ -62,13 +67,16 @@ class TConverter {
 
  private:
   // Sets FTitle, FArtist and FGenre from the file's tags; returns a reason when it does not.
-  std::string ReadTags(const std::string& path);
+  std::string ReadTags(const std::string& path, FormatSet formats);
+  // The same from a file of another format, read through TagLib.
+  std::string ReadOtherFormat(const std::string& path);
 
   // One open and a few block reads serve every reader of the file being planned.
   TFileReadCache FCache;
   TMPEGaudio FAudio;
   TID3v1 FTagV1;
   TID3v2 FTagV2;
+  TFormatReader FOther;
   std::string FTitle;
   std::string FArtist;
   std::string FGenre;

@@ -11,6 +11,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev python3 time
   # the command line: argument parsing and JSON
   libcli11-dev nlohmann-json3-dev
+  # other audio formats (FLAC, Ogg, Opus, MP4, ASF, AIFF, ...) through TagLib; pkg-config finds it
+  libtag1-dev pkg-config
   # the window
   qt6-base-dev qt6-svg-dev libgl-dev xvfb xauth fonts-dejavu-core
   # real encoders and taggers that the tests use to make their corpus
