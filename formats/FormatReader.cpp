@@ -19,6 +19,7 @@
 
 #include <memory>
 
+#include "formats/AsfCheck.h"
 #include "formats/ReadOnlyStream.h"
 #include "platform/TextCodec.h"
 
@@ -177,6 +178,11 @@ bool TFormatReader::Read(TagLib::IOStream& stream) {
     if (!format.Recognises(&stream)) continue;
     stream.seek(0, TagLib::IOStream::Beginning);
     FFormat = std::string(format.Name);
+    // Record counts that the bytes cannot hold would cost TagLib's ASF reader dearly.
+    if (FFormat == "ASF" && !AsfCountsFit(stream)) {
+      FReason = "damaged or cut short";
+      return false;
+    }
     file = format.Open(&stream);
     break;
   }

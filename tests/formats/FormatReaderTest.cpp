@@ -142,5 +142,32 @@ TEST_F(FormatReaderTest, DamagedFilesGiveAReasonAndClearedValues) {
   EXPECT_EQ(reader.Reason(), "cannot open the file");
 }
 
+// An ASF header whose Extended Content Description claims 65535 records in none of its bytes:
+// TagLib would read on past the end 65535 times; the adapter refuses it before.
+TEST(FormatReaderAsfTest, RecordCountsBeyondTheObjectAreRefused) {
+  const std::vector<std::uint8_t> header = {0x30, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11,
+                                            0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE, 0x6C};
+  const std::vector<std::uint8_t> extendedContent = {0x40, 0xA4, 0xD0, 0xD2, 0x07, 0xE3,
+                                                     0xD2, 0x11, 0x97, 0xF0, 0x00, 0xA0,
+                                                     0xC9, 0x5E, 0xA8, 0x50};
+  auto little = [](std::vector<std::uint8_t>& out, std::uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+  };
+  for (const std::uint64_t records : {std::uint64_t{0xFFFF}, std::uint64_t{0x8000}}) {
+    std::vector<std::uint8_t> file = header;
+    little(file, 30 + 26, 8);  // the header's size
+    little(file, 1, 4);        // one object
+    file.push_back(1);
+    file.push_back(2);
+    file.insert(file.end(), extendedContent.begin(), extendedContent.end());
+    little(file, 26, 8);  // the object's size: its header and the count alone
+    little(file, records, 2);
+    TFormatReader reader;
+    EXPECT_FALSE(reader.LoadFromMemory(file));
+    EXPECT_EQ(reader.Format(), "ASF");
+    EXPECT_EQ(reader.Reason(), "damaged or cut short");
+  }
+}
+
 }  // namespace
 }  // namespace brimsel
