@@ -115,7 +115,7 @@ fi
 if [ "$flac_made" = 1 ]; then
   printf '%-34s %9s %11s %9s %10.1f\n' "floor, read only, FLAC" "$flac_floor" \
     "$(rate "$flac_floor")" 1.00 "$(awk -v k="$flac_floor_kb" 'BEGIN { print k / 1024 }')"
-  printf '%-34s %9s %11s %9s %10.1f\n' "rename --dry-run --formats=all, FLAC" "$flac_dry" \
+  printf '%-34s %9s %11s %9s %10.1f\n' "rename -n --formats=all, FLAC" "$flac_dry" \
     "$(rate "$flac_dry")" "$(ratio "$flac_dry" "$flac_floor")" \
     "$(awk -v k="$flac_dry_kb" 'BEGIN { print k / 1024 }')"
   printf 'FLAC dry run planned %s moves of %s files of %s bytes\n' "$flac_planned" "$count" \

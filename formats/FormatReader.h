@@ -56,12 +56,12 @@ struct FormatStream {
   int Channels = 0;
 };
 
-// Reads a file of another audio format (FLAC, Ogg Vorbis, Opus, Speex, MP4, ASF, AIFF, WAV,
-// APE, WavPack, Musepack, TrueAudio, and MPEG for what it is worth) through TagLib. The format
-// is recognised by the file's content, never by its name. A file qualifies when its format is
-// recognised and its stream shows a length and a sample rate above zero. Like every reader of
-// ours it never throws: each load clears the values first, and a failure is a false result, a
-// short reason and cleared values.
+// Reads a file of another audio format through TagLib: FLAC, Ogg FLAC, Ogg Vorbis, Opus, Speex,
+// MP4, ASF, AIFF, WAV, APE, WavPack, Musepack, TrueAudio, and MPEG (which the conversion leaves
+// to its own stream check). The format is recognised by the file's content, never by its name.
+// A file qualifies when its format is recognised and its stream shows a length and a sample
+// rate above zero. Like every reader of ours it never throws: each load clears the values
+// first, and a failure is a false result, a short reason and cleared values.
 class TFormatReader {
  public:
   // Reads the file at `path` (opened read-only); true when it qualifies.

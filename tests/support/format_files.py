@@ -187,7 +187,7 @@ def make_flac_batch(folder, count):
     """`count` small tagged FLAC files "track NNNNNN.flac" for the batch benchmark."""
     os.makedirs(folder, exist_ok=True)
     template = os.path.join(folder, "template.flac.tmp")
-    encode(template, ["flac"], seconds=0.2)
+    encode(template, ["flac"], seconds=0.2, extra=["-f", "flac"])
     with open(template, "rb") as f:
         flac = f.read()
     os.remove(template)
