@@ -63,7 +63,7 @@ std::string TConverter::ReadTags(const std::string& path, FormatSet formats) {
 std::string TConverter::ReadOtherFormat(const std::string& path) {
   const bool qualifies = FOther.LoadFromFile(path);
   // Our own stream check alone judges MPEG streams: one it refused stays refused.
-  if (FOther.Format() == "MPEG") return "no valid MPEG audio stream";
+  if (FOther.Format() == MpegFormatName) return "no valid MPEG audio stream";
   if (FOther.Format().empty()) return FOther.Reason();
   if (!qualifies) return FOther.Format() + " file: " + FOther.Reason();
   // The values go the ID3 values' way from here on.

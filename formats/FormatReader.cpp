@@ -63,7 +63,7 @@ const std::array<FormatClass, 14> FormatClasses = {{
     {"AIFF", &TagLib::RIFF::AIFF::File::isSupported, &OpenFile<TagLib::RIFF::AIFF::File>},
     {"APE", &TagLib::APE::File::isSupported, &OpenFile<TagLib::APE::File>},
     {"ASF", &TagLib::ASF::File::isSupported, &OpenFile<TagLib::ASF::File>},
-    {"MPEG", &TagLib::MPEG::File::isSupported, &OpenWithFrames<TagLib::MPEG::File>},
+    {MpegFormatName, &TagLib::MPEG::File::isSupported, &OpenWithFrames<TagLib::MPEG::File>},
 }};
 
 struct PropertySource {

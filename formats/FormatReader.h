@@ -48,6 +48,9 @@ inline constexpr std::array<FormatTagField, 11> FormatTagFields = {{
     {"disctotal", &FormatTags::DiscTotal},
 }};
 
+// The name Format() gives an MPEG audio stream.
+inline constexpr std::string_view MpegFormatName = "MPEG";
+
 // What the audio stream's own header says.
 struct FormatStream {
   int LengthMs = 0;    // playing time in milliseconds
