@@ -5,8 +5,9 @@ Run by hand (not by the tests) after a change of the formats the targets see; th
 committed. Seeds come from three places: tags and frames built here byte by byte, short files
 made by lame and tagged by id3v2/mutagen (when installed), and the real files in tests/data
 (cut to their first 16 KB); fuzz_formats gets tiny files of the other formats made by ffmpeg.
-`make_seeds.py formats` (or tags, stream, tools, data) writes only those seeds. Crash inputs found by fuzzing are kept in the same folders as
-regression cases under names starting with "crash-"; this script never removes them.
+`make_seeds.py formats` (or tags, stream, tools, data) writes only those seeds. Crash inputs
+found by fuzzing are kept in the same folders as regression cases under names starting with
+"crash-"; this script never removes them.
 """
 import hashlib
 import os
