@@ -1,6 +1,9 @@
 // The TagLib adapter on files that ffmpeg makes at test time, and on damaged copies of them.
 #include "formats/FormatReader.h"
 
+#include "formats/AsfCheck.h"
+#include "formats/ReadOnlyStream.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -73,6 +76,8 @@ TEST_F(FormatReaderTest, ReadsFormatValuesAndStreamOfRealFiles) {
 
     // The same bytes from memory give the same.
     const std::vector<std::uint8_t> bytes = ReadAll(path);
+    TReadOnlyStream stream(bytes);
+    EXPECT_TRUE(std::string(item.Format) != "ASF" || AsfCountsFit(stream));
     TFormatReader memory;
     ASSERT_TRUE(memory.LoadFromMemory(bytes));
     EXPECT_EQ(memory.Format(), reader.Format());
@@ -166,6 +171,14 @@ TEST(FormatReaderAsfTest, RecordCountsBeyondTheObjectAreRefused) {
     EXPECT_FALSE(reader.LoadFromMemory(file));
     EXPECT_EQ(reader.Format(), "ASF");
     EXPECT_EQ(reader.Reason(), "damaged or cut short");
+    TReadOnlyStream stream(file);
+    EXPECT_FALSE(AsfCountsFit(stream)) << records;
+    // The same object with room for its records passes the check.
+    const std::vector<std::uint8_t> padding(static_cast<std::size_t>(records) * 6, 0x20);
+    std::vector<std::uint8_t> roomy = file;
+    roomy.insert(roomy.end(), padding.begin(), padding.end());
+    TReadOnlyStream roomyStream(roomy);
+    EXPECT_TRUE(AsfCountsFit(roomyStream)) << records;
   }
 }
 
