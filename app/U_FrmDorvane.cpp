@@ -21,6 +21,7 @@
 #include "app/ShownText.h"
 #include "app/StripLayout.h"
 #include "app/WindowSettings.h"
+#include "formats/ListedExtensions.h"
 
 // The window's icon is compiled into the program; a static library needs its resources named.
 static void InitBrimselResources() {
@@ -225,7 +226,8 @@ void TFrm_Dorvane::BuildLayout() {
     list->viewport()->setCursor(Qt::PointingHandCursor);
   }
   DriveComboBox1.setPalette(white);
-  FileListBox1.SetMask(QStringLiteral("*.MP3;*.WAV;*.WMA"));
+  // The designed mask "*.MP3;*.WAV;*.WMA", from the core's one table of listed extensions.
+  FileListBox1.SetMask(QString::fromStdString(FileMask(FormatSet::Mpeg)));
 
   // The middle row: spacer, folder panel and file list on a splitter, spacer. The folder panel
   // starts at its design width; growing the window widens the file list only, and the user

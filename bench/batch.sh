@@ -2,7 +2,8 @@
 # The batch benchmark: makes N small tagged MPEG files in a temporary folder and times, in one
 # run, `brimsel-cli rename --dry-run`, a real `brimsel-cli rename` on a fresh copy, and the floor
 # (bench/floor_batch: only the system calls each file needs), read-only and renaming.
-# Then the same two runs with a three-level naming pattern, against the default pattern's runs.
+# Then the same two runs with a three-level naming pattern, against the default pattern's runs;
+# then N small tagged FLAC files with `--formats=all` (dry run against the read-only floor).
 # Prints files per second, the ratios to the floor and the peak memory of each run.
 #
 #   bench/batch.sh [--dry-run-only] [N] [BUILD_DIR]      (defaults: 10000, ./build)
@@ -50,6 +51,16 @@ EOF
 # A three-level pattern: the genre, the artist, then the file; the sections for album and track
 # are read and dropped (the files have neither).
 pattern='%genre%/%albumartist|artist%/[%album% - ][%track:2% ]%title%'
+# N FLAC files "track NNNNNN.flac" (0.2 s of tone, a Vorbis comment with title, artist and
+# genre), made from one ffmpeg file by the tests' corpus helper.
+flac_made=0
+if command -v ffmpeg >/dev/null; then
+  PYTHONPATH="$(cd "$(dirname "$0")/.." && pwd)/tests/support" /usr/bin/python3 -c \
+    'import sys, format_files; format_files.make_flac_batch(sys.argv[1], int(sys.argv[2]))' \
+    "$work/flac" "$count" && flac_made=1
+else
+  echo "ffmpeg is missing: no FLAC run" >&2
+fi
 
 copy() { rm -rf "$work/run"; cp -a "$work/files" "$work/run"; sync; }
 
@@ -87,6 +98,16 @@ if [ "$dry_only" = 0 ]; then
   moved_pattern="$(find "$work/run" -mindepth 3 -name 'Song *' | wc -l)"
 fi
 
+if [ "$flac_made" = 1 ]; then
+  find "$work/flac" -type f -exec cat {} + >/dev/null
+  measure "$floor" --read-only "$work/flac"
+  flac_floor="$seconds"; flac_floor_kb="$peak_kb"
+  measure "$cli" rename --dry-run --json --formats=all "$work/flac"
+  flac_dry="$seconds"; flac_dry_kb="$peak_kb"
+  "$cli" rename --dry-run --json --formats=all "$work/flac" 2>/dev/null >"$work/flac.jsonl"
+  flac_planned="$(grep -c '"action":"move"' "$work/flac.jsonl" || true)"
+fi
+
 printf '%s files of %s bytes, %s cores, build %s\n' "$count" \
   "$(stat -c %s "$work/files/track 000000.mp3")" "$(nproc)" "$build"
 printf '%-34s %9s %11s %9s %10s\n' run seconds files/s ratio "peak MB"
@@ -111,4 +132,13 @@ if [ "$dry_only" = 0 ]; then
   printf 'pattern rename moved %s of %s files into the tree\n' "$moved_pattern" "$count"
 fi
 printf 'the pattern rows give their ratio to the default pattern'"'"'s row of the same kind\n'
+if [ "$flac_made" = 1 ]; then
+  printf '%-34s %9s %11s %9s %10.1f\n' "floor, read only, FLAC" "$flac_floor" \
+    "$(rate "$flac_floor")" 1.00 "$(awk -v k="$flac_floor_kb" 'BEGIN { print k / 1024 }')"
+  printf '%-34s %9s %11s %9s %10.1f\n' "rename -n --formats=all, FLAC" "$flac_dry" \
+    "$(rate "$flac_dry")" "$(ratio "$flac_dry" "$flac_floor")" \
+    "$(awk -v k="$flac_dry_kb" 'BEGIN { print k / 1024 }')"
+  printf 'FLAC dry run planned %s moves of %s files of %s bytes\n' "$flac_planned" "$count" \
+    "$(stat -c %s "$work/flac/track 000000.flac")"
+fi
 printf 'targets: dry run within 2x of the read-only floor, real rename within 2x of the floor, peak memory under 64 MB at 100000 files, a pattern within 2x of the default pattern\n'

@@ -1,7 +1,8 @@
 // The floor of the batch benchmark: the least a renamer must ask of the system for each file of
-// a folder. It lists the folder's audio files sorted by name, and for each one opens it, learns
-// its size, reads its head (the ID3v2 tag), the first window of audio after the tag and the
-// tail (the last window with the ID3v1 tag), closes it and, unless --read-only, renames it.
+// a folder. It lists the folder's audio files (.mp3, .wav, .wma, .flac) sorted by name, and for
+// each one opens it, learns its size, reads its head (the ID3v2 tag), the first window of audio
+// after the tag and the tail (the last window with the ID3v1 tag), closes it and, unless
+// --read-only, renames it.
 // No tag or frame is decoded: this is what the system calls alone cost.
 //
 //   floor_batch [--read-only] FOLDER
@@ -24,13 +25,16 @@ constexpr std::size_t HeadSize = 4096;              // the ID3v2 tag header and 
 constexpr std::size_t WindowSize = 3458;            // one frame-search window
 constexpr std::size_t TailSize = WindowSize + 128;  // the last window and the ID3v1 tag
 
+// The designed three, and FLAC for the run with every format.
 bool IsAudioName(std::string_view name) {
-  if (name.empty() || name.front() == '.' || name.size() < 4) return false;
-  std::string extension(name.substr(name.size() - 4));
+  if (name.empty() || name.front() == '.') return false;
+  const auto dot = name.find_last_of('.');
+  if (dot == std::string_view::npos) return false;
+  std::string extension(name.substr(dot + 1));
   std::transform(extension.begin(), extension.end(), extension.begin(), [](char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
   });
-  return extension == ".mp3" || extension == ".wav" || extension == ".wma";
+  return extension == "mp3" || extension == "wav" || extension == "wma" || extension == "flac";
 }
 
 // The size of an ID3v2 tag from its header: four 7-bit bytes, plus the header.

@@ -15,8 +15,9 @@ constexpr std::size_t PlansAheadPerThread = 64;
 
 }  // namespace
 
-TBatchPlanner::TBatchPlanner(const TFileList& files, ConvertOptions options, unsigned threads)
-    : FFiles(files), FOptions(std::move(options)), FThreads(threads == 0 ? 1 : threads) {}
+TBatchPlanner::TBatchPlanner(const TFileList& files, const ConvertOptions& options,
+                             unsigned threads)
+    : FFiles(files), FOptions(options), FThreads(threads == 0 ? 1 : threads) {}
 
 ConvertPlan TBatchPlanner::PlanEntry(TConverter& converter, std::size_t index) const {
   const std::string path = FFiles.Path(index);

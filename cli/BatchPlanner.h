@@ -16,8 +16,8 @@ class TBatchPlanner {
  public:
   using Consumer = std::function<void(std::size_t index, const ConvertPlan& plan)>;
 
-  // `options` holds what every file of the batch shares; each file's folder is filled in.
-  TBatchPlanner(const TFileList& files, ConvertOptions options, unsigned threads);
+  // `options` holds the batch's choices; each file gets its own folder as the current one.
+  TBatchPlanner(const TFileList& files, const ConvertOptions& options, unsigned threads);
 
   // Calls `consume` once for every entry, in order. Entries with an error are not read: their
   // plan holds only the path and the error as its reason.

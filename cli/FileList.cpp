@@ -18,18 +18,6 @@ namespace brimsel {
 
 namespace {
 
-// The window's file-list mask "*.MP3;*.WAV;*.WMA", matched without regard to case.
-constexpr std::array<std::string_view, 3> ListedExtensions = {"mp3", "wav", "wma"};
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    auto lower = [](char c) {
-      return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    };
-    return lower(x) == lower(y);
-  });
-}
-
 std::string ErrnoText(int error) {
   return std::system_category().message(error);
 }
@@ -40,14 +28,8 @@ struct DirCloser {
 
 }  // namespace
 
-bool TFileList::IsListedName(std::string_view name) {
-  if (name.empty() || name.front() == '.') return false;
-  const auto dot = name.find_last_of('.');
-  if (dot == std::string::npos) return false;
-  const std::string_view extension = name.substr(dot + 1);
-  return std::any_of(
-      ListedExtensions.begin(), ListedExtensions.end(),
-      [&](std::string_view listed) { return EqualsIgnoringCase(extension, listed); });
+bool TFileList::IsListedName(std::string_view name) const {
+  return brimsel::IsListedName(name, FFormats);
 }
 
 std::string TFileList::Folder(const std::string& path) {
@@ -162,7 +144,7 @@ void TFileList::RemoveDuplicates() {
     }
   }
   if (std::find(drop.begin(), drop.end(), true) == drop.end()) return;
-  TFileList kept(FRecursive);
+  TFileList kept(FRecursive, FFormats);
   for (std::size_t i = 0; i < Count(); ++i) {
     if (!drop[i]) kept.Push(PathView(i), Error(i));
   }

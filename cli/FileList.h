@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "formats/ListedExtensions.h"
+
 namespace brimsel {
 
 // Turns the command line's paths into the batch's file list: a file is taken as it is; a folder
@@ -14,7 +16,8 @@ namespace brimsel {
 // end in one buffer, so that a list of 100,000 files costs a few megabytes.
 class TFileList {
  public:
-  explicit TFileList(bool recursive) : FRecursive(recursive) {}
+  explicit TFileList(bool recursive, FormatSet formats = FormatSet::Mpeg)
+      : FRecursive(recursive), FFormats(formats) {}
 
   // Adds the files that `path` names, in order.
   void Add(const std::string& path);
@@ -30,8 +33,9 @@ class TFileList {
   // Whether any entry is a file rather than an error.
   bool AnyFile() const { return FErrors.size() < FEnds.size(); }
 
-  // Whether a folder listing shows `name`: not hidden, extension MP3, WAV or WMA in any case.
-  static bool IsListedName(std::string_view name);
+  // Whether a folder listing shows `name`: not hidden, a listed extension of the batch's formats
+  // in any case.
+  bool IsListedName(std::string_view name) const;
   // The folder that holds `path`: no trailing "/" except for "/" itself.
   static std::string Folder(const std::string& path);
   // The absolute form of `path`, with "." and ".." resolved by name (links are not followed).
@@ -43,6 +47,7 @@ class TFileList {
   std::string_view PathView(std::size_t index) const;
 
   bool FRecursive;
+  FormatSet FFormats;
   std::string FPaths;                                        // every path, end to end
   std::vector<std::size_t> FEnds;                            // where each entry's path ends
   std::vector<std::pair<std::size_t, std::string>> FErrors;  // (entry, reason), by entry

@@ -12,6 +12,8 @@
 #include "cli/JsonText.h"
 #include "conversion/Converter.h"
 #include "conversion/NameFields.h"
+#include "conversion/TagFields.h"
+#include "formats/FormatReader.h"
 #include "mpeg/FrameHeader.h"
 #include "mpeg/MPEGaudio.h"
 #include "mpeg/VBRHeader.h"
@@ -117,6 +119,37 @@ Json DescribeFields(const std::string& path) {
   return object;
 }
 
+// What TagLib finds in a file without a valid MPEG stream: its format, its tag values and its
+// stream's properties, and why it would not be renamed with --formats=all.
+void DescribeOtherFormat(const std::string& path, Json& object) {
+  TFormatReader reader;
+  const bool qualifies = reader.LoadFromFile(path);
+  object["format"] = reader.Format().empty() ? Json(nullptr) : Json(reader.Format());
+  Json tags;
+  for (const FormatTagField& field : FormatTagFields) {
+    tags[std::string(field.Name)] = reader.Tags().*field.Value;
+  }
+  object["tags"] = std::move(tags);
+  const FormatStream& stream = reader.Stream();
+  Json properties;
+  properties["duration"] = static_cast<double>(stream.LengthMs) / 1000.0;
+  properties["bit_rate"] = stream.BitRate;
+  properties["sample_rate"] = stream.SampleRate;
+  properties["channels"] = stream.Channels;
+  object["properties"] = std::move(properties);
+  object["reason"] = qualifies ? Json(nullptr) : Json(reader.Reason());
+  // A file that --formats=all would read through TagLib gives the pattern its values from there.
+  if (qualifies && reader.Format() != MpegFormatName) {
+    for (std::size_t i = 0; i < NameFieldCount; ++i) {
+      const auto field = static_cast<NameField>(i);
+      if (field == NameField::FileName) continue;
+      const std::string_view value = reader.Value(NameFieldNames[i]);
+      object["fields"][std::string(NameFieldNames[i])] =
+          field == NameField::Genre ? GenreFieldValue(value) : FieldValue(value);
+    }
+  }
+}
+
 // A value as it stands on a "name: value" line: texts without quotes, the rest as JSON.
 std::string PlainValue(const Json& value) {
   if (value.is_string()) return value.get<std::string>();
@@ -157,6 +190,8 @@ Json TInspectCommand::Describe(const std::string& path) {
   object["id3v2"] = DescribeID3v2(path);
   object["stream"] = DescribeStream(path);
   object["fields"] = DescribeFields(path);
+  // A valid MPEG stream is described by our own readers alone, as it always was.
+  if (!object["stream"]["valid"].get<bool>()) DescribeOtherFormat(path, object);
   return object;
 }
 

@@ -17,7 +17,8 @@ class TInspectCommand {
 
   int Run();
 
-  // The object for one file, with the keys path, id3v1, id3v2 and stream.
+  // The object for one file, with the keys path, id3v1, id3v2 and stream; a file without a
+  // valid MPEG stream also has format, tags, properties and reason (what TagLib finds).
   static nlohmann::ordered_json Describe(const std::string& path);
 
  private:

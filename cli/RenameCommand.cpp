@@ -94,7 +94,14 @@ void WriteJsonLine(const ConvertResult& result) {
 }  // namespace
 
 int TRenameCommand::Run() {
-  TFileList list(FSettings.Recursive);
+  ConvertOptions options;
+  options.GenreFolders = FSettings.GenreFolders;
+  options.KeepOriginal = FSettings.KeepOriginal;
+  options.Formats = FSettings.Formats == "all" ? FormatSet::All : FormatSet::Mpeg;
+  options.Pattern = FSettings.Pattern;
+  options.TargetRoot = FSettings.TargetRoot;
+  options.Names = FSettings.Names;
+  TFileList list(FSettings.Recursive, options.Formats);
   for (const std::string& path : FSettings.Paths) list.Add(path);
   list.RemoveDuplicates();
   const std::size_t count = list.Count();
@@ -126,13 +133,7 @@ int TRenameCommand::Run() {
   TFileOperation operation(std::move(operationSettings));
 
   std::array<std::size_t, 5> counts{};
-  ConvertOptions options;
-  options.GenreFolders = FSettings.GenreFolders;
-  options.KeepOriginal = FSettings.KeepOriginal;
-  options.Pattern = FSettings.Pattern;
-  options.TargetRoot = FSettings.TargetRoot;
-  options.Names = FSettings.Names;
-  TBatchPlanner planner(list, std::move(options), FSettings.Jobs);
+  TBatchPlanner planner(list, options, FSettings.Jobs);
   planner.Run([&](std::size_t index, const ConvertPlan& plan) {
     ConvertResult result;
     if (list.Error(index).empty()) {

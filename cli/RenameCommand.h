@@ -16,8 +16,9 @@ struct RenameSettings {
   bool GenreFolders = false;
   bool KeepOriginal = false;
   bool Recursive = false;
-  std::string OnConflict;  // "skip", "overwrite", "number", "ask"; empty: ask on a terminal
-  unsigned Jobs = 0;       // 0: one thread per core
+  std::string Formats = "mpeg";  // "mpeg" or "all"
+  std::string OnConflict;        // "skip", "overwrite", "number", "ask"; empty: ask on a terminal
+  unsigned Jobs = 0;             // 0: one thread per core
   std::shared_ptr<const TNamePattern> Pattern;  // none: the default "%artist% - %title%"
   std::string TargetRoot;  // --to: where the pattern's path starts; empty: each file's folder
   NameChoice Names = NameChoice::Auto;  // --names

@@ -92,6 +92,12 @@ int Main(int argc, char** argv) {
                    "Default: auto")
       ->transform(CLI::CheckedTransformer(nameChoices))
       ->type_name("auto|posix|windows");
+  renameCommand
+      ->add_option("--formats", rename.Formats,
+                   "mpeg: only files with a valid MPEG audio stream (the default); all: also "
+                   "FLAC, Ogg Vorbis, Opus, Speex, MP4/M4A, WMA/ASF, AIFF, WAV, APE, WavPack "
+                   "and Musepack files, read through TagLib")
+      ->check(CLI::IsMember({"mpeg", "all"}));
   renameCommand->add_flag("-r,--recursive", rename.Recursive,
                           "Descend into the sub-folders of each folder");
   rename.Jobs = std::thread::hardware_concurrency();

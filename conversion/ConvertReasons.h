@@ -21,6 +21,7 @@ enum class ConvertReason {
   ID3v2NoTitleOrArtist,
   ID3v2NoTitleOrArtistID3v1Unused,
   ID3v1NoTitleOrArtist,
+  TagNoTitleOrArtist,
   NoRoomForName,
   PatternEmptyName,
   AlreadyNamed,
@@ -31,7 +32,7 @@ struct ConvertReasonText {
   std::string_view Text;
 };
 
-inline constexpr std::array<ConvertReasonText, 16> ConvertReasonTexts = {{
+inline constexpr std::array<ConvertReasonText, 17> ConvertReasonTexts = {{
     {ConvertReason::EmptyPath, "empty path"},
     {ConvertReason::NoCurrentFolder, "no current folder"},
     {ConvertReason::NoSuchFile, "no such file"},
@@ -46,6 +47,7 @@ inline constexpr std::array<ConvertReasonText, 16> ConvertReasonTexts = {{
     {ConvertReason::ID3v2NoTitleOrArtistID3v1Unused,
      "the ID3v2 tag has neither title nor artist; the ID3v1 tag was not used"},
     {ConvertReason::ID3v1NoTitleOrArtist, "the ID3v1 tag has neither title nor artist"},
+    {ConvertReason::TagNoTitleOrArtist, "the tag has neither title nor artist"},
     {ConvertReason::NoRoomForName, "the extension leaves no room for a name"},
     {ConvertReason::PatternEmptyName, "the pattern gives the file an empty name"},
     {ConvertReason::AlreadyNamed, "already named after its tags"},

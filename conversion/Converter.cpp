@@ -76,32 +76,58 @@ NameRules TConverter::RulesFor(const ConvertOptions& options) {
       options.TargetRoot.empty() ? options.CurrentDir : options.TargetRoot;
   if (destination != FProbedDir) {
     FileSystemInfo volume;
-    FProbedRules = ProbeFileSystem(destination, volume) &&
-                           FollowsWindowsRules(volume.Type, volume.Source)
-                       ? NameRules::Windows
-                       : NameRules::Posix;
+    FProbedRules =
+        ProbeFileSystem(destination, volume) && FollowsWindowsRules(volume.Type, volume.Source)
+            ? NameRules::Windows
+            : NameRules::Posix;
     FProbedDir = destination;
   }
   return FProbedRules;
 }
 
-std::string TConverter::ReadTags(const std::string& path) {
+std::string TConverter::ReadTags(const std::string& path, FormatSet formats) {
   FFields.Clear();
+  FOtherFormat = false;
   if (path.empty()) return Text(ConvertReason::EmptyPath);
   const TFileReadCache::Scope shared(FCache, path);
   if (!shared.Opened()) return Text(UnreadableReason(path));
-  if (!FAudio.LoadFromFile(path)) return Text(UnreadableReason(path));
+  const bool loaded = FAudio.LoadFromFile(path);
+  // A file whose MPEG stream check passes always goes the designed way; only the others are
+  // offered to TagLib, and only when every format is asked for.
+  if ((!loaded || !FAudio.StreamValid()) && formats == FormatSet::All) {
+    return ReadOtherFormat(path);
+  }
+  if (!loaded) return Text(UnreadableReason(path));
   if (!FAudio.StreamValid()) return Text(ConvertReason::NoStream);
   return ReadFields(path);
 }
 
 std::string TConverter::NoNameReason(const std::string& path) {
+  if (FOtherFormat) return Text(ConvertReason::TagNoTitleOrArtist);
   if (!FTagV2.Present()) return Text(ConvertReason::ID3v1NoTitleOrArtist);
   // The reason says when an ID3v1 tag would have named the file.
-  const bool v1Named = FTagV1.LoadFromFile(path) && FTagV1.Present() &&
-                       (!FieldValue(FTagV1.Title()).empty() || !FieldValue(FTagV1.Artist()).empty());
+  const bool v1Named =
+      FTagV1.LoadFromFile(path) && FTagV1.Present() &&
+      (!FieldValue(FTagV1.Title()).empty() || !FieldValue(FTagV1.Artist()).empty());
   return Text(v1Named ? ConvertReason::ID3v2NoTitleOrArtistID3v1Unused
                       : ConvertReason::ID3v2NoTitleOrArtist);
+}
+
+std::string TConverter::ReadOtherFormat(const std::string& path) {
+  const bool qualifies = FOther.LoadFromFile(path);
+  // Our own stream check alone judges MPEG streams: one it refused stays refused.
+  if (FOther.Format() == MpegFormatName) return "no valid MPEG audio stream";
+  if (FOther.Format().empty()) return FOther.Reason();
+  if (!qualifies) return FOther.Format() + " file: " + FOther.Reason();
+  // The values go the ID3 values' way from here on.
+  FOtherFormat = true;
+  for (std::size_t i = 0; i < NameFieldCount; ++i) {
+    const auto field = static_cast<NameField>(i);
+    const std::string_view value = FOther.Value(NameFieldNames[i]);
+    FFields[field] = field == NameField::Genre ? GenreFieldValue(value) : FieldValue(value);
+  }
+  FFields[NameField::FileName] = FileNameField(path);
+  return {};
 }
 
 ConvertPlan TConverter::Plan(const std::string& path, const ConvertOptions& options) {
@@ -117,7 +143,7 @@ ConvertPlan TConverter::Plan(const std::string& path, const ConvertOptions& opti
   }
   const TNamePattern& pattern = options.Pattern ? *options.Pattern : DefaultPattern();
   const std::string extension = ExtensionOf(path);
-  plan.Reason = ReadTags(path);
+  plan.Reason = ReadTags(path, options.Formats);
   plan.Title = Title();
   plan.Artist = Artist();
   if (!plan.Reason.empty()) return plan;

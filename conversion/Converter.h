@@ -8,6 +8,8 @@
 #include "conversion/NamePattern.h"
 #include "conversion/NameRules.h"
 #include "fileops/FileOperation.h"
+#include "formats/FormatReader.h"
+#include "formats/ListedExtensions.h"
 #include "mpeg/MPEGaudio.h"
 #include "platform/FileReadCache.h"
 #include "tags/ID3v1.h"
@@ -26,6 +28,9 @@ struct ConvertOptions {
   // Where the pattern's path starts; empty means at CurrentDir.
   std::string TargetRoot;
   NameChoice Names = NameChoice::Auto;  // whose name rules the new names meet
+  // Mpeg: the designed way only. All: a file without a valid MPEG stream is read through
+  // TagLib as well.
+  FormatSet Formats = FormatSet::Mpeg;
 };
 
 enum class ConvertAction { Moved, Copied, Unchanged, Skipped, Failed };
@@ -79,7 +84,9 @@ class TConverter {
 
  private:
   // Checks the stream, then fills FFields from the file's tags; returns a reason when it cannot.
-  std::string ReadTags(const std::string& path);
+  std::string ReadTags(const std::string& path, FormatSet formats);
+  // The same from a file of another format, read through TagLib.
+  std::string ReadOtherFormat(const std::string& path);
   // Why a file whose tags were read gives neither title nor artist.
   std::string NoNameReason(const std::string& path);
   // The name rules of the destination folder: the option's, or its file system's for Auto.
@@ -91,6 +98,8 @@ class TConverter {
   TID3v1 FTagV1;
   TID3v2 FTagV2;
   NameFields FFields;
+  TFormatReader FOther;
+  bool FOtherFormat = false;  // the file handled last was read through TagLib
   std::string FTargetDir;
   // The folder whose file system was looked at last, and its rules.
   std::string FProbedDir;

@@ -4,8 +4,10 @@
 Run by hand (not by the tests) after a change of the formats the targets see; the seeds are
 committed. Seeds come from three places: tags and frames built here byte by byte, short files
 made by lame and tagged by id3v2/mutagen (when installed), and the real files in tests/data
-(cut to their first 16 KB). Crash inputs found by fuzzing are kept in the same folders as
-regression cases under names starting with "crash-"; this script never removes them.
+(cut to their first 16 KB); fuzz_formats gets tiny files of the other formats made by ffmpeg.
+`make_seeds.py formats` (or tags, stream, tools, data) writes only those seeds. Crash inputs
+found by fuzzing are kept in the same folders as regression cases under names starting with
+"crash-"; this script never removes them.
 """
 import hashlib
 import os
@@ -242,11 +244,36 @@ def build_data_seeds():
         put("fuzz_frame_search", name, struct.pack(">HH", 36, 2085) + data[:3458])
 
 
+def build_format_seeds():
+    """Tiny real files of the other formats, made by ffmpeg (when installed): a twentieth of a
+    second of mono 8 kHz tone with a title and an artist, in each container TagLib reads."""
+    if shutil.which("ffmpeg") is None:
+        return
+    formats = [("flac", ["-c:a", "flac"]), ("ogg", ["-c:a", "libvorbis"]),
+               ("opus", ["-c:a", "libopus"]), ("m4a", ["-c:a", "aac"]),
+               ("wma", ["-c:a", "wmav2"]), ("aiff", ["-c:a", "pcm_s16be", "-write_id3v2", "1"]),
+               ("wav", ["-c:a", "pcm_u8"]), ("spx", ["-c:a", "libspeex"]),
+               ("wv", ["-c:a", "wavpack"])]
+    with tempfile.TemporaryDirectory() as work:
+        for extension, codec in formats:
+            out = pathlib.Path(work) / f"seed.{extension}"
+            done = subprocess.run(
+                ["ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                 "sine=frequency=440:sample_rate=8000:duration=0.05", "-ac", "1", *codec,
+                 "-metadata", "title=Seed", "-metadata", "artist=Fuzz", "-metadata",
+                 "track=3/12", str(out)], capture_output=True)
+            if done.returncode == 0:
+                put("fuzz_formats", "seed_" + extension, out.read_bytes())
+
+
+BUILDERS = {"tags": build_tag_seeds, "stream": build_stream_seeds, "tools": build_tool_seeds,
+            "data": build_data_seeds, "formats": build_format_seeds}
+
 if __name__ == "__main__":
-    build_tag_seeds()
-    build_stream_seeds()
-    build_tool_seeds()
-    build_data_seeds()
+    # make_seeds.py [BUILDER...]: all of them by default.
+    import sys
+    for name in sys.argv[1:] or BUILDERS:
+        BUILDERS[name]()
     for target in sorted(os.listdir(CORPUS)):
         files = list((CORPUS / target).iterdir())
         print(f"{target}: {len(files)} seeds, {sum(f.stat().st_size for f in files)} bytes")

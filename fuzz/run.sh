@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang, ASan + UBSan) in build-fuzz/ and runs each one for a
 # bounded time over its seed corpus. Fails on any crash, leak, timeout or sanitizer report.
-#   FUZZ_SECONDS   seconds per target (default 60)
-#   FUZZ_TARGETS   the targets to run (default: all four)
+#   FUZZ_TOTAL_SECONDS  seconds for all targets together, shared evenly (default 240)
+#   FUZZ_SECONDS        seconds per target (default: the share of the total)
+#   FUZZ_TARGETS        the targets to run (default: all five)
 #   FUZZ_JOBS      build jobs (default 2)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
-seconds="${FUZZ_SECONDS:-60}"
-targets=(${FUZZ_TARGETS:-fuzz_id3v1 fuzz_id3v2 fuzz_frame_search fuzz_mpeg_audio})
+targets=(${FUZZ_TARGETS:-fuzz_id3v1 fuzz_id3v2 fuzz_frame_search fuzz_mpeg_audio fuzz_formats})
+seconds="${FUZZ_SECONDS:-$(( ${FUZZ_TOTAL_SECONDS:-240} / ${#targets[@]} ))}"
 build="$root/build-fuzz"
 
 if ! command -v clang++ >/dev/null; then
@@ -23,13 +24,13 @@ cmake --build "$build" -j"${FUZZ_JOBS:-2}" --target "${targets[@]}"
 # Each target's longest input: the tag readers see the start or the end of a file; the stream
 # check needs room for its three windows.
 declare -A max_len=([fuzz_id3v1]=1024 [fuzz_id3v2]=8192 [fuzz_frame_search]=8192
-                    [fuzz_mpeg_audio]=16384)
+                    [fuzz_mpeg_audio]=16384 [fuzz_formats]=16384)
 # The stream check only reaches its middle and tail windows in files past 3458 bytes: let the
 # mutations use the whole length at once.
 declare -A extra=([fuzz_id3v1]="" [fuzz_id3v2]="" [fuzz_frame_search]=""
-                  [fuzz_mpeg_audio]="-len_control=0")
+                  [fuzz_mpeg_audio]="-len_control=0" [fuzz_formats]="")
 declare -A dict=([fuzz_id3v1]=id3v2.dict [fuzz_id3v2]=id3v2.dict [fuzz_frame_search]=mpeg.dict
-                 [fuzz_mpeg_audio]=mpeg.dict)
+                 [fuzz_mpeg_audio]=mpeg.dict [fuzz_formats]=formats.dict)
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:allocator_may_return_null=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

@@ -11,6 +11,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev python3 time
   # the command line: argument parsing and JSON
   libcli11-dev nlohmann-json3-dev
+  # other audio formats (FLAC, Ogg, Opus, MP4, ASF, AIFF, ...) through TagLib; pkg-config finds it
+  libtag1-dev pkg-config
   # the window (qt6-tools-dev and qt6-l10n-tools: Qt Linguist's CMake support, lupdate and
   # lrelease, which compile the window's translations)
   qt6-base-dev qt6-svg-dev qt6-tools-dev qt6-l10n-tools libgl-dev xvfb xauth fonts-dejavu-core

@@ -401,7 +401,8 @@ TEST_F(ConverterTest, APatternDecidesWhichFilesQualify) {
   options.Pattern = pattern;
   EXPECT_EQ(FConverter.Plan(source, options).Destination, FMusic + "/Record .mp3");
   // ... while the default pattern needs one of them, and an empty name skips the file.
-  EXPECT_EQ(FConverter.Plan(source, Options()).Reason, "the ID3v2 tag has neither title nor artist");
+  EXPECT_EQ(FConverter.Plan(source, Options()).Reason,
+            "the ID3v2 tag has neither title nor artist");
   ASSERT_TRUE(pattern->Parse("%album%/[%title%]", error));
   const ConvertResult result = Convert(source, options);
   EXPECT_EQ(result.Action, ConvertAction::Skipped);
@@ -483,6 +484,38 @@ TEST_F(ConverterTest, NamesAreSafeForTheRulesAsked) {
     EXPECT_EQ(result.Destination, FMusic + "/" + c.expected);
     EXPECT_TRUE(fs::exists(result.Destination)) << c.expected;
   }
+}
+
+}  // namespace
+}  // namespace brimsel
+
+namespace brimsel {
+namespace {
+
+// With every format asked for, a file without an MPEG stream is read through TagLib and its
+// values are cleaned as ID3 values are; an MPEG stream goes the designed way whatever its name.
+TEST_F(ConverterTest, OtherFormatsOnlyWhenAskedForAndCleanedAsID3Values) {
+  const std::string mpeg = FDir.Write("music/named.flac", TaggedFile("Tune", "Band", "Rock"));
+  ConvertOptions all = Options(true);
+  all.Formats = FormatSet::All;
+  EXPECT_EQ(FConverter.Plan(mpeg, all).Destination, FMusic + "/Rock/Band - Tune.flac");
+
+  if (std::system("command -v ffmpeg >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "ffmpeg is not installed (Debian package ffmpeg)";
+  }
+  const std::string flac = FMusic + "/song.flac";
+  const std::string command =
+      "ffmpeg -hide_banner -loglevel error -y -f lavfi -i sine=duration=0.3 -c:a flac "
+      "-metadata 'title=A/B?' -metadata 'artist=X' -metadata 'genre= Jazz ' '" +
+      flac + "' </dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const ConvertPlan designed = FConverter.Plan(flac, Options(true));
+  EXPECT_FALSE(designed.Qualifies);
+  EXPECT_EQ(designed.Reason, "no valid MPEG audio stream");
+  const ConvertResult result = Convert(flac, all);
+  EXPECT_EQ(result.Action, ConvertAction::Moved) << result.Reason;
+  EXPECT_EQ(result.Destination, FMusic + "/Jazz/X - A B .flac");
+  EXPECT_EQ(FConverter.Genre(), "Jazz");
 }
 
 }  // namespace

@@ -1,0 +1,234 @@
+#include "formats/FormatReader.h"
+
+#include <taglib/aifffile.h>
+#include <taglib/apefile.h>
+#include <taglib/asffile.h>
+#include <taglib/flacfile.h>
+#include <taglib/id3v2framefactory.h>
+#include <taglib/mp4file.h>
+#include <taglib/mpcfile.h>
+#include <taglib/mpegfile.h>
+#include <taglib/oggflacfile.h>
+#include <taglib/opusfile.h>
+#include <taglib/speexfile.h>
+#include <taglib/tpropertymap.h>
+#include <taglib/trueaudiofile.h>
+#include <taglib/vorbisfile.h>
+#include <taglib/wavfile.h>
+#include <taglib/wavpackfile.h>
+
+#include <memory>
+
+#include "formats/AsfCheck.h"
+#include "formats/ReadOnlyStream.h"
+#include "platform/TextCodec.h"
+
+namespace brimsel {
+
+namespace {
+
+using FilePointer = std::unique_ptr<TagLib::File>;
+
+struct FormatClass {
+  std::string_view Name;
+  bool (*Recognises)(TagLib::IOStream* stream);
+  FilePointer (*Open)(TagLib::IOStream* stream);
+};
+
+template <class File>
+FilePointer OpenFile(TagLib::IOStream* stream) {
+  return std::make_unique<File>(stream, true, TagLib::AudioProperties::Average);
+}
+
+// FLAC and MPEG files may carry ID3v2 tags and take the frame factory first.
+template <class File>
+FilePointer OpenWithFrames(TagLib::IOStream* stream) {
+  return std::make_unique<File>(stream, TagLib::ID3v2::FrameFactory::instance(), true,
+                                TagLib::AudioProperties::Average);
+}
+
+// The formats TagLib recognises by their content, tried in this order. MPEG comes last: its
+// frame-sync search is the loosest test, and MPEG streams are judged by our own stream check.
+const std::array<FormatClass, 14> FormatClasses = {{
+    {"Ogg Vorbis", &TagLib::Ogg::Vorbis::File::isSupported, &OpenFile<TagLib::Ogg::Vorbis::File>},
+    {"Ogg FLAC", &TagLib::Ogg::FLAC::File::isSupported, &OpenFile<TagLib::Ogg::FLAC::File>},
+    {"FLAC", &TagLib::FLAC::File::isSupported, &OpenWithFrames<TagLib::FLAC::File>},
+    {"Musepack", &TagLib::MPC::File::isSupported, &OpenFile<TagLib::MPC::File>},
+    {"WavPack", &TagLib::WavPack::File::isSupported, &OpenFile<TagLib::WavPack::File>},
+    {"Speex", &TagLib::Ogg::Speex::File::isSupported, &OpenFile<TagLib::Ogg::Speex::File>},
+    {"Opus", &TagLib::Ogg::Opus::File::isSupported, &OpenFile<TagLib::Ogg::Opus::File>},
+    {"TrueAudio", &TagLib::TrueAudio::File::isSupported, &OpenFile<TagLib::TrueAudio::File>},
+    {"MP4", &TagLib::MP4::File::isSupported, &OpenFile<TagLib::MP4::File>},
+    {"WAV", &TagLib::RIFF::WAV::File::isSupported, &OpenFile<TagLib::RIFF::WAV::File>},
+    {"AIFF", &TagLib::RIFF::AIFF::File::isSupported, &OpenFile<TagLib::RIFF::AIFF::File>},
+    {"APE", &TagLib::APE::File::isSupported, &OpenFile<TagLib::APE::File>},
+    {"ASF", &TagLib::ASF::File::isSupported, &OpenFile<TagLib::ASF::File>},
+    {MpegFormatName, &TagLib::MPEG::File::isSupported, &OpenWithFrames<TagLib::MPEG::File>},
+}};
+
+struct PropertySource {
+  std::string FormatTags::*Value;
+  std::array<const char*, 2> Keys;  // TagLib's property names, the first found wins
+};
+
+// Where each value comes from in TagLib's property map. Track, disc and year are shaped
+// afterwards (see ShapeNumbers).
+constexpr std::array<PropertySource, 11> PropertySources = {{
+    {&FormatTags::Title, {"TITLE", nullptr}},
+    {&FormatTags::Artist, {"ARTIST", nullptr}},
+    {&FormatTags::Album, {"ALBUM", nullptr}},
+    {&FormatTags::AlbumArtist, {"ALBUMARTIST", nullptr}},
+    {&FormatTags::Genre, {"GENRE", nullptr}},
+    {&FormatTags::Composer, {"COMPOSER", nullptr}},
+    {&FormatTags::Year, {"DATE", "YEAR"}},
+    {&FormatTags::Track, {"TRACKNUMBER", nullptr}},
+    {&FormatTags::TrackTotal, {"TRACKTOTAL", "TOTALTRACKS"}},
+    {&FormatTags::Disc, {"DISCNUMBER", nullptr}},
+    {&FormatTags::DiscTotal, {"DISCTOTAL", "TOTALDISCS"}},
+}};
+
+// The number of characters of a year at the start of a date ("2021-05-01").
+constexpr std::size_t YearCharacters = 4;
+
+// The first value of a property as valid UTF-8; empty when the map has none.
+std::string FirstValue(const TagLib::PropertyMap& map, const char* key) {
+  const auto found = map.find(key);
+  if (found == map.end() || found->second.isEmpty()) return {};
+  return TTextCodec::SanitizeUtf8(found->second.front().to8Bit(true));
+}
+
+// The first `count` characters of UTF-8 text.
+std::string FirstCharacters(const std::string& text, std::size_t count) {
+  std::size_t end = 0;
+  std::size_t seen = 0;
+  while (end < text.size()) {
+    const bool starts = (static_cast<unsigned char>(text[end]) & 0xC0) != 0x80;
+    if (starts && seen++ == count) break;
+    ++end;
+  }
+  return text.substr(0, end);
+}
+
+// "3/12" gives the number "3" and, when the file names no total of its own, the total "12".
+void SplitNumber(std::string& number, std::string& total) {
+  const auto slash = number.find('/');
+  if (slash == std::string::npos) return;
+  if (total.empty()) total = std::string(TTextCodec::TrimControls(number.substr(slash + 1)));
+  number = std::string(TTextCodec::TrimControls(number.substr(0, slash)));
+}
+
+void ShapeNumbers(FormatTags& tags) {
+  SplitNumber(tags.Track, tags.TrackTotal);
+  SplitNumber(tags.Disc, tags.DiscTotal);
+  tags.Year = FirstCharacters(tags.Year, YearCharacters);
+}
+
+}  // namespace
+
+void TFormatReader::Clear() {
+  FQualifies = false;
+  FFormat.clear();
+  FReason.clear();
+  FTags = FormatTags{};
+  FStream = FormatStream{};
+}
+
+bool TFormatReader::LoadFromFile(const std::string& path) {
+  Clear();
+  try {
+    TReadOnlyStream stream(path);
+    if (!stream.isOpen()) {
+      FReason = "cannot open the file";
+      return false;
+    }
+    return Load(stream);
+  } catch (...) {
+    Clear();
+    FReason = "cannot read the file";
+    return false;
+  }
+}
+
+bool TFormatReader::LoadFromMemory(std::span<const std::uint8_t> bytes) {
+  Clear();
+  try {
+    TReadOnlyStream stream(bytes);
+    return Load(stream);
+  } catch (...) {
+    Clear();
+    FReason = "cannot read the file";
+    return false;
+  }
+}
+
+bool TFormatReader::Load(TagLib::IOStream& stream) {
+  FQualifies = Read(stream);
+  if (FQualifies) FReason.clear();
+  return FQualifies;
+}
+
+bool TFormatReader::Read(TagLib::IOStream& stream) {
+  if (stream.length() == 0) {
+    FReason = "empty file";
+    return false;
+  }
+  FilePointer file;
+  for (const FormatClass& format : FormatClasses) {
+    stream.seek(0, TagLib::IOStream::Beginning);
+    if (!format.Recognises(&stream)) continue;
+    stream.seek(0, TagLib::IOStream::Beginning);
+    FFormat = std::string(format.Name);
+    // Record counts that the bytes cannot hold would cost TagLib's ASF reader dearly.
+    if (FFormat == "ASF" && !AsfCountsFit(stream)) {
+      FReason = "damaged or cut short";
+      return false;
+    }
+    file = format.Open(&stream);
+    break;
+  }
+  if (!file) {
+    FReason = "unrecognised format";
+    return false;
+  }
+  if (!file->isValid()) {
+    FReason = "damaged or cut short";
+    return false;
+  }
+  const TagLib::PropertyMap map = file->properties();
+  for (const PropertySource& source : PropertySources) {
+    for (const char* key : source.Keys) {
+      if (key == nullptr) break;
+      FTags.*source.Value = FirstValue(map, key);
+      if (!(FTags.*source.Value).empty()) break;
+    }
+  }
+  ShapeNumbers(FTags);
+
+  const TagLib::AudioProperties* properties = file->audioProperties();
+  if (properties == nullptr) {
+    FReason = "no audio properties";
+    return false;
+  }
+  FStream.LengthMs = properties->lengthInMilliseconds();
+  FStream.BitRate = properties->bitrate();
+  FStream.SampleRate = properties->sampleRate();
+  FStream.Channels = properties->channels();
+  if (FStream.LengthMs <= 0) {
+    FReason = "zero length";
+    return false;
+  }
+  if (FStream.SampleRate <= 0) {
+    FReason = "zero sample rate";
+    return false;
+  }
+  return true;
+}
+
+std::string_view TFormatReader::Value(std::string_view name) const {
+  for (const FormatTagField& field : FormatTagFields) {
+    if (field.Name == name) return FTags.*field.Value;
+  }
+  return {};
+}
+
+}  // namespace brimsel
