@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "conversion/Converter.h"
-#include "fileops/Journal.h"
+#include "fileops/Undo.h"
 
 namespace brimsel {
 

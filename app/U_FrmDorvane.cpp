@@ -17,6 +17,7 @@
 #include <system_error>
 
 #include "app/ConflictDialog.h"
+#include "fileops/Undo.h"
 
 // The window's icon is compiled into the program; a static library needs its resources named.
 static void InitBrimselResources() {
@@ -537,7 +538,7 @@ void TFrm_Dorvane::DesfazerExecute() {
   FSummary = TBatchSummary{};
   std::string error;
   try {
-    FSummary.AddUndo(FJournal.UndoLatestBatch(false));
+    FSummary.AddUndo(TUndo(FJournal).UndoLatestBatch(false));
   } catch (const std::exception& e) {
     error = e.what();
   } catch (...) {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "fileops/Journal.h"
+#include "fileops/Undo.h"
 
 namespace brimsel {
 
@@ -36,7 +36,7 @@ std::string_view NameOf(JournalStep::Kind kind) {
 
 int TUndoCommand::Run() {
   TJournal journal;
-  const std::vector<UndoStepResult> steps = journal.UndoLatestBatch(FDryRun);
+  const std::vector<UndoStepResult> steps = TUndo(journal).UndoLatestBatch(FDryRun);
   if (steps.empty()) {
     std::printf("nothing to undo (journal: %s)\n", journal.Path().c_str());
     return 0;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fileops/Journal.h"
+#include "fileops/Undo.h"
 #include "tests/fileops/FileOperationTestFixture.h"
 
 namespace brimsel {
@@ -390,7 +391,7 @@ TEST_F(FileOperationTest, MoveToAnotherFileSystemCopiesThenRemovesTheSource) {
               ElementsAre("Artist - Title.mp3", "Occupied (2).mp3", "Occupied.mp3"));
 
   // Undo brings both back across the file systems.
-  for (const UndoStepResult& step : journal.UndoLatestBatch(false)) {
+  for (const UndoStepResult& step : TUndo(journal).UndoLatestBatch(false)) {
     EXPECT_TRUE(step.Undone) << step.Reason;
   }
   EXPECT_EQ(Text(source), std::string(1 << 20, 'm'));
