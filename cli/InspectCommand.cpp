@@ -13,6 +13,7 @@
 #include "mpeg/FrameHeader.h"
 #include "mpeg/MPEGaudio.h"
 #include "mpeg/VBRHeader.h"
+#include "platform/FileSnapshot.h"
 #include "platform/ReadOnlyFile.h"
 #include "tags/ID3v1.h"
 #include "tags/ID3v2.h"
@@ -34,9 +35,9 @@ std::string NameAt(const std::array<std::string_view, N>& names, std::size_t ind
   return index < N ? std::string(names[index]) : std::string("?");
 }
 
-Json DescribeID3v1(const std::string& path) {
+Json DescribeID3v1(const TFileSnapshot& file) {
   TID3v1 tag;
-  tag.LoadFromFile(path);
+  tag.LoadFromSnapshot(file);
   Json object;
   object["present"] = tag.Present();
   object["version"] = tag.Present() ? Json(tag.Version() == 2 ? "1.1" : "1.0") : Json(nullptr);
@@ -51,9 +52,9 @@ Json DescribeID3v1(const std::string& path) {
   return object;
 }
 
-Json DescribeID3v2(const std::string& path) {
+Json DescribeID3v2(const TFileSnapshot& file) {
   TID3v2 tag;
-  tag.LoadFromFile(path);
+  tag.LoadFromSnapshot(file);
   Json object;
   object["present"] = tag.Present();
   object["version"] = tag.Version();
@@ -79,9 +80,9 @@ Json DescribeID3v2(const std::string& path) {
   return object;
 }
 
-Json DescribeStream(const std::string& path) {
+Json DescribeStream(const TFileSnapshot& file) {
   TMPEGaudio audio;
-  const bool loaded = audio.LoadFromFile(path);
+  const bool loaded = audio.LoadFromSnapshot(file);
   const FrameInfo& frame = audio.Frame();
   const VBRData& vbr = audio.VBR();
   Json object;
@@ -140,9 +141,12 @@ std::string OpenProblem(const std::string& path) {
 Json TInspectCommand::Describe(const std::string& path) {
   Json object;
   object["path"] = path;
-  object["id3v1"] = DescribeID3v1(path);
-  object["id3v2"] = DescribeID3v2(path);
-  object["stream"] = DescribeStream(path);
+  // One read of the file serves the three readers.
+  TFileSnapshot file;
+  file.Load(path);
+  object["id3v1"] = DescribeID3v1(file);
+  object["id3v2"] = DescribeID3v2(file);
+  object["stream"] = DescribeStream(file);
   return object;
 }
 

@@ -6,6 +6,7 @@
 
 #include "conversion/DestinationName.h"
 #include "conversion/U_Funcoes.h"
+#include "platform/FileSnapshot.h"
 #include "platform/PathText.h"
 #include "platform/TextCodec.h"
 
@@ -33,11 +34,13 @@ bool IsDotsOnly(const std::string& name) {
 
 std::string TConverter::ReadTags(const std::string& path) {
   if (path.empty()) return "empty path";
-  const TFileReadCache::Scope shared(FCache, path);
-  if (!shared.Opened() && !IsRegularFile(path)) return "no such file";
-  if (!FAudio.LoadFromFile(path)) return "cannot read the file";
+  // One open and two reads serve every reader of the file.
+  TFileSnapshot file;
+  file.Load(path);
+  if (!file.IsLoaded() && !IsRegularFile(path)) return "no such file";
+  if (!FAudio.LoadFromSnapshot(file)) return "cannot read the file";
   if (!FAudio.StreamValid()) return "no valid MPEG audio stream";
-  if (!FTagV2.LoadFromFile(path)) return "cannot read the ID3v2 tag";
+  if (!FTagV2.LoadFromSnapshot(file)) return "cannot read the ID3v2 tag";
   // The ID3v2 tag decides by its presence alone; ID3v1 is read only without one.
   if (FTagV2.Present()) {
     FTitle = NamePart(FTagV2.Title());
@@ -45,7 +48,7 @@ std::string TConverter::ReadTags(const std::string& path) {
     FGenre = std::string(TTextCodec::TrimControls(NamePart(FTagV2.Genre())));
     return {};
   }
-  if (FTagV1.LoadFromFile(path) && FTagV1.Present()) {
+  if (FTagV1.LoadFromSnapshot(file) && FTagV1.Present()) {
     FTitle = NamePart(FTagV1.Title());
     FArtist = NamePart(FTagV1.Artist());
     FGenre = std::string(TTextCodec::TrimControls(NamePart(FTagV1.GenreName())));

@@ -4,7 +4,6 @@
 
 #include "fileops/FileOperation.h"
 #include "mpeg/MPEGaudio.h"
-#include "platform/FileReadCache.h"
 #include "tags/ID3v1.h"
 #include "tags/ID3v2.h"
 
@@ -64,8 +63,6 @@ class TConverter {
   // Sets FTitle, FArtist and FGenre from the file's tags; returns a reason when it does not.
   std::string ReadTags(const std::string& path);
 
-  // One open and a few block reads serve every reader of the file being planned.
-  TFileReadCache FCache;
   TMPEGaudio FAudio;
   TID3v1 FTagV1;
   TID3v2 FTagV2;

@@ -10,6 +10,8 @@
 
 namespace brimsel {
 
+class TFileSnapshot;
+
 // Decides from at most three windows of a file whether it holds a valid MPEG audio stream.
 class TMPEGaudio {
  public:
@@ -22,6 +24,8 @@ class TMPEGaudio {
 
   void Clear();
   bool LoadFromFile(const std::string& path);
+  // The same from a file already read (or bytes in memory), shared with the other readers.
+  bool LoadFromSnapshot(const TFileSnapshot& file);
 
   std::uint16_t BitRate() const;  // kbit/s
   double Duration() const;        // seconds
@@ -34,7 +38,7 @@ class TMPEGaudio {
 
  private:
   // Steps of a load after both tag readers succeeded: the file's windows and their search.
-  bool ScanFile(const std::string& path);
+  bool ScanFile(const TFileSnapshot& file);
 
   std::int64_t FFileSize = 0;
   std::string FEncoder;

@@ -7,12 +7,9 @@
 
 namespace brimsel {
 
-class TFileReadCache;
-
 // A regular file opened for reading only, closed when the object goes. Other programs may go
 // on reading and writing the file meanwhile (Linux has no sharing modes to deny them). No
-// member throws: every outcome is a boolean. While a TFileReadCache is open for the same path on
-// this thread, the object reads through it instead of opening the file again.
+// member throws: every outcome is a boolean.
 class TReadOnlyFile {
  public:
   TReadOnlyFile() = default;
@@ -24,7 +21,7 @@ class TReadOnlyFile {
   TReadOnlyFile(const TReadOnlyFile&) = delete;
   TReadOnlyFile& operator=(const TReadOnlyFile&) = delete;
 
-  bool IsOpen() const { return FFd >= 0 || FShared != nullptr; }
+  bool IsOpen() const { return FFd >= 0; }
   // The file's size in bytes.
   bool Size(std::int64_t& size) const;
   // Sets the position for the next read; a negative position fails. Positions past the end are
@@ -33,6 +30,9 @@ class TReadOnlyFile {
   // Reads up to buffer.size() bytes at the position, retrying short reads until the end of the
   // file; `count` is what arrived. False only on a read error.
   bool Read(std::span<std::uint8_t> buffer, std::size_t& count);
+  // Reads up to buffer.size() bytes at `position`, leaving the position for Read alone; `count`
+  // is what arrived. False only on a read error (or a negative position).
+  bool ReadAt(std::int64_t position, std::span<std::uint8_t> buffer, std::size_t& count) const;
   // Reads exactly buffer.size() bytes; fewer (the end of the file) is a failure.
   bool ReadExact(std::span<std::uint8_t> buffer);
   // Closes now; true when the close succeeded (or nothing was open).
@@ -40,7 +40,6 @@ class TReadOnlyFile {
 
  private:
   int FFd = -1;
-  TFileReadCache* FShared = nullptr;
   std::int64_t FPosition = 0;
 };
 

@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/ReadOnlyFile.h"
+#include "platform/FileSnapshot.h"
 #include "tags/ID3v2Body.h"
 #include "tags/ID3v2Text.h"
 
@@ -139,19 +139,19 @@ bool IsFrameIdByte(std::uint8_t b) {
 
 // Whether a frame ending at `position` ends on the next frame's id, on padding or on the end
 // of the frame area (`bodyEnd`).
-bool EndsOnBoundary(TReadOnlyFile& file, std::int64_t position, std::int64_t bodyEnd) {
+bool EndsOnBoundary(const TFileSnapshot& file, std::int64_t position, std::int64_t bodyEnd) {
   if (position == bodyEnd) return true;
   if (position > bodyEnd) return false;
   std::array<std::uint8_t, 4> next{};
   const auto available = static_cast<std::size_t>(std::min<std::int64_t>(4, bodyEnd - position));
-  if (!file.Seek(position) || !file.ReadExact(std::span(next).first(available))) return false;
+  if (!file.ReadExactAt(position, std::span(next).first(available))) return false;
   if (next[0] == 0) return true;
   return available == 4 && std::all_of(next.begin(), next.end(), IsFrameIdByte);
 }
 
 // ID3v2.4 frame sizes are synchsafe; some writers stored plain 32-bit sizes there. The plain
 // size is taken when a size byte has its top bit set, or when only it ends on a boundary.
-std::uint32_t FrameSizeV4(TReadOnlyFile& file, std::span<const std::uint8_t> bytes,
+std::uint32_t FrameSizeV4(const TFileSnapshot& file, std::span<const std::uint8_t> bytes,
                           std::int64_t contentStart, std::int64_t bodyEnd) {
   const std::uint32_t plain = BigEndian(bytes);
   if ((plain & 0x80808080u) != 0) return plain;
@@ -213,7 +213,7 @@ bool SkipExtendedHeader(TID3v2Body& body, std::uint8_t version, std::int64_t bod
 }
 
 // Walks the frames of a tag of major version 2, 3 or 4 and stores those of the table.
-void WalkFrames(TReadOnlyFile& file, TagInfo& info, std::int64_t tagSize) {
+void WalkFrames(const TFileSnapshot& file, TagInfo& info, std::int64_t tagSize) {
   const std::uint8_t version = info.MajorVersion();
   const std::uint8_t flags = info.Flags();
   const std::int64_t bodyEnd =
@@ -302,13 +302,19 @@ void TID3v2::Clear() {
 }
 
 bool TID3v2::LoadFromFile(const std::string& path) {
+  TFileSnapshot file;
+  if (!file.Load(path)) {
+    Clear();
+    return false;
+  }
+  return LoadFromSnapshot(file);
+}
+
+bool TID3v2::LoadFromSnapshot(const TFileSnapshot& file) {
   Clear();
   TagInfo info;
-  TReadOnlyFile file(path);
-  if (!file.IsOpen()) return false;
-  std::size_t got = 0;
-  if (!file.Read(info.header, got) || got != kHeaderSize) return false;
-  if (!file.Size(info.fileLength)) return false;
+  if (!file.ReadExactAt(0, info.header)) return false;
+  info.fileLength = file.Size();
   if (info.header[0] != 'I' || info.header[1] != 'D' || info.header[2] != '3') return true;
 
   FPresent = true;

@@ -6,6 +6,8 @@
 
 namespace brimsel {
 
+class TFileSnapshot;
+
 // Reads the ID3v2 tag (major versions 2, 3 and 4) at byte 0 of a file: its size and the text
 // of the frames in its 35-slot frame table. Text values are UTF-8.
 class TID3v2 {
@@ -17,6 +19,8 @@ class TID3v2 {
   void Clear();
   // False only when the tag header cannot be read (no file, unreadable, fewer than 10 bytes).
   bool LoadFromFile(const std::string& path);
+  // The same from a file already read (or bytes in memory).
+  bool LoadFromSnapshot(const TFileSnapshot& file);
 
   bool Present() const { return FPresent; }
   std::uint8_t Version() const { return FVersion; }
