@@ -1,5 +1,7 @@
 #include "app/BatchSummary.h"
 
+#include "platform/PathText.h"
+
 #include <string_view>
 
 namespace brimsel {
@@ -30,11 +32,6 @@ static_assert(
 
 std::size_t IndexOf(ConvertAction action) {
   return static_cast<std::size_t>(action);
-}
-
-std::string FileNameOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::string Counted(std::size_t n, std::string_view one, std::string_view many) {

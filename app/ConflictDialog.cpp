@@ -1,5 +1,7 @@
 #include "app/ConflictDialog.h"
 
+#include "platform/PathText.h"
+
 #include <array>
 
 namespace brimsel {
@@ -10,9 +12,8 @@ QString Shown(const std::string& text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QString FileNameOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return Shown(slash == std::string::npos ? path : path.substr(slash + 1));
+QString ShownFileName(const std::string& path) {
+  return Shown(FileNameOf(path));
 }
 
 QString FolderOf(const std::string& path) {
@@ -38,9 +39,10 @@ TConflictDialog::TConflictDialog(const std::string& source, const std::string& d
 
   FMessage.setObjectName(QStringLiteral("Message"));
   FMessage.setTextFormat(Qt::PlainText);
-  FMessage.setText(QStringLiteral("Já existe um arquivo com o nome\n%1\nna pasta %2.\n\n"
-                                  "Arquivo a renomear: %3")
-                       .arg(FileNameOf(destination), FolderOf(destination), FileNameOf(source)));
+  FMessage.setText(
+      QStringLiteral("Já existe um arquivo com o nome\n%1\nna pasta %2.\n\n"
+                     "Arquivo a renomear: %3")
+          .arg(ShownFileName(destination), FolderOf(destination), ShownFileName(source)));
   FLayout.addWidget(&FMessage, 0, 0, 1, 4);
 
   struct Choice {

@@ -18,6 +18,7 @@
 
 #include "app/ConflictDialog.h"
 #include "fileops/Undo.h"
+#include "platform/PathText.h"
 
 // The window's icon is compiled into the program; a static library needs its resources named.
 static void InitBrimselResources() {
@@ -103,9 +104,8 @@ QString Shown(const std::string& text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QString FileNameOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return Shown(slash == std::string::npos ? path : path.substr(slash + 1));
+QString ShownFileName(const std::string& path) {
+  return Shown(FileNameOf(path));
 }
 
 // Whether `window` belongs to the main window: one of its dialogs or pop-ups.
@@ -501,7 +501,7 @@ void TFrm_Dorvane::RunBatch() {
           progress->setLabelText(QStringLiteral("Arquivo %1 de %2:\n%3")
                                      .arg(done + 1)
                                      .arg(total)
-                                     .arg(FileNameOf(path)));
+                                     .arg(ShownFileName(path)));
           progress->setValue(done);
         }
         FSummary.Add(ConvertFile(path, operation));

@@ -24,11 +24,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The ID3v2.3/2.4 frame ids of the further text frames, ExtraText entries 1 to 19 in order.
-constexpr std::array<std::string_view, TID3v2::ExtraTextCount> ExtraTextFrameIds = {
-    "TRIT", "TINT", "TEXT", "TEST", "TIDM", "TCAR", "TVIN", "TMXI", "TMXF", "TRFI",
-    "TRFF", "TCAD", "TSUC", "TGRA", "TVOC", "TTPE", "TPIN", "TPFI", "TPMI"};
-
 // The name at `index` in a table of header-value names; "?" outside it.
 template <std::size_t N>
 std::string NameAt(const std::array<std::string_view, N>& names, std::size_t index) {
@@ -74,7 +69,8 @@ Json DescribeID3v2(const TFileSnapshot& file) {
   object["user_url"] = tag.UserUrl();
   Json extra = Json::object();
   for (std::size_t i = 0; i < TID3v2::ExtraTextCount; ++i) {
-    if (!tag.ExtraText()[i].empty()) extra[std::string(ExtraTextFrameIds[i])] = tag.ExtraText()[i];
+    if (!tag.ExtraText()[i].empty())
+      extra[std::string(TID3v2::ExtraTextFrameId(i))] = tag.ExtraText()[i];
   }
   object["extra_text"] = std::move(extra);
   return object;

@@ -1,9 +1,26 @@
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "fileops/FileOperation.h"
+
 namespace brimsel {
+
+// The values of --on-conflict.
+struct ConflictPolicyName {
+  std::string_view Name;
+  ConflictPolicy Policy;
+};
+inline constexpr std::array<ConflictPolicyName, 4> ConflictPolicyNames = {{
+    {"skip", ConflictPolicy::Skip},
+    {"overwrite", ConflictPolicy::Replace},
+    {"number", ConflictPolicy::Number},
+    {"ask", ConflictPolicy::Ask},
+}};
 
 // The options of `brimsel-cli rename`.
 struct RenameSettings {
@@ -12,8 +29,8 @@ struct RenameSettings {
   bool GenreFolders = false;
   bool KeepOriginal = false;
   bool Recursive = false;
-  std::string OnConflict;  // "skip", "overwrite", "number", "ask"; empty: ask on a terminal
-  unsigned Jobs = 0;       // 0: one thread per core
+  std::optional<ConflictPolicy> OnConflict;  // none: ask on a terminal, else skip
+  unsigned Jobs = 0;                         // 0: one thread per core
   std::vector<std::string> Paths;
 };
 

@@ -12,22 +12,10 @@ namespace brimsel {
 
 namespace {
 
-struct StepName {
-  JournalStep::Kind Kind;
-  std::string_view Name;
-};
-
 // How each kind of journal step is named on its line.
-constexpr std::array<StepName, 4> StepNames = {{
-    {JournalStep::Kind::Move, "move"},
-    {JournalStep::Kind::Copy, "copy"},
-    {JournalStep::Kind::Trash, "trash"},
-    {JournalStep::Kind::MakeFolder, "make folder"},
-}};
-
 std::string_view NameOf(JournalStep::Kind kind) {
-  for (const StepName& item : StepNames) {
-    if (item.Kind == kind) return item.Name;
+  for (const StepKindName& item : StepKindNames) {
+    if (item.Kind == kind) return item.Shown;
   }
   return "step";
 }

@@ -4,10 +4,9 @@
 #include <string>
 #include <string_view>
 
-namespace brimsel {
+#include "platform/PathText.h"
 
-// The longest file or folder name most Linux file systems take, in bytes.
-inline constexpr std::size_t MaxNameBytes = 255;
+namespace brimsel {
 
 // The text before the first NUL: a multi-value ID3v2.4 text gives its first value.
 std::string CutAtNul(std::string_view value);

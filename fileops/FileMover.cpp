@@ -302,11 +302,6 @@ std::string TFileMover::ParentOf(const std::string& path) {
   return end == 0 ? "/" : path.substr(0, end);
 }
 
-std::string TFileMover::NameOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 std::string TFileMover::InsertBeforeExtension(std::string_view name, std::string_view insert,
                                               std::size_t maxBytes) {
   // The extension starts at the last dot; a leading dot marks a hidden name, not an extension.

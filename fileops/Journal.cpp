@@ -23,16 +23,8 @@ namespace brimsel {
 namespace {
 
 // The names of the steps in a journal line, and the mark of a batch that was undone.
-struct KindName {
-  JournalStep::Kind Kind;
-  std::string_view Name;
-};
-constexpr std::array<KindName, 4> kKindNames{{
-    {JournalStep::Kind::Move, "move"},
-    {JournalStep::Kind::Copy, "copy"},
-    {JournalStep::Kind::Trash, "trash"},
-    {JournalStep::Kind::MakeFolder, "mkdir"},
-}};
+using KindName = StepKindName;
+constexpr const auto& kKindNames = StepKindNames;
 constexpr std::string_view kUndoneMark = "undone";
 
 // The members of a journal line.

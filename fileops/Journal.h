@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/UniqueFd.h"
@@ -20,6 +22,20 @@ struct JournalStep {
   std::uint64_t Inode = 0;
   std::int64_t Size = 0;
 };
+
+// The names of the kinds of step: in a journal line, and on the lines that show a step to a
+// person.
+struct StepKindName {
+  JournalStep::Kind Kind;
+  std::string_view Name;
+  std::string_view Shown;
+};
+inline constexpr std::array<StepKindName, 4> StepKindNames{{
+    {JournalStep::Kind::Move, "move", "move"},
+    {JournalStep::Kind::Copy, "copy", "copy"},
+    {JournalStep::Kind::Trash, "trash", "trash"},
+    {JournalStep::Kind::MakeFolder, "mkdir", "make folder"},
+}};
 
 // One line of the journal as read back: a step of a batch, or the mark that the batch was undone.
 struct JournalEntry {

@@ -301,6 +301,10 @@ void TID3v2::Clear() {
   for (auto& text : FExtraText) text.clear();
 }
 
+std::string_view TID3v2::ExtraTextFrameId(std::size_t index) {
+  return index < ExtraTextCount ? kFrameIds[kFirstExtraSlot - 1 + index].id4 : std::string_view{};
+}
+
 bool TID3v2::LoadFromFile(const std::string& path) {
   TFileSnapshot file;
   if (!file.Load(path)) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace brimsel {
 
@@ -40,6 +41,8 @@ class TID3v2 {
   const std::string& RightsNotice() const { return FRightsNotice; }
   const std::string& Language() const { return FLanguage; }
   const std::string& UserUrl() const { return FUserUrl; }
+  // The ID3v2.3/2.4 frame id of ExtraText entry `index` (0-18); empty outside.
+  static std::string_view ExtraTextFrameId(std::size_t index);
   // Entries 0-18 hold the further text frames of slots 17-35 (ExtraText 1-19).
   const std::array<std::string, ExtraTextCount>& ExtraText() const { return FExtraText; }
 
