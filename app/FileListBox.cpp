@@ -6,6 +6,8 @@
 #include <system_error>
 #include <vector>
 
+#include "conversion/ListedFiles.h"
+
 namespace brimsel {
 
 namespace {
@@ -17,10 +19,9 @@ struct Entry {
   QString Shown;
 };
 
-// Sorted by name with case ignored; names that differ only in case keep a fixed order.
+// Sorted as the command line sorts: by name with case ignored, then by bytes.
 bool ByName(const Entry& a, const Entry& b) {
-  const int order = QString::compare(a.Shown, b.Shown, Qt::CaseInsensitive);
-  return order != 0 ? order < 0 : a.Raw < b.Raw;
+  return ListedBefore(a.Raw, b.Raw);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <system_error>
 
 #include "app/ConflictDialog.h"
+#include "conversion/ListedFiles.h"
 #include "fileops/Undo.h"
 #include "platform/PathText.h"
 
@@ -102,6 +103,17 @@ QSize PlaceStrip(std::initializer_list<Placed> controls, int designHeight) {
 
 QString Shown(const std::string& text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The file list's mask, "*.MP3;*.WAV;*.WMA", from the listed extensions.
+QString ListedMask() {
+  QStringList patterns;
+  for (const std::string_view extension : ListedExtensions) {
+    patterns.append(
+        QStringLiteral("*.") +
+        QString::fromLatin1(extension.data(), static_cast<qsizetype>(extension.size())).toUpper());
+  }
+  return patterns.join(QLatin1Char(';'));
 }
 
 QString ShownFileName(const std::string& path) {
@@ -246,7 +258,7 @@ void TFrm_Dorvane::BuildLayout() {
     list->viewport()->setCursor(Qt::PointingHandCursor);
   }
   DriveComboBox1.setPalette(white);
-  FileListBox1.SetMask(QStringLiteral("*.MP3;*.WAV;*.WMA"));
+  FileListBox1.SetMask(ListedMask());
 
   // The middle row: spacer, folder panel, file list (takes the rest), spacer.
   Panel7.setFixedWidth(kSpacerWidth);

@@ -1,5 +1,6 @@
 #include "cli/FileList.h"
 
+#include "conversion/ListedFiles.h"
 #include "platform/PathText.h"
 
 #include <dirent.h>
@@ -18,18 +19,6 @@ namespace brimsel {
 
 namespace {
 
-// The window's file-list mask "*.MP3;*.WAV;*.WMA", matched without regard to case.
-constexpr std::array<std::string_view, 3> ListedExtensions = {"mp3", "wav", "wma"};
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    auto lower = [](char c) {
-      return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    };
-    return lower(x) == lower(y);
-  });
-}
-
 std::string ErrnoText(int error) {
   return std::system_category().message(error);
 }
@@ -39,16 +28,6 @@ struct DirCloser {
 };
 
 }  // namespace
-
-bool TFileList::IsListedName(std::string_view name) {
-  if (name.empty() || name.front() == '.') return false;
-  const auto dot = name.find_last_of('.');
-  if (dot == std::string::npos) return false;
-  const std::string_view extension = name.substr(dot + 1);
-  return std::any_of(
-      ListedExtensions.begin(), ListedExtensions.end(),
-      [&](std::string_view listed) { return EqualsIgnoringCase(extension, listed); });
-}
 
 std::string TFileList::Folder(const std::string& path) {
   const auto slash = path.find_last_of('/');
@@ -118,8 +97,8 @@ void TFileList::AddFolder(const std::string& folder) {
       if (regular) files.push_back(name);
     }
   }
-  std::sort(files.begin(), files.end());
-  std::sort(folders.begin(), folders.end());
+  std::sort(files.begin(), files.end(), ListedBefore);
+  std::sort(folders.begin(), folders.end(), ListedBefore);
   for (const std::string& name : files) Push(JoinPath(folder, name));
   for (const std::string& name : folders) AddFolder(JoinPath(folder, name));
 }

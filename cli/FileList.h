@@ -30,8 +30,6 @@ class TFileList {
   // Whether any entry is a file rather than an error.
   bool AnyFile() const { return FErrors.size() < FEnds.size(); }
 
-  // Whether a folder listing shows `name`: not hidden, extension MP3, WAV or WMA in any case.
-  static bool IsListedName(std::string_view name);
   // The folder that holds `path`: no trailing "/" except for "/" itself.
   static std::string Folder(const std::string& path);
   // The absolute form of `path`, with "." and ".." resolved by name (links are not followed).
