@@ -112,6 +112,7 @@ double TMPEGaudio::Duration() const {
   if (!FFrame.Found) return 0.0;
   if (FVBR.Found && FVBR.FrameCount > 0) {
     const std::int64_t wide = std::int64_t{LengthCoefficient(FFrame)} * FVBR.FrameCount * 8;
+    // Deliberate: the design multiplies in 32 signed bits, so huge frame counts wrap negative.
     const auto samples = static_cast<std::int32_t>(static_cast<std::uint32_t>(wide));
     return static_cast<double>(samples) / TableSampleRate(FFrame);
   }

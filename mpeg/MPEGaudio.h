@@ -15,7 +15,10 @@ class TFileSnapshot;
 // Decides from at most three windows of a file whether it holds a valid MPEG audio stream.
 class TMPEGaudio {
  public:
+  // Deliberately 2 x the longest frame (MaxFrameSpan): room for a frame and the one after it,
+  // the design's window size, kept so the same bytes are examined.
   static constexpr std::size_t SearchWindowSize = 3458;
+  static_assert(SearchWindowSize == 2 * MaxFrameSpan);
 
   TMPEGaudio() { Clear(); }
   virtual ~TMPEGaudio() = default;

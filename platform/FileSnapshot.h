@@ -20,7 +20,8 @@ namespace brimsel {
 class TFileSnapshot {
  public:
   static constexpr std::size_t HeadSize = 16 * 1024;
-  // The stream check's last window (3458 bytes) and the 128-byte ID3v1 tag after it.
+  // The stream check's last window (3458 bytes, TMPEGaudio::SearchWindowSize, which platform/
+  // cannot name) and the 128-byte ID3v1 tag after it.
   static constexpr std::size_t TailSize = 3458 + 128;
 
   TFileSnapshot() = default;

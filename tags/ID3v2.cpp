@@ -14,7 +14,8 @@ namespace {
 
 constexpr std::size_t kHeaderSize = 10;
 constexpr std::size_t kFooterSize = 10;
-// At most this many bytes of each frame's content are kept.
+// At most this many bytes of each frame's content are kept: deliberately, the design's fixed
+// 500-byte frame buffer, so a longer text is cut as the design cuts it.
 constexpr std::size_t kContentSize = 500;
 
 // ID3v2 header flags.
