@@ -13,8 +13,8 @@ TFileSnapshot::TFileSnapshot(std::span<const std::uint8_t> bytes)
 bool TFileSnapshot::Load(const std::string& path) {
   *this = TFileSnapshot();
   TReadOnlyFile file(path);
-  std::int64_t size = 0;
-  if (!file.IsOpen() || !file.Size(size)) return false;
+  if (!file.IsOpen()) return false;
+  const std::int64_t size = file.OpenedSize();
   FHead.resize(static_cast<std::size_t>(std::min<std::int64_t>(size, HeadSize)));
   std::size_t count = 0;
   if (!file.ReadAt(0, FHead, count)) return false;

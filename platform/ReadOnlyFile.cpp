@@ -21,6 +21,7 @@ TReadOnlyFile::TReadOnlyFile(const std::string& path) {
     return;
   }
   FFd = fd;
+  FOpenedSize = static_cast<std::int64_t>(info.st_size);
 }
 
 TReadOnlyFile::~TReadOnlyFile() {
@@ -28,13 +29,16 @@ TReadOnlyFile::~TReadOnlyFile() {
 }
 
 TReadOnlyFile::TReadOnlyFile(TReadOnlyFile&& other) noexcept
-    : FFd(std::exchange(other.FFd, -1)), FPosition(std::exchange(other.FPosition, 0)) {}
+    : FFd(std::exchange(other.FFd, -1)),
+      FPosition(std::exchange(other.FPosition, 0)),
+      FOpenedSize(std::exchange(other.FOpenedSize, 0)) {}
 
 TReadOnlyFile& TReadOnlyFile::operator=(TReadOnlyFile&& other) noexcept {
   if (this != &other) {
     Close();
     FFd = std::exchange(other.FFd, -1);
     FPosition = std::exchange(other.FPosition, 0);
+    FOpenedSize = std::exchange(other.FOpenedSize, 0);
   }
   return *this;
 }
@@ -74,6 +78,7 @@ bool TReadOnlyFile::ReadExact(std::span<std::uint8_t> buffer) {
 
 bool TReadOnlyFile::Close() {
   FPosition = 0;
+  FOpenedSize = 0;
   if (FFd < 0) return true;
   const int fd = std::exchange(FFd, -1);
   return ::close(fd) == 0;

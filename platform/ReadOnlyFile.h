@@ -24,6 +24,8 @@ class TReadOnlyFile {
   bool IsOpen() const { return FFd >= 0; }
   // The file's size in bytes.
   bool Size(std::int64_t& size) const;
+  // The size the file had when it was opened (known from the open's check, no system call).
+  std::int64_t OpenedSize() const { return FOpenedSize; }
   // Sets the position for the next read; a negative position fails. Positions past the end are
   // allowed: a read there returns nothing.
   bool Seek(std::int64_t position);
@@ -41,6 +43,7 @@ class TReadOnlyFile {
  private:
   int FFd = -1;
   std::int64_t FPosition = 0;
+  std::int64_t FOpenedSize = 0;
 };
 
 }  // namespace brimsel

@@ -39,6 +39,7 @@ TEST_F(ReadOnlyFileTest, ReadsSizeSeeksAndStopsAtTheEnd) {
   std::int64_t size = 0;
   ASSERT_TRUE(file.Size(size));
   EXPECT_EQ(size, 10);
+  EXPECT_EQ(file.OpenedSize(), 10);
   ASSERT_TRUE(file.Seek(7));
   std::array<std::uint8_t, 8> buffer{};
   std::size_t count = 99;
