@@ -8,12 +8,13 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "fileops/Journal.h"
 #include "fileops/Undo.h"
-#include "tests/fileops/FileOperationTestFixture.h"
+#include "tests/support/FileOperationTestFixture.h"
 
 namespace brimsel {
 namespace {
@@ -92,6 +93,11 @@ const ConflictCase kConflictCases[] = {
      false},
     {"CopyAskWithoutCallback", ConflictPolicy::Ask, true, FileOpOutcome::Skipped, "", "old", false},
 };
+
+// Cases print as words in test listings and failure messages, not as raw bytes.
+void PrintTo(const ConflictCase& c, std::ostream* os) {
+  *os << c.Name << " (" << (c.Copy ? "copy" : "move") << ", ends as \"" << c.FinalName << "\")";
+}
 
 class ConflictPolicyTest : public FileOperationTest,
                            public ::testing::WithParamInterface<ConflictCase> {};

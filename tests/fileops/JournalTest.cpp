@@ -14,7 +14,7 @@
 #include "fileops/FileOperation.h"
 #include "fileops/JsonLine.h"
 #include "fileops/Undo.h"
-#include "tests/fileops/FileOperationTestFixture.h"
+#include "tests/support/FileOperationTestFixture.h"
 
 namespace brimsel {
 namespace {
