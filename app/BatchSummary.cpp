@@ -7,6 +7,7 @@
 
 #include "app/CoreReasons.h"
 #include "app/ShownText.h"
+#include "platform/PathText.h"
 
 namespace brimsel {
 
@@ -40,11 +41,6 @@ constexpr const char* kNotUndone = QT_TRANSLATE_NOOP("TBatchSummary", "Not undon
 
 std::size_t IndexOf(ConvertAction action) {
   return static_cast<std::size_t>(action);
-}
-
-std::string FileNameOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // A count as the plural forms take it.

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "conversion/Converter.h"
-#include "fileops/Journal.h"
+#include "fileops/Undo.h"
 
 namespace brimsel {
 

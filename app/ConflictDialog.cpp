@@ -1,5 +1,7 @@
 #include "app/ConflictDialog.h"
 
+#include "platform/PathText.h"
+
 #include <array>
 
 #include "app/ShownText.h"
@@ -31,9 +33,10 @@ TConflictDialog::TConflictDialog(const std::string& source, const std::string& d
 
   FMessage.setObjectName(QStringLiteral("Message"));
   FMessage.setTextFormat(Qt::PlainText);
-  FMessage.setText(tr("A file named\n%1\nalready exists in the folder %2.\n\n"
-                      "File to rename: %3")
-                       .arg(FileNameOf(destination), FolderOf(destination), FileNameOf(source)));
+  FMessage.setText(
+      tr("A file named\n%1\nalready exists in the folder %2.\n\n"
+         "File to rename: %3")
+          .arg(ShownFileName(destination), FolderOf(destination), ShownFileName(source)));
   FLayout.addWidget(&FMessage, 0, 0, 1, 4);
 
   struct Choice {

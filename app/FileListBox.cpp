@@ -9,17 +9,18 @@
 #include <system_error>
 #include <vector>
 
+#include "conversion/ListedFiles.h"
+
 namespace brimsel {
 
 namespace {
 
 constexpr int kNameRole = Qt::UserRole;
 
-// Sorted by name with case ignored; names that differ only in case keep a fixed order.
+// Sorted as the command line sorts: by name with case ignored, then by bytes.
 template <typename Entry>
 bool ByName(const Entry& a, const Entry& b) {
-  const int order = QString::compare(a.Shown, b.Shown, Qt::CaseInsensitive);
-  return order != 0 ? order < 0 : a.Raw < b.Raw;
+  return ListedBefore(a.Raw, b.Raw);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <QString>
 #include <string_view>
 
+#include "platform/PathText.h"
+
 namespace brimsel {
 
 // File names, paths and the core's texts are bytes (UTF-8 as a rule); the window shows them as
@@ -11,10 +13,9 @@ inline QString Shown(std::string_view bytes) {
   return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
-// The name of a file or folder: the part of `path` after its last "/".
-inline QString FileNameOf(std::string_view path) {
-  const std::size_t slash = path.rfind('/');
-  return Shown(slash == std::string_view::npos ? path : path.substr(slash + 1));
+// The name of a file or folder, as shown: the part of `path` after its last "/".
+inline QString ShownFileName(std::string_view path) {
+  return Shown(FileNameOf(path));
 }
 
 }  // namespace brimsel

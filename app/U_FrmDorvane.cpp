@@ -21,6 +21,7 @@
 #include "app/ShownText.h"
 #include "app/StripLayout.h"
 #include "app/WindowSettings.h"
+#include "fileops/Undo.h"
 #include "formats/ListedExtensions.h"
 
 // The window's icon is compiled into the program; a static library needs its resources named.
@@ -537,7 +538,7 @@ void TFrm_Dorvane::RunBatch() {
             break;
           }
           progress->setLabelText(
-              tr("File %1 of %2:\n%3").arg(done + 1).arg(total).arg(FileNameOf(path)));
+              tr("File %1 of %2:\n%3").arg(done + 1).arg(total).arg(ShownFileName(path)));
           progress->setValue(done);
         }
         FSummary.Add(ConvertFile(path, operation));
@@ -576,7 +577,7 @@ void TFrm_Dorvane::DesfazerExecute() {
   FSummary = TBatchSummary{};
   std::string error;
   try {
-    FSummary.AddUndo(FJournal.UndoLatestBatch(false));
+    FSummary.AddUndo(TUndo(FJournal).UndoLatestBatch(false));
   } catch (const std::exception& e) {
     error = e.what();
   } catch (...) {

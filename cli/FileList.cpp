@@ -1,5 +1,6 @@
 #include "cli/FileList.h"
 
+#include "conversion/ListedFiles.h"
 #include "platform/PathText.h"
 
 #include <dirent.h>
@@ -100,8 +101,8 @@ void TFileList::AddFolder(const std::string& folder) {
       if (regular) files.push_back(name);
     }
   }
-  std::sort(files.begin(), files.end());
-  std::sort(folders.begin(), folders.end());
+  std::sort(files.begin(), files.end(), ListedBefore);
+  std::sort(folders.begin(), folders.end(), ListedBefore);
   for (const std::string& name : files) Push(JoinPath(folder, name));
   for (const std::string& name : folders) AddFolder(JoinPath(folder, name));
 }

@@ -17,6 +17,7 @@
 #include "mpeg/FrameHeader.h"
 #include "mpeg/MPEGaudio.h"
 #include "mpeg/VBRHeader.h"
+#include "platform/FileSnapshot.h"
 #include "platform/ReadOnlyFile.h"
 #include "tags/ID3v1.h"
 #include "tags/ID3v2.h"
@@ -27,20 +28,15 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The ID3v2.3/2.4 frame ids of the further text frames, ExtraText entries 1 to 19 in order.
-constexpr std::array<std::string_view, TID3v2::ExtraTextCount> ExtraTextFrameIds = {
-    "TRIT", "TINT", "TEXT", "TEST", "TIDM", "TCAR", "TVIN", "TMXI", "TMXF", "TRFI",
-    "TRFF", "TCAD", "TSUC", "TGRA", "TVOC", "TTPE", "TPIN", "TPFI", "TPMI"};
-
 // The name at `index` in a table of header-value names; "?" outside it.
 template <std::size_t N>
 std::string NameAt(const std::array<std::string_view, N>& names, std::size_t index) {
   return index < N ? std::string(names[index]) : std::string("?");
 }
 
-Json DescribeID3v1(const std::string& path) {
+Json DescribeID3v1(const TFileSnapshot& file) {
   TID3v1 tag;
-  tag.LoadFromFile(path);
+  tag.LoadFromSnapshot(file);
   Json object;
   object["present"] = tag.Present();
   object["version"] = tag.Present() ? Json(tag.Version() == 2 ? "1.1" : "1.0") : Json(nullptr);
@@ -55,9 +51,9 @@ Json DescribeID3v1(const std::string& path) {
   return object;
 }
 
-Json DescribeID3v2(const std::string& path) {
+Json DescribeID3v2(const TFileSnapshot& file) {
   TID3v2 tag;
-  tag.LoadFromFile(path);
+  tag.LoadFromSnapshot(file);
   Json object;
   object["present"] = tag.Present();
   object["version"] = tag.Version();
@@ -77,15 +73,16 @@ Json DescribeID3v2(const std::string& path) {
   object["user_url"] = tag.UserUrl();
   Json extra = Json::object();
   for (std::size_t i = 0; i < TID3v2::ExtraTextCount; ++i) {
-    if (!tag.ExtraText()[i].empty()) extra[std::string(ExtraTextFrameIds[i])] = tag.ExtraText()[i];
+    if (!tag.ExtraText()[i].empty())
+      extra[std::string(TID3v2::ExtraTextFrameId(i))] = tag.ExtraText()[i];
   }
   object["extra_text"] = std::move(extra);
   return object;
 }
 
-Json DescribeStream(const std::string& path) {
+Json DescribeStream(const TFileSnapshot& file) {
   TMPEGaudio audio;
-  const bool loaded = audio.LoadFromFile(path);
+  const bool loaded = audio.LoadFromSnapshot(file);
   const FrameInfo& frame = audio.Frame();
   const VBRData& vbr = audio.VBR();
   Json object;
@@ -186,9 +183,12 @@ std::string OpenProblem(const std::string& path) {
 Json TInspectCommand::Describe(const std::string& path) {
   Json object;
   object["path"] = path;
-  object["id3v1"] = DescribeID3v1(path);
-  object["id3v2"] = DescribeID3v2(path);
-  object["stream"] = DescribeStream(path);
+  // One read of the file serves the three readers.
+  TFileSnapshot file;
+  file.Load(path);
+  object["id3v1"] = DescribeID3v1(file);
+  object["id3v2"] = DescribeID3v2(file);
+  object["stream"] = DescribeStream(file);
   object["fields"] = DescribeFields(path);
   // A valid MPEG stream is described by our own readers alone, as it always was.
   if (!object["stream"]["valid"].get<bool>()) DescribeOtherFormat(path, object);

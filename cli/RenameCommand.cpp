@@ -24,19 +24,6 @@ namespace {
 // A batch this long shows a progress line when standard error is a terminal.
 constexpr std::size_t LongBatch = 100;
 
-struct PolicyName {
-  std::string_view Name;
-  ConflictPolicy Policy;
-};
-
-// The values of --on-conflict.
-constexpr std::array<PolicyName, 4> PolicyNames = {{
-    {"skip", ConflictPolicy::Skip},
-    {"overwrite", ConflictPolicy::Replace},
-    {"number", ConflictPolicy::Number},
-    {"ask", ConflictPolicy::Ask},
-}};
-
 struct ActionName {
   ConvertAction Action;
   std::string_view Name;
@@ -61,10 +48,8 @@ std::size_t ActionIndex(ConvertAction action) {
   return static_cast<std::size_t>(found - ActionNames.begin()) % ActionNames.size();
 }
 
-ConflictPolicy PolicyFor(const std::string& name) {
-  const auto found = std::find_if(PolicyNames.begin(), PolicyNames.end(),
-                                  [&](const PolicyName& item) { return item.Name == name; });
-  if (found != PolicyNames.end()) return found->Policy;
+ConflictPolicy PolicyFor(const std::optional<ConflictPolicy>& chosen) {
+  if (chosen) return *chosen;
   // Without a choice: ask a person at a terminal, and skip for scripts.
   return isatty(STDIN_FILENO) != 0 ? ConflictPolicy::Ask : ConflictPolicy::Skip;
 }

@@ -1,13 +1,28 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "conversion/NamePattern.h"
 #include "conversion/NameRules.h"
+#include "fileops/FileOperation.h"
 
 namespace brimsel {
+
+// The values of --on-conflict.
+struct ConflictPolicyName {
+  std::string_view Name;
+  ConflictPolicy Policy;
+};
+inline constexpr std::array<ConflictPolicyName, 4> ConflictPolicyNames = {{
+    {"skip", ConflictPolicy::Skip},
+    {"overwrite", ConflictPolicy::Replace},
+    {"number", ConflictPolicy::Number},
+    {"ask", ConflictPolicy::Ask},
+}};
 
 // The options of `brimsel-cli rename`.
 struct RenameSettings {
@@ -16,9 +31,9 @@ struct RenameSettings {
   bool GenreFolders = false;
   bool KeepOriginal = false;
   bool Recursive = false;
-  std::string Formats = "mpeg";  // "mpeg" or "all"
-  std::string OnConflict;        // "skip", "overwrite", "number", "ask"; empty: ask on a terminal
-  unsigned Jobs = 0;             // 0: one thread per core
+  std::string Formats = "mpeg";                 // "mpeg" or "all"
+  std::optional<ConflictPolicy> OnConflict;     // none: ask on a terminal, else skip
+  unsigned Jobs = 0;                            // 0: one thread per core
   std::shared_ptr<const TNamePattern> Pattern;  // none: the default "%artist% - %title%"
   std::string TargetRoot;  // --to: where the pattern's path starts; empty: each file's folder
   NameChoice Names = NameChoice::Auto;  // --names

@@ -6,28 +6,16 @@
 #include <string_view>
 #include <vector>
 
-#include "fileops/Journal.h"
+#include "fileops/Undo.h"
 
 namespace brimsel {
 
 namespace {
 
-struct StepName {
-  JournalStep::Kind Kind;
-  std::string_view Name;
-};
-
 // How each kind of journal step is named on its line.
-constexpr std::array<StepName, 4> StepNames = {{
-    {JournalStep::Kind::Move, "move"},
-    {JournalStep::Kind::Copy, "copy"},
-    {JournalStep::Kind::Trash, "trash"},
-    {JournalStep::Kind::MakeFolder, "make folder"},
-}};
-
 std::string_view NameOf(JournalStep::Kind kind) {
-  for (const StepName& item : StepNames) {
-    if (item.Kind == kind) return item.Name;
+  for (const StepKindName& item : StepKindNames) {
+    if (item.Kind == kind) return item.Shown;
   }
   return "step";
 }
@@ -36,7 +24,7 @@ std::string_view NameOf(JournalStep::Kind kind) {
 
 int TUndoCommand::Run() {
   TJournal journal;
-  const std::vector<UndoStepResult> steps = journal.UndoLatestBatch(FDryRun);
+  const std::vector<UndoStepResult> steps = TUndo(journal).UndoLatestBatch(FDryRun);
   if (steps.empty()) {
     std::printf("nothing to undo (journal: %s)\n", journal.Path().c_str());
     return 0;

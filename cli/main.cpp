@@ -65,6 +65,13 @@ int Main(int argc, char** argv) {
   app.require_subcommand(1);
 
   brimsel::RenameSettings rename;
+  // --on-conflict takes the names of the one table and gives its values.
+  std::map<std::string, brimsel::ConflictPolicy> policies;
+  std::vector<std::string> policyNames;
+  for (const brimsel::ConflictPolicyName& item : brimsel::ConflictPolicyNames) {
+    policies.emplace(std::string(item.Name), item.Policy);
+    policyNames.emplace_back(item.Name);
+  }
   CLI::App* renameCommand =
       app.add_subcommand("rename", "Move (or copy) each file to the name its tags give.");
   renameCommand->add_flag("-n,--dry-run", rename.DryRun,
@@ -80,7 +87,9 @@ int Main(int argc, char** argv) {
           "--on-conflict", rename.OnConflict,
           "When the destination exists: skip, overwrite (the old file goes to the "
           "trash), number (\"name (2).ext\") or ask. Default: ask on a terminal, else skip")
-      ->check(CLI::IsMember({"skip", "overwrite", "number", "ask"}));
+      ->type_name("TEXT")
+      ->transform(CLI::Transformer(policies).description(""))
+      ->transform(CLI::IsMember(policyNames));
   std::map<std::string, brimsel::NameChoice> nameChoices;
   for (const auto& entry : brimsel::NameChoiceWords) {
     nameChoices.emplace(std::string(entry.Word), entry.Choice);

@@ -6,15 +6,9 @@ function(brimsel_warnings target)
     -Werror)
 endfunction()
 
-# A core library made of every source in its folder.
-function(brimsel_core_library name folder)
-  file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp)
-  if(NOT sources)
-    # A folder whose sources are still to come builds as an empty library.
-    set(sources ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
-    file(WRITE ${sources} "")
-  endif()
-  add_library(${name} STATIC ${sources})
+# A core library made of the sources listed after its name.
+function(brimsel_core_library name)
+  add_library(${name} STATIC ${ARGN})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   brimsel_warnings(${name})
 endfunction()

@@ -10,6 +10,7 @@
 #include "conversion/ConvertReasons.h"
 #include "conversion/DestinationName.h"
 #include "conversion/TagFields.h"
+#include "platform/FileSnapshot.h"
 #include "platform/FileSystemProbe.h"
 #include "platform/PathText.h"
 
@@ -47,15 +48,28 @@ ConvertReason UnreadableReason(const std::string& path) {
 }  // namespace
 
 std::string TConverter::ReadFields(const std::string& path) {
+  // One open and two reads serve every reader of the file.
+  TFileSnapshot file;
+  file.Load(path);
+  return ReadFields(file, path);
+}
+
+std::string TConverter::ReadFields(const TFileSnapshot& file, const std::string& path) {
   FFields.Clear();
+  FV1WouldName = false;
   FFields[NameField::FileName] = FileNameField(path);
-  if (!FTagV2.LoadFromFile(path)) return Text(ConvertReason::CannotReadID3v2);
+  if (!FTagV2.LoadFromSnapshot(file)) return Text(ConvertReason::CannotReadID3v2);
   // The ID3v2 tag decides by its presence alone; ID3v1 is read only without one.
   if (FTagV2.Present()) {
     FillFieldsFromID3v2(FTagV2, FFields);
+    // Whether the ID3v1 tag, which the ID3v2 tag overrules, would have named the file.
+    if (Title().empty() && Artist().empty()) {
+      FV1WouldName = FTagV1.LoadFromSnapshot(file) && FTagV1.Present() &&
+                     (!FieldValue(FTagV1.Title()).empty() || !FieldValue(FTagV1.Artist()).empty());
+    }
     return {};
   }
-  if (FTagV1.LoadFromFile(path) && FTagV1.Present()) {
+  if (FTagV1.LoadFromSnapshot(file) && FTagV1.Present()) {
     FillFieldsFromID3v1(FTagV1, FFields);
     return {};
   }
@@ -89,9 +103,10 @@ std::string TConverter::ReadTags(const std::string& path, FormatSet formats) {
   FFields.Clear();
   FOtherFormat = false;
   if (path.empty()) return Text(ConvertReason::EmptyPath);
-  const TFileReadCache::Scope shared(FCache, path);
-  if (!shared.Opened()) return Text(UnreadableReason(path));
-  const bool loaded = FAudio.LoadFromFile(path);
+  // One open and two reads serve every reader of the file.
+  TFileSnapshot file;
+  if (!file.Load(path)) return Text(UnreadableReason(path));
+  const bool loaded = FAudio.LoadFromSnapshot(file);
   // A file whose MPEG stream check passes always goes the designed way; only the others are
   // offered to TagLib, and only when every format is asked for.
   if ((!loaded || !FAudio.StreamValid()) && formats == FormatSet::All) {
@@ -99,18 +114,15 @@ std::string TConverter::ReadTags(const std::string& path, FormatSet formats) {
   }
   if (!loaded) return Text(UnreadableReason(path));
   if (!FAudio.StreamValid()) return Text(ConvertReason::NoStream);
-  return ReadFields(path);
+  return ReadFields(file, path);
 }
 
-std::string TConverter::NoNameReason(const std::string& path) {
+std::string TConverter::NoNameReason() const {
   if (FOtherFormat) return Text(ConvertReason::TagNoTitleOrArtist);
   if (!FTagV2.Present()) return Text(ConvertReason::ID3v1NoTitleOrArtist);
   // The reason says when an ID3v1 tag would have named the file.
-  const bool v1Named =
-      FTagV1.LoadFromFile(path) && FTagV1.Present() &&
-      (!FieldValue(FTagV1.Title()).empty() || !FieldValue(FTagV1.Artist()).empty());
-  return Text(v1Named ? ConvertReason::ID3v2NoTitleOrArtistID3v1Unused
-                      : ConvertReason::ID3v2NoTitleOrArtist);
+  return Text(FV1WouldName ? ConvertReason::ID3v2NoTitleOrArtistID3v1Unused
+                           : ConvertReason::ID3v2NoTitleOrArtist);
 }
 
 std::string TConverter::ReadOtherFormat(const std::string& path) {
@@ -149,7 +161,7 @@ ConvertPlan TConverter::Plan(const std::string& path, const ConvertOptions& opti
   if (!plan.Reason.empty()) return plan;
   // The default name needs a title or an artist; another pattern needs only a name.
   if (pattern.IsDefault() && Title().empty() && Artist().empty()) {
-    plan.Reason = NoNameReason(path);
+    plan.Reason = NoNameReason();
     return plan;
   }
   const NameRules rules = RulesFor(options);

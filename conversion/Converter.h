@@ -11,7 +11,7 @@
 #include "formats/FormatReader.h"
 #include "formats/ListedExtensions.h"
 #include "mpeg/MPEGaudio.h"
-#include "platform/FileReadCache.h"
+#include "platform/FileSnapshot.h"
 #include "tags/ID3v1.h"
 #include "tags/ID3v2.h"
 
@@ -87,19 +87,21 @@ class TConverter {
   std::string ReadTags(const std::string& path, FormatSet formats);
   // The same from a file of another format, read through TagLib.
   std::string ReadOtherFormat(const std::string& path);
+  // Fills FFields from the tags in `file` (whose path is `path`).
+  std::string ReadFields(const TFileSnapshot& file, const std::string& path);
   // Why a file whose tags were read gives neither title nor artist.
-  std::string NoNameReason(const std::string& path);
+  std::string NoNameReason() const;
   // The name rules of the destination folder: the option's, or its file system's for Auto.
   NameRules RulesFor(const ConvertOptions& options);
 
-  // One open and a few block reads serve every reader of the file being planned.
-  TFileReadCache FCache;
   TMPEGaudio FAudio;
   TID3v1 FTagV1;
   TID3v2 FTagV2;
   NameFields FFields;
   TFormatReader FOther;
-  bool FOtherFormat = false;  // the file handled last was read through TagLib
+  bool FOtherFormat = false;
+  bool FV1WouldName = false;  // the ID3v2 tag names nothing, the unused ID3v1 tag would  // the
+                              // file handled last was read through TagLib
   std::string FTargetDir;
   // The folder whose file system was looked at last, and its rules.
   std::string FProbedDir;

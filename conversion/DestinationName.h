@@ -4,10 +4,9 @@
 #include <string>
 #include <string_view>
 
-namespace brimsel {
+#include "platform/PathText.h"
 
-// The longest file or folder name most Linux file systems take, in bytes.
-inline constexpr std::size_t MaxNameBytes = 255;
+namespace brimsel {
 
 // Whether `c` is a byte after the first of a UTF-8 character.
 bool IsUtf8Continuation(char c);

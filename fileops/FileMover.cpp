@@ -18,6 +18,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/PathText.h"
 #include "platform/ReadOnlyFile.h"
 #include "platform/TextCodec.h"
 #include "platform/UniqueFd.h"
@@ -334,8 +335,8 @@ TFileMover::Status TFileMover::MoveNoReplace(const std::string& from, const std:
 
 bool TFileMover::IsCaseOnlyRename(const std::string& from, const std::string& to) {
   const std::string folder = ParentOf(from);
-  const std::string fromName = NameOf(from);
-  const std::string toName = NameOf(to);
+  const std::string fromName = FileNameOf(from);
+  const std::string toName = FileNameOf(to);
   if (ParentOf(to) != folder || fromName == toName ||
       !TTextCodec::EqualIgnoringCase(fromName, toName)) {
     return false;
@@ -424,11 +425,6 @@ std::string TFileMover::ParentOf(const std::string& path) {
   std::size_t end = slash;
   while (end > 0 && path[end - 1] == '/') --end;
   return end == 0 ? "/" : path.substr(0, end);
-}
-
-std::string TFileMover::NameOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::string TFileMover::InsertBeforeExtension(std::string_view name, std::string_view insert,

@@ -67,8 +67,6 @@ class TFileMover {
 
   // The folder part of a path ("." for a bare name, "/" for a name in the root).
   static std::string ParentOf(const std::string& path);
-  // The last component of a path.
-  static std::string NameOf(const std::string& path);
   // `name` with `insert` placed before its extension ("a.mp3", " (2)" -> "a (2).mp3"); the part
   // before the extension is shortened at a UTF-8 character boundary so that the result keeps
   // within `maxBytes`.

@@ -10,13 +10,12 @@
 #include "fileops/Journal.h"
 #include "fileops/PathOverlay.h"
 #include "fileops/Trash.h"
+#include "platform/PathText.h"
 
 namespace brimsel {
 
 namespace {
 
-// File names on Linux file systems hold at most 255 bytes; a numbered name keeps within them.
-constexpr std::size_t kMaxName = 255;
 // The highest number tried for "name (N).ext".
 constexpr unsigned kMaxNumber = 9999;
 // How often another program may take a free name just before this one does, before giving up.
@@ -30,7 +29,7 @@ std::string Numbered(const std::string& destination, unsigned number) {
   const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
   return destination.substr(0, nameStart) +
          TFileMover::InsertBeforeExtension(std::string_view(destination).substr(nameStart),
-                                           " (" + std::to_string(number) + ")", kMaxName);
+                                           " (" + std::to_string(number) + ")", MaxNameBytes);
 }
 
 }  // namespace

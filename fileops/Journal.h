@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/UniqueFd.h"
@@ -21,11 +23,25 @@ struct JournalStep {
   std::int64_t Size = 0;
 };
 
-// What undo did (or, in a dry run, would do) with one step.
-struct UndoStepResult {
+// The names of the kinds of step: in a journal line, and on the lines that show a step to a
+// person.
+struct StepKindName {
+  JournalStep::Kind Kind;
+  std::string_view Name;
+  std::string_view Shown;
+};
+inline constexpr std::array<StepKindName, 4> StepKindNames{{
+    {JournalStep::Kind::Move, "move", "move"},
+    {JournalStep::Kind::Copy, "copy", "copy"},
+    {JournalStep::Kind::Trash, "trash", "trash"},
+    {JournalStep::Kind::MakeFolder, "mkdir", "make folder"},
+}};
+
+// One line of the journal as read back: a step of a batch, or the mark that the batch was undone.
+struct JournalEntry {
+  std::string Batch;
+  bool UndoneMark = false;
   JournalStep Step;
-  bool Undone = false;  // true when reversed (or reversible, in a dry run)
-  std::string Reason;   // why it was left alone
 };
 
 // The batch journal: $XDG_STATE_HOME/brimsel/journal.jsonl (~/.local/state/brimsel/ by default),
@@ -49,11 +65,10 @@ class TJournal {
   // Puts every line written so far on the disk itself.
   bool Sync();
 
-  // Reverses the latest batch that still has steps to undo, in reverse order. A step is undone
-  // only when the file at its destination is still the one the step put there (same device,
-  // inode and size) and its source name is free; other steps are reported and left alone.
-  // A dry run changes nothing and reports what would be done.
-  std::vector<UndoStepResult> UndoLatestBatch(bool dryRun);
+  // Every complete line of the journal that reads as an entry, oldest first (see TUndo).
+  std::vector<JournalEntry> Entries() const;
+  // Marks a batch as undone, on the disk itself before it returns.
+  bool MarkUndone(const std::string& batch);
 
  private:
   // Appends one line under the journal's lock; `durable` puts it on the disk at once.

@@ -22,8 +22,6 @@ namespace {
 
 // freedesktop.org Trash: info files are named after the trashed file plus this suffix.
 constexpr std::string_view kInfoSuffix = ".trashinfo";
-// File names on Linux file systems hold at most 255 bytes.
-constexpr std::size_t kMaxName = 255;
 // How many "name.N" variants to try when a name is taken in the trash.
 constexpr int kMaxVariants = 10000;
 
@@ -151,7 +149,7 @@ bool TTrash::VolumeTrash(const std::string& topdir, std::string& trash, std::str
 bool TTrash::Send(const std::string& path, TrashedFile& trashed, std::string& reason) {
   // The original name is recorded through the real folder, so that it still holds when the
   // path was relative or went through links; the file itself, if a link, is not followed.
-  const std::string name = TFileMover::NameOf(path);
+  const std::string name = FileNameOf(path);
   const std::string folder = TFileMover::ParentOf(path);
   const std::unique_ptr<char, decltype(&std::free)> real(::realpath(folder.c_str(), nullptr),
                                                          &std::free);
@@ -205,12 +203,12 @@ bool TTrash::SendTo(const std::string& path, const std::string& trash, const std
   const std::string content =
       "[Trash Info]\nPath=" + EncodePath(recorded) + "\nDeletionDate=" + DeletionDate() + "\n";
 
-  const std::string name = TFileMover::NameOf(path);
+  const std::string name = FileNameOf(path);
   for (int variant = 1; variant <= kMaxVariants; ++variant) {
     // freedesktop.org Trash: the info file is made first, atomically, and so reserves the name.
     const std::string insert = variant == 1 ? std::string() : "." + std::to_string(variant);
     const std::string trashName =
-        TFileMover::InsertBeforeExtension(name, insert, kMaxName - kInfoSuffix.size());
+        TFileMover::InsertBeforeExtension(name, insert, MaxNameBytes - kInfoSuffix.size());
     const std::string infoPath = JoinPath(infoFolder, trashName + std::string(kInfoSuffix));
     TUniqueFd info(::open(infoPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (!info.IsOpen()) {

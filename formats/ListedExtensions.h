@@ -39,7 +39,7 @@ inline constexpr std::array<ListedExtension, 18> ListedExtensions = {{
 
 // Whether a folder listing of `formats` shows the file `name`: not hidden (no leading dot) and
 // its extension, after the last dot, one of the table's for that set, in any letter case.
-bool IsListedName(std::string_view name, FormatSet formats);
+bool IsListedName(std::string_view name, FormatSet formats = FormatSet::Mpeg);
 
 // The listing as a file mask, "*.MP3;*.WAV;*.WMA" for the designed set.
 std::string FileMask(FormatSet formats);

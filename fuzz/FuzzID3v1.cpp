@@ -1,12 +1,13 @@
-// Fuzzes TID3v1::LoadFromFile: any file gives a boolean and clean values, never a crash or a
-// read outside a buffer; a reused reader keeps nothing of the file before.
+// Fuzzes TID3v1::LoadFromSnapshot on the input as a whole file in memory: any file gives a
+// boolean and clean values, never a crash or a read outside a buffer; a reused reader keeps
+// nothing of the file before.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
 #include "fuzz/FuzzChecks.h"
-#include "fuzz/MemoryFile.h"
+#include "platform/FileSnapshot.h"
 #include "tags/ID3v1.h"
 
 namespace {
@@ -41,17 +42,17 @@ void CheckValues(const TID3v1& tag) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> bytes(data, size);
-  const brimsel::fuzz::TMemoryFile file(bytes);
-  if (!file.IsOpen()) return 0;
+  const brimsel::TFileSnapshot file(bytes);
 
-  // The reused reader has read the previous input: LoadFromFile must clear it first.
+  // The reused reader has read the previous input: LoadFromSnapshot must clear it first.
   static TID3v1 reused;
   TID3v1 fresh;
-  const bool loaded = fresh.LoadFromFile(file.Path());
-  Require(reused.LoadFromFile(file.Path()) == loaded, "a reused reader gives the same result");
+  const bool loaded = fresh.LoadFromSnapshot(file);
+  Require(reused.LoadFromSnapshot(file) == loaded, "a reused reader gives the same result");
   Require(SameValues(fresh, reused), "a reused reader gives the same values");
   // The tag is the file's last 128 bytes: a shorter file cannot be read.
-  Require(loaded == (size >= 128), "LoadFromFile is true exactly for files of 128 bytes or more");
+  Require(loaded == (size >= 128),
+          "LoadFromSnapshot is true exactly for files of 128 bytes or more");
   CheckValues(fresh);
 
   if (loaded) {

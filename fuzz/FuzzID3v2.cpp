@@ -1,5 +1,6 @@
-// Fuzzes TID3v2::LoadFromFile: any file gives a boolean and clean, bounded values, never a
-// crash, a read outside a buffer or an allocation sized by a number from the file.
+// Fuzzes TID3v2::LoadFromSnapshot on the input as a whole file in memory: any file gives a
+// boolean and clean, bounded values, never a crash, a read outside a buffer or an allocation
+// sized by a number from the file.
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -8,7 +9,7 @@
 #include <vector>
 
 #include "fuzz/FuzzChecks.h"
-#include "fuzz/MemoryFile.h"
+#include "platform/FileSnapshot.h"
 #include "tags/ID3v2.h"
 
 namespace {
@@ -47,18 +48,17 @@ bool SameValues(const TID3v2& a, const TID3v2& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> bytes(data, size);
-  const brimsel::fuzz::TMemoryFile file(bytes);
-  if (!file.IsOpen()) return 0;
+  const brimsel::TFileSnapshot file(bytes);
 
-  // The reused reader has read the previous input: LoadFromFile must clear it first.
+  // The reused reader has read the previous input: LoadFromSnapshot must clear it first.
   static TID3v2 reused;
   TID3v2 fresh;
-  const bool loaded = fresh.LoadFromFile(file.Path());
-  Require(reused.LoadFromFile(file.Path()) == loaded, "a reused reader gives the same result");
+  const bool loaded = fresh.LoadFromSnapshot(file);
+  Require(reused.LoadFromSnapshot(file) == loaded, "a reused reader gives the same result");
   Require(SameValues(fresh, reused), "a reused reader gives the same values");
 
   // The header is the first 10 bytes: only a shorter file fails.
-  Require(loaded == (size >= 10), "LoadFromFile is true exactly for files of 10 bytes or more");
+  Require(loaded == (size >= 10), "LoadFromSnapshot is true exactly for files of 10 bytes or more");
   const bool signature = size >= 3 && bytes[0] == 'I' && bytes[1] == 'D' && bytes[2] == '3';
   Require(fresh.Present() == (loaded && signature), "Present exactly when the file starts ID3");
   // TagSize covers header, body and footer, and never more than the file.

@@ -1,13 +1,14 @@
-// Fuzzes TMPEGaudio::LoadFromFile: tags, frames and VBR headers in any arrangement give a
-// boolean and consistent values, never a crash or a read outside a buffer.
+// Fuzzes TMPEGaudio::LoadFromSnapshot on the input as a whole file in memory: tags, frames and
+// VBR headers in any arrangement give a boolean and consistent values, never a crash or a read
+// outside a buffer.
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
 #include "fuzz/FuzzChecks.h"
-#include "fuzz/MemoryFile.h"
 #include "mpeg/MPEGaudio.h"
+#include "platform/FileSnapshot.h"
 
 namespace {
 
@@ -28,14 +29,13 @@ bool SameValues(const TMPEGaudio& a, const TMPEGaudio& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> bytes(data, size);
-  const brimsel::fuzz::TMemoryFile file(bytes);
-  if (!file.IsOpen()) return 0;
+  const brimsel::TFileSnapshot file(bytes);
 
-  // The reused analyser has judged the previous input: LoadFromFile must clear it first.
+  // The reused analyser has judged the previous input: LoadFromSnapshot must clear it first.
   static TMPEGaudio reused;
   TMPEGaudio fresh;
-  const bool loaded = fresh.LoadFromFile(file.Path());
-  Require(reused.LoadFromFile(file.Path()) == loaded, "a reused analyser gives the same result");
+  const bool loaded = fresh.LoadFromSnapshot(file);
+  Require(reused.LoadFromSnapshot(file) == loaded, "a reused analyser gives the same result");
   Require(SameValues(fresh, reused), "a reused analyser gives the same values");
 
   // The ID3v1 reader needs the last 128 bytes, so a shorter file is never read.

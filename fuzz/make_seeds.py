@@ -15,9 +15,12 @@ import pathlib
 import shutil
 import struct
 import subprocess
+import sys
 import tempfile
 
 ROOT = pathlib.Path(__file__).resolve().parent
+sys.path.insert(0, str(ROOT.parent / "tests" / "support"))
+import brimsel_testfiles as testfiles  # noqa: E402
 CORPUS = ROOT / "corpus"
 DATA = ROOT.parent / "tests" / "data"
 MAX_SEED = 16384
@@ -29,54 +32,13 @@ def put(target, name, data):
     (folder / name).write_bytes(bytes(data[:MAX_SEED]))
 
 
-# ---- ID3v1: the 128-byte block at the end of a file
-def id3v1(title, artist, album=b"", year=b"", comment=b"", genre=0, track=None):
-    def field(value, width):
-        return value[:width].ljust(width, b"\0")
-    body = b"TAG" + field(title, 30) + field(artist, 30) + field(album, 30) + field(year, 4)
-    if track is None:
-        body += field(comment, 30)
-    else:
-        body += field(comment, 28) + b"\0" + bytes([track])
-    return body + bytes([genre])
-
-
-# ---- ID3v2: header, frames, flags
-def synchsafe(n):
-    return bytes([(n >> 21) & 0x7F, (n >> 14) & 0x7F, (n >> 7) & 0x7F, n & 0x7F])
-
-
-def frame(version, fid, content, flags=b"\0\0", plain_size=False):
-    if version == 2:
-        return fid[:3] + struct.pack(">I", len(content))[1:] + content
-    size = struct.pack(">I", len(content)) if version == 3 or plain_size else synchsafe(len(content))
-    return fid + size + flags + content
-
-
-def tag(version, frames, flags=0, padding=0, footer=False):
-    body = b"".join(frames) + b"\0" * padding
-    head = b"ID3" + bytes([version, 0, flags]) + synchsafe(len(body))
-    tail = (b"3DI" + bytes([version, 0, flags]) + synchsafe(len(body))) if footer else b""
-    return head + body + tail
-
-
-def text(encoding, value):
-    if encoding == 0:
-        return b"\0" + value.encode("cp1252")
-    if encoding == 1:
-        return b"\1" + value.encode("utf-16")
-    if encoding == 2:
-        return b"\2" + value.encode("utf-16-be")
-    return b"\3" + value.encode("utf-8")
-
-
-def unsynchronise(data):
-    out = bytearray()
-    for i, b in enumerate(data):
-        out.append(b)
-        if b == 0xFF and (i + 1 == len(data) or data[i + 1] >= 0xE0 or data[i + 1] == 0):
-            out.append(0)
-    return bytes(out)
+# ---- ID3v1 and ID3v2: the test files' one writer
+id3v1 = testfiles.id3v1
+synchsafe = testfiles.synchsafe
+frame = testfiles.frame
+tag = testfiles.tag
+text = testfiles.text
+unsynchronise = testfiles.unsynchronise
 
 
 # ---- MPEG audio frames: 4-byte header and zero side information

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <span>
 
-#include "platform/ReadOnlyFile.h"
+#include "platform/FileSnapshot.h"
 
 namespace brimsel {
 
@@ -20,10 +20,10 @@ using Window = std::array<std::uint8_t, TMPEGaudio::SearchWindowSize>;
 
 // Reads up to one window at `position`; what the file does not fill is zero bytes, which never
 // pass the frame header test and hold nothing of an earlier file.
-bool ReadWindow(TReadOnlyFile& file, std::int64_t position, Window& window, std::size_t& count) {
+bool ReadWindow(const TFileSnapshot& file, std::int64_t position, Window& window,
+                std::size_t& count) {
   window.fill(0);
-  count = 0;
-  return file.Seek(position) && file.Read(window, count);
+  return file.ReadAt(position, window, count);
 }
 
 }  // namespace
@@ -45,19 +45,28 @@ void TMPEGaudio::Clear() {
 }
 
 bool TMPEGaudio::LoadFromFile(const std::string& path) {
+  TFileSnapshot file;
+  if (!file.Load(path)) {
+    Clear();
+    return false;
+  }
+  return LoadFromSnapshot(file);
+}
+
+bool TMPEGaudio::LoadFromSnapshot(const TFileSnapshot& file) {
   Clear();
   const bool result =
-      FTagReaderV2.LoadFromFile(path) && FTagReaderV1.LoadFromFile(path) && ScanFile(path);
+      FTagReaderV2.LoadFromSnapshot(file) && FTagReaderV1.LoadFromSnapshot(file) && ScanFile(file);
   if (!FFrame.Found) Clear();
   return result;
 }
 
 // Reads the first window after the ID3v2 tag, the middle window when the first held no frame,
 // and, for a stream without VBR header, the tail window for an encoder signature. Any failing
-// file operation ends the scan with false; the file is closed on every path.
-bool TMPEGaudio::ScanFile(const std::string& path) {
-  TReadOnlyFile file(path);
-  if (!file.IsOpen() || !file.Size(FFileSize)) return false;
+// read ends the scan with false.
+bool TMPEGaudio::ScanFile(const TFileSnapshot& file) {
+  if (!file.IsLoaded()) return false;
+  FFileSize = file.Size();
   const std::int64_t audioStart = FTagReaderV2.TagSize();
   Window window{};
   std::size_t count = 0;
@@ -80,8 +89,7 @@ bool TMPEGaudio::ScanFile(const std::string& path) {
     const auto limit = static_cast<std::uint16_t>(5U * FFrame.FrameLength);
     GuessEncoder(window, limit, FEncoder);
   }
-
-  return file.Close();
+  return true;
 }
 
 // With a VBR header: the average over the stated frames, rounded half to even, low 16 bits
@@ -104,6 +112,7 @@ double TMPEGaudio::Duration() const {
   if (!FFrame.Found) return 0.0;
   if (FVBR.Found && FVBR.FrameCount > 0) {
     const std::int64_t wide = std::int64_t{LengthCoefficient(FFrame)} * FVBR.FrameCount * 8;
+    // Deliberate: the design multiplies in 32 signed bits, so huge frame counts wrap negative.
     const auto samples = static_cast<std::int32_t>(static_cast<std::uint32_t>(wide));
     return static_cast<double>(samples) / TableSampleRate(FFrame);
   }

@@ -9,4 +9,9 @@ std::string JoinPath(std::string_view folder, std::string_view name) {
   return path;
 }
 
+std::string FileNameOf(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
 }  // namespace brimsel

@@ -7,12 +7,10 @@
 #include <utility>
 
 #include "platform/FdIo.h"
-#include "platform/FileReadCache.h"
 
 namespace brimsel {
 
 TReadOnlyFile::TReadOnlyFile(const std::string& path) {
-  if ((FShared = TFileReadCache::ActiveFor(path)) != nullptr) return;
   // O_NONBLOCK keeps a FIFO from blocking the open; regular files ignore it, and nothing else
   // is kept open.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -23,6 +21,7 @@ TReadOnlyFile::TReadOnlyFile(const std::string& path) {
     return;
   }
   FFd = fd;
+  FOpenedSize = static_cast<std::int64_t>(info.st_size);
 }
 
 TReadOnlyFile::~TReadOnlyFile() {
@@ -31,24 +30,20 @@ TReadOnlyFile::~TReadOnlyFile() {
 
 TReadOnlyFile::TReadOnlyFile(TReadOnlyFile&& other) noexcept
     : FFd(std::exchange(other.FFd, -1)),
-      FShared(std::exchange(other.FShared, nullptr)),
-      FPosition(std::exchange(other.FPosition, 0)) {}
+      FPosition(std::exchange(other.FPosition, 0)),
+      FOpenedSize(std::exchange(other.FOpenedSize, 0)) {}
 
 TReadOnlyFile& TReadOnlyFile::operator=(TReadOnlyFile&& other) noexcept {
   if (this != &other) {
     Close();
     FFd = std::exchange(other.FFd, -1);
-    FShared = std::exchange(other.FShared, nullptr);
     FPosition = std::exchange(other.FPosition, 0);
+    FOpenedSize = std::exchange(other.FOpenedSize, 0);
   }
   return *this;
 }
 
 bool TReadOnlyFile::Size(std::int64_t& size) const {
-  if (FShared != nullptr) {
-    size = FShared->Size();
-    return true;
-  }
   struct stat info {};
   if (FFd < 0 || ::fstat(FFd, &info) != 0) return false;
   size = static_cast<std::int64_t>(info.st_size);
@@ -64,10 +59,16 @@ bool TReadOnlyFile::Seek(std::int64_t position) {
 bool TReadOnlyFile::Read(std::span<std::uint8_t> buffer, std::size_t& count) {
   count = 0;
   if (!IsOpen()) return false;
-  const bool ok = FShared != nullptr ? FShared->ReadAt(FPosition, buffer, count)
-                                     : ReadFully(FFd, FPosition, buffer, count);
+  const bool ok = ReadFully(FFd, FPosition, buffer, count);
   FPosition += static_cast<std::int64_t>(count);
   return ok;
+}
+
+bool TReadOnlyFile::ReadAt(std::int64_t position, std::span<std::uint8_t> buffer,
+                           std::size_t& count) const {
+  count = 0;
+  if (!IsOpen() || position < 0) return false;
+  return ReadFully(FFd, position, buffer, count);
 }
 
 bool TReadOnlyFile::ReadExact(std::span<std::uint8_t> buffer) {
@@ -76,8 +77,8 @@ bool TReadOnlyFile::ReadExact(std::span<std::uint8_t> buffer) {
 }
 
 bool TReadOnlyFile::Close() {
-  FShared = nullptr;
   FPosition = 0;
+  FOpenedSize = 0;
   if (FFd < 0) return true;
   const int fd = std::exchange(FFd, -1);
   return ::close(fd) == 0;

@@ -7,12 +7,9 @@
 
 namespace brimsel {
 
-class TFileReadCache;
-
 // A regular file opened for reading only, closed when the object goes. Other programs may go
 // on reading and writing the file meanwhile (Linux has no sharing modes to deny them). No
-// member throws: every outcome is a boolean. While a TFileReadCache is open for the same path on
-// this thread, the object reads through it instead of opening the file again.
+// member throws: every outcome is a boolean.
 class TReadOnlyFile {
  public:
   TReadOnlyFile() = default;
@@ -24,15 +21,20 @@ class TReadOnlyFile {
   TReadOnlyFile(const TReadOnlyFile&) = delete;
   TReadOnlyFile& operator=(const TReadOnlyFile&) = delete;
 
-  bool IsOpen() const { return FFd >= 0 || FShared != nullptr; }
+  bool IsOpen() const { return FFd >= 0; }
   // The file's size in bytes.
   bool Size(std::int64_t& size) const;
+  // The size the file had when it was opened (known from the open's check, no system call).
+  std::int64_t OpenedSize() const { return FOpenedSize; }
   // Sets the position for the next read; a negative position fails. Positions past the end are
   // allowed: a read there returns nothing.
   bool Seek(std::int64_t position);
   // Reads up to buffer.size() bytes at the position, retrying short reads until the end of the
   // file; `count` is what arrived. False only on a read error.
   bool Read(std::span<std::uint8_t> buffer, std::size_t& count);
+  // Reads up to buffer.size() bytes at `position`, leaving the position for Read alone; `count`
+  // is what arrived. False only on a read error (or a negative position).
+  bool ReadAt(std::int64_t position, std::span<std::uint8_t> buffer, std::size_t& count) const;
   // Reads exactly buffer.size() bytes; fewer (the end of the file) is a failure.
   bool ReadExact(std::span<std::uint8_t> buffer);
   // Closes now; true when the close succeeded (or nothing was open).
@@ -40,8 +42,8 @@ class TReadOnlyFile {
 
  private:
   int FFd = -1;
-  TFileReadCache* FShared = nullptr;
   std::int64_t FPosition = 0;
+  std::int64_t FOpenedSize = 0;
 };
 
 }  // namespace brimsel

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstddef>
 
-#include "platform/ReadOnlyFile.h"
+#include "platform/FileSnapshot.h"
 #include "platform/TextCodec.h"
 
 namespace brimsel {
@@ -201,14 +201,10 @@ std::uint8_t DetectVersion(std::span<const std::uint8_t, kBlockSize> block) {
 }
 
 // Reads the last 128 bytes of the file; any failure gives false.
-bool ReadTagBlock(const std::string& path, std::span<std::uint8_t, kBlockSize> block) {
-  TReadOnlyFile file(path);
-  std::int64_t size = 0;
-  if (!file.IsOpen() || !file.Size(size)) return false;
-  if (size < static_cast<std::int64_t>(kBlockSize)) return false;
-  if (!file.Seek(size - static_cast<std::int64_t>(kBlockSize))) return false;
-  if (!file.ReadExact(block)) return false;
-  return file.Close();
+bool ReadTagBlock(const TFileSnapshot& file, std::span<std::uint8_t, kBlockSize> block) {
+  const std::int64_t size = file.Size();
+  if (!file.IsLoaded() || size < static_cast<std::int64_t>(kBlockSize)) return false;
+  return file.ReadExactAt(size - static_cast<std::int64_t>(kBlockSize), block);
 }
 
 }  // namespace
@@ -226,9 +222,18 @@ void TID3v1::Clear() {
 }
 
 bool TID3v1::LoadFromFile(const std::string& path) {
+  TFileSnapshot file;
+  if (!file.Load(path)) {
+    Clear();
+    return false;
+  }
+  return LoadFromSnapshot(file);
+}
+
+bool TID3v1::LoadFromSnapshot(const TFileSnapshot& file) {
   Clear();
   std::array<std::uint8_t, kBlockSize> block{};
-  if (!ReadTagBlock(path, block)) return false;
+  if (!ReadTagBlock(file, block)) return false;
   LoadFromBlock(block);
   return true;
 }

@@ -8,6 +8,8 @@
 
 namespace brimsel {
 
+class TFileSnapshot;
+
 // The ID3v1 genre list: 148 names, indices 0-147, spelled as the format's writers spelled them.
 extern const std::array<std::string_view, 148> GenreNames;
 
@@ -19,6 +21,8 @@ class TID3v1 {
   void Clear();
   // True when the file's last 128 bytes were read, whether or not they hold a tag.
   bool LoadFromFile(const std::string& path);
+  // The same from a file already read (or bytes in memory).
+  bool LoadFromSnapshot(const TFileSnapshot& file);
   // Fills the values from a 128-byte block as if it were a file's last 128 bytes.
   void LoadFromBlock(std::span<const std::uint8_t, 128> block);
   // The name of GenreIndex in GenreNames; empty for an index without a name.

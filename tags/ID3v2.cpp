@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/ReadOnlyFile.h"
+#include "platform/FileSnapshot.h"
 #include "tags/ID3v2Body.h"
 #include "tags/ID3v2Text.h"
 
@@ -14,7 +14,8 @@ namespace {
 
 constexpr std::size_t kHeaderSize = 10;
 constexpr std::size_t kFooterSize = 10;
-// At most this many bytes of each frame's content are kept.
+// At most this many bytes of each frame's content are kept: deliberately, the design's fixed
+// 500-byte frame buffer, so a longer text is cut as the design cuts it.
 constexpr std::size_t kContentSize = 500;
 
 // ID3v2 header flags.
@@ -141,19 +142,19 @@ bool IsFrameIdByte(std::uint8_t b) {
 
 // Whether a frame ending at `position` ends on the next frame's id, on padding or on the end
 // of the frame area (`bodyEnd`).
-bool EndsOnBoundary(TReadOnlyFile& file, std::int64_t position, std::int64_t bodyEnd) {
+bool EndsOnBoundary(const TFileSnapshot& file, std::int64_t position, std::int64_t bodyEnd) {
   if (position == bodyEnd) return true;
   if (position > bodyEnd) return false;
   std::array<std::uint8_t, 4> next{};
   const auto available = static_cast<std::size_t>(std::min<std::int64_t>(4, bodyEnd - position));
-  if (!file.Seek(position) || !file.ReadExact(std::span(next).first(available))) return false;
+  if (!file.ReadExactAt(position, std::span(next).first(available))) return false;
   if (next[0] == 0) return true;
   return available == 4 && std::all_of(next.begin(), next.end(), IsFrameIdByte);
 }
 
 // ID3v2.4 frame sizes are synchsafe; some writers stored plain 32-bit sizes there. The plain
 // size is taken when a size byte has its top bit set, or when only it ends on a boundary.
-std::uint32_t FrameSizeV4(TReadOnlyFile& file, std::span<const std::uint8_t> bytes,
+std::uint32_t FrameSizeV4(const TFileSnapshot& file, std::span<const std::uint8_t> bytes,
                           std::int64_t contentStart, std::int64_t bodyEnd) {
   const std::uint32_t plain = BigEndian(bytes);
   if ((plain & 0x80808080u) != 0) return plain;
@@ -231,12 +232,12 @@ bool IsFrameHeader(std::span<const std::uint8_t, 10> bytes, std::int64_t room) {
 // A known fault of one writer: the extended-header flag is set, but the first frame follows
 // the header right away. True when the bytes after the header are no extended header that fits
 // the tag (as SkipExtendedHeader judges it) but do open a frame.
-bool ExtendedHeaderMissing(TReadOnlyFile& file, std::uint8_t version, std::int64_t bodyEnd,
+bool ExtendedHeaderMissing(const TFileSnapshot& file, std::uint8_t version, std::int64_t bodyEnd,
                            bool unsynchronised) {
   const auto start = static_cast<std::int64_t>(kHeaderSize);
   std::array<std::uint8_t, 10> bytes{};
   if (bodyEnd - start < static_cast<std::int64_t>(bytes.size())) return false;
-  if (!file.Seek(start) || !file.ReadExact(bytes)) return false;
+  if (!file.ReadExactAt(start, bytes)) return false;
   const std::span<const std::uint8_t> sizeBytes = std::span(bytes).first(4);
   std::int64_t end = 0;
   if (version == 3) {
@@ -250,7 +251,7 @@ bool ExtendedHeaderMissing(TReadOnlyFile& file, std::uint8_t version, std::int64
 }
 
 // Walks the frames of a tag of major version 2, 3 or 4 and stores those of the table.
-void WalkFrames(TReadOnlyFile& file, TagInfo& info, std::int64_t tagSize) {
+void WalkFrames(const TFileSnapshot& file, TagInfo& info, std::int64_t tagSize) {
   const std::uint8_t version = info.MajorVersion();
   const std::uint8_t flags = info.Flags();
   const std::int64_t bodyEnd =
@@ -341,14 +342,24 @@ void TID3v2::Clear() {
   for (auto& text : FExtraText) text.clear();
 }
 
+std::string_view TID3v2::ExtraTextFrameId(std::size_t index) {
+  return index < ExtraTextCount ? kFrameIds[kFirstExtraSlot - 1 + index].id4 : std::string_view{};
+}
+
 bool TID3v2::LoadFromFile(const std::string& path) {
+  TFileSnapshot file;
+  if (!file.Load(path)) {
+    Clear();
+    return false;
+  }
+  return LoadFromSnapshot(file);
+}
+
+bool TID3v2::LoadFromSnapshot(const TFileSnapshot& file) {
   Clear();
   TagInfo info;
-  TReadOnlyFile file(path);
-  if (!file.IsOpen()) return false;
-  std::size_t got = 0;
-  if (!file.Read(info.header, got) || got != kHeaderSize) return false;
-  if (!file.Size(info.fileLength)) return false;
+  if (!file.ReadExactAt(0, info.header)) return false;
+  info.fileLength = file.Size();
   if (info.header[0] != 'I' || info.header[1] != 'D' || info.header[2] != '3') return true;
 
   FPresent = true;

@@ -3,8 +3,11 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace brimsel {
+
+class TFileSnapshot;
 
 // Reads the ID3v2 tag (major versions 2, 3 and 4) at byte 0 of a file: its size and the text
 // of the frames in its 37-slot frame table. Text values are UTF-8.
@@ -17,6 +20,8 @@ class TID3v2 {
   void Clear();
   // False only when the tag header cannot be read (no file, unreadable, fewer than 10 bytes).
   bool LoadFromFile(const std::string& path);
+  // The same from a file already read (or bytes in memory).
+  bool LoadFromSnapshot(const TFileSnapshot& file);
 
   bool Present() const { return FPresent; }
   std::uint8_t Version() const { return FVersion; }
@@ -40,6 +45,8 @@ class TID3v2 {
   const std::string& AlbumArtist() const { return FAlbumArtist; }
   // TPOS / TPA as written: the disc, "2" or "2/3".
   const std::string& DiscText() const { return FDiscText; }
+  // The ID3v2.3/2.4 frame id of ExtraText entry `index` (0-18); empty outside.
+  static std::string_view ExtraTextFrameId(std::size_t index);
   // Entries 0-18 hold the further text frames of slots 17-35 (ExtraText 1-19).
   const std::array<std::string, ExtraTextCount>& ExtraText() const { return FExtraText; }
 

@@ -4,7 +4,7 @@
 
 namespace brimsel {
 
-TID3v2Body::TID3v2Body(TReadOnlyFile& file, std::int64_t start, std::int64_t end,
+TID3v2Body::TID3v2Body(const TFileSnapshot& file, std::int64_t start, std::int64_t end,
                        bool unsynchronised)
     : FFile(file),
       FPosition(start),
@@ -16,11 +16,11 @@ bool TID3v2Body::NextByte(std::uint8_t& byte) {
   for (;;) {
     if (FRawBegin == FRawEnd) {
       const std::int64_t left = FEnd - FRawPosition;
-      if (left <= 0 || !FFile.Seek(FRawPosition)) return false;
+      if (left <= 0) return false;
       const auto want = static_cast<std::size_t>(
           std::min<std::int64_t>(left, static_cast<std::int64_t>(FRaw.size())));
       std::size_t got = 0;
-      if (!FFile.Read(std::span(FRaw).first(want), got) || got == 0) return false;
+      if (!FFile.ReadAt(FRawPosition, std::span(FRaw).first(want), got) || got == 0) return false;
       FRawBegin = 0;
       FRawEnd = got;
       FRawPosition += static_cast<std::int64_t>(got);
@@ -39,7 +39,7 @@ bool TID3v2Body::NextByte(std::uint8_t& byte) {
 
 bool TID3v2Body::Read(std::span<std::uint8_t> out) {
   if (!FUnsynchronised) {
-    if (!FFile.Seek(FPosition) || !FFile.ReadExact(out)) return false;
+    if (!FFile.ReadExactAt(FPosition, out)) return false;
     FPosition += static_cast<std::int64_t>(out.size());
     return true;
   }

@@ -156,6 +156,7 @@ bool TID3v2Text::StrictToInt(std::string_view text, std::int32_t& value) {
     ++i;
   }
   unsigned base = 10;
+  // Deliberate: the design's number conversion takes a leading "$" as hexadecimal ("$0A" is 10).
   if (i < text.size() && text[i] == '$') {
     base = 16;
     ++i;

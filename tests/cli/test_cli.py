@@ -10,39 +10,32 @@ import glob
 import json
 import os
 import shutil
-import struct
 import subprocess
 import tempfile
+import sys
 import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import brimsel_testfiles as testfiles  # noqa: E402
 
 CLI = os.environ.get("BRIMSEL_CLI", "brimsel-cli")
 DATA = os.environ.get("BRIMSEL_TEST_DATA", "")
 
-# One MPEG-1 Layer III frame: 128 kbit/s, 44100 Hz, joint stereo, no padding: 417 bytes.
-FRAME = b"\xff\xfb\x90\x64" + bytes(413)
+FRAME = testfiles.MP3_FRAME
 JSON_KEYS = ["source", "action", "destination", "reason"]
 ACTIONS = {"move", "copy", "unchanged", "skip", "fail"}
 
 
-def synchsafe(n):
-    return bytes([(n >> 21) & 0x7F, (n >> 14) & 0x7F, (n >> 7) & 0x7F, n & 0x7F])
-
-
 def id3v23(frames):
     """An ID3v2.3 tag with the given text frames (id -> text), each in ISO-8859-1."""
-    body = b""
-    for frame_id, text in frames.items():
-        content = b"\x00" + text.encode("latin-1")
-        body += frame_id.encode("ascii") + struct.pack(">I", len(content)) + b"\x00\x00" + content
-    return b"ID3\x03\x00\x00" + synchsafe(len(body)) + body
+    return testfiles.tag(3, [testfiles.frame(3, frame_id.encode("ascii"),
+                                             testfiles.text(0, text, "latin-1"))
+                             for frame_id, text in frames.items()])
 
 
 def id3v1(title, artist, genre=255):
-    def field(text, width):
-        return text.encode("latin-1")[:width].ljust(width, b"\x00")
-
-    return (b"TAG" + field(title, 30) + field(artist, 30) + field("", 30) + b"2001" +
-            field("", 28) + b"\x00\x01" + bytes([genre]))
+    return testfiles.id3v1(title.encode("latin-1"), artist.encode("latin-1"), year=b"2001",
+                           genre=genre, track=1)
 
 
 def mp3(title=None, artist=None, genre=None, frames=40):

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "fileops/FileOperation.h"
-#include "tests/fileops/FileOperationTestFixture.h"
+#include "tests/support/FileOperationTestFixture.h"
 #include "tests/support/ID3Writer.h"
 #include "tests/support/MpegWriter.h"
 #include "tests/support/TempDir.h"

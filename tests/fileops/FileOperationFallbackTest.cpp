@@ -10,12 +10,13 @@
 #include <array>
 #include <cerrno>
 #include <cstddef>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "fileops/FileMover.h"
 #include "fileops/FileOperation.h"
-#include "tests/fileops/FileOperationTestFixture.h"
+#include "tests/support/FileOperationTestFixture.h"
 
 namespace brimsel {
 namespace {
@@ -24,6 +25,11 @@ namespace {
 // no hard links either (EPERM). A child process is made to meet exactly that, through a seccomp
 // filter, and must still move and copy without replacing anything.
 enum class Refused { NoReplaceFlag, NoReplaceFlagAndHardLinks };
+
+void PrintTo(Refused refused, std::ostream* os) {
+  *os << (refused == Refused::NoReplaceFlag ? "no-replace flag refused"
+                                            : "no-replace flag and hard links refused");
+}
 
 class FileOperationFallbackTest : public test::UserHomeTest,
                                   public ::testing::WithParamInterface<Refused> {};

@@ -14,7 +14,7 @@
 
 #include "fileops/FileOperation.h"
 #include "platform/ReadOnlyFile.h"
-#include "tests/fileops/FileOperationTestFixture.h"
+#include "tests/support/FileOperationTestFixture.h"
 
 namespace brimsel {
 namespace {

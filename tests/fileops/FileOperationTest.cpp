@@ -8,11 +8,13 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "fileops/Journal.h"
-#include "tests/fileops/FileOperationTestFixture.h"
+#include "fileops/Undo.h"
+#include "tests/support/FileOperationTestFixture.h"
 
 namespace brimsel {
 namespace {
@@ -91,6 +93,11 @@ const ConflictCase kConflictCases[] = {
      false},
     {"CopyAskWithoutCallback", ConflictPolicy::Ask, true, FileOpOutcome::Skipped, "", "old", false},
 };
+
+// Cases print as words in test listings and failure messages, not as raw bytes.
+void PrintTo(const ConflictCase& c, std::ostream* os) {
+  *os << c.Name << " (" << (c.Copy ? "copy" : "move") << ", ends as \"" << c.FinalName << "\")";
+}
 
 class ConflictPolicyTest : public FileOperationTest,
                            public ::testing::WithParamInterface<ConflictCase> {};
@@ -390,7 +397,7 @@ TEST_F(FileOperationTest, MoveToAnotherFileSystemCopiesThenRemovesTheSource) {
               ElementsAre("Artist - Title.mp3", "Occupied (2).mp3", "Occupied.mp3"));
 
   // Undo brings both back across the file systems.
-  for (const UndoStepResult& step : journal.UndoLatestBatch(false)) {
+  for (const UndoStepResult& step : TUndo(journal).UndoLatestBatch(false)) {
     EXPECT_TRUE(step.Undone) << step.Reason;
   }
   EXPECT_EQ(Text(source), std::string(1 << 20, 'm'));

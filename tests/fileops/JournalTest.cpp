@@ -16,7 +16,8 @@
 #include "fileops/FileMover.h"
 #include "fileops/FileOperation.h"
 #include "fileops/JsonLine.h"
-#include "tests/fileops/FileOperationTestFixture.h"
+#include "fileops/Undo.h"
+#include "tests/support/FileOperationTestFixture.h"
 
 namespace brimsel {
 namespace {
@@ -118,7 +119,7 @@ TEST_F(JournalTest, UndoReversesMoveReplaceAndGenreFolder) {
     ASSERT_EQ(operation.Move(other, Music() + "/Pop/B.mp3").Outcome, FileOpOutcome::Done);
   });
 
-  EXPECT_THAT(Summary(FJournal->UndoLatestBatch(false)),
+  EXPECT_THAT(Summary(TUndo(*FJournal).UndoLatestBatch(false)),
               ElementsAre("undone", "undone", "undone", "undone"));
   EXPECT_EQ(Text(source), "new");
   EXPECT_EQ(Text(occupant), "old");
@@ -127,7 +128,7 @@ TEST_F(JournalTest, UndoReversesMoveReplaceAndGenreFolder) {
   EXPECT_THAT(Names(HomeTrash() + "/files"), IsEmpty());
   EXPECT_THAT(Names(HomeTrash() + "/info"), IsEmpty());
   // The batch is done with: there is nothing earlier to undo.
-  EXPECT_THAT(FJournal->UndoLatestBatch(false), IsEmpty());
+  EXPECT_THAT(TUndo(*FJournal).UndoLatestBatch(false), IsEmpty());
 }
 
 TEST_F(JournalTest, UndoOfACopySendsTheCopyToTheTrash) {
@@ -135,7 +136,7 @@ TEST_F(JournalTest, UndoOfACopySendsTheCopyToTheTrash) {
   Batch(ConflictPolicy::Skip, [&](TFileOperation& operation) {
     ASSERT_EQ(operation.Copy(source, Music() + "/A - T.mp3").Outcome, FileOpOutcome::Done);
   });
-  EXPECT_THAT(Summary(FJournal->UndoLatestBatch(false)), ElementsAre("undone"));
+  EXPECT_THAT(Summary(TUndo(*FJournal).UndoLatestBatch(false)), ElementsAre("undone"));
   EXPECT_THAT(Names(Music()), ElementsAre("a.mp3"));
   EXPECT_EQ(Text(HomeTrash() + "/files/A - T.mp3"), "song");
 }
@@ -158,7 +159,7 @@ TEST_F(JournalTest, UndoLeavesStepsWhoseFilesChangedAndGoesOnWithTheRest) {
   std::ofstream(b + ".new", std::ios::app) << "more";
   Song("c.mp3", "newcomer");
 
-  const std::vector<UndoStepResult> results = FJournal->UndoLatestBatch(false);
+  const std::vector<UndoStepResult> results = TUndo(*FJournal).UndoLatestBatch(false);
   EXPECT_THAT(Summary(results),
               ElementsAre("undone", "the name is taken: " + c, "changed since: " + b + ".new",
                           "changed since: " + a + ".new"));
@@ -177,11 +178,11 @@ TEST_F(JournalTest, UndoTakesTheBatchBeforeOnceTheLatestIsUndone) {
   Batch(ConflictPolicy::Skip, [&](TFileOperation& operation) { operation.Move(a, a + ".1"); });
   Batch(ConflictPolicy::Skip,
         [&](TFileOperation& operation) { operation.Move(a + ".1", a + ".2"); });
-  EXPECT_THAT(Summary(FJournal->UndoLatestBatch(false)), ElementsAre("undone"));
+  EXPECT_THAT(Summary(TUndo(*FJournal).UndoLatestBatch(false)), ElementsAre("undone"));
   EXPECT_EQ(Text(a + ".1"), "a");
-  EXPECT_THAT(Summary(FJournal->UndoLatestBatch(false)), ElementsAre("undone"));
+  EXPECT_THAT(Summary(TUndo(*FJournal).UndoLatestBatch(false)), ElementsAre("undone"));
   EXPECT_EQ(Text(a), "a");
-  EXPECT_THAT(FJournal->UndoLatestBatch(false), IsEmpty());
+  EXPECT_THAT(TUndo(*FJournal).UndoLatestBatch(false), IsEmpty());
 }
 
 TEST_F(JournalTest, UndoDryRunDecidesAsTheRealUndoAndChangesNothing) {
@@ -209,10 +210,10 @@ TEST_F(JournalTest, UndoDryRunDecidesAsTheRealUndoAndChangesNothing) {
   const std::vector<std::string> before = listing();
   const std::string journalText = Text(FJournal->Path());
 
-  const std::vector<std::string> planned = Summary(FJournal->UndoLatestBatch(true));
+  const std::vector<std::string> planned = Summary(TUndo(*FJournal).UndoLatestBatch(true));
   EXPECT_EQ(listing(), before);
   EXPECT_EQ(Text(FJournal->Path()), journalText);
-  const std::vector<std::string> real = Summary(FJournal->UndoLatestBatch(false));
+  const std::vector<std::string> real = Summary(TUndo(*FJournal).UndoLatestBatch(false));
   EXPECT_EQ(planned, real);
   // Only the last move is refused; the folder empties once the copy and b are undone.
   EXPECT_THAT(real, ElementsAre("the name is taken: " + c, "undone", "undone", "undone", "undone",
@@ -233,8 +234,8 @@ TEST_F(JournalTest, ATornLastLineIsIgnoredAndClosedBeforeTheNextLine) {
   const std::size_t secondLine = text.find('\n') + 1;
   std::filesystem::resize_file(FJournal->Path(), secondLine + (text.size() - secondLine) / 2);
 
-  EXPECT_THAT(Summary(FJournal->UndoLatestBatch(true)), ElementsAre("undone"));
-  const std::vector<UndoStepResult> results = FJournal->UndoLatestBatch(false);
+  EXPECT_THAT(Summary(TUndo(*FJournal).UndoLatestBatch(true)), ElementsAre("undone"));
+  const std::vector<UndoStepResult> results = TUndo(*FJournal).UndoLatestBatch(false);
   ASSERT_EQ(results.size(), 1U);
   EXPECT_EQ(results[0].Step.Source, a);
   EXPECT_EQ(Text(a), "a");
@@ -251,7 +252,7 @@ TEST_F(JournalTest, BeginBatchFailsWhereTheJournalCannotBeWritten) {
   Song("state", "a file where the state folder should be");
   TJournal journal(Music() + "/state/brimsel/journal.jsonl");
   EXPECT_FALSE(journal.BeginBatch());
-  EXPECT_THAT(journal.UndoLatestBatch(false), IsEmpty());
+  EXPECT_THAT(TUndo(journal).UndoLatestBatch(false), IsEmpty());
 }
 
 TEST(JsonLineTest, WritesAndReadsBackEveryByte) {
@@ -366,7 +367,7 @@ TEST_F(JournalTest, LinksKeepPointingAtTheirFile) {
     EXPECT_EQ(Exists(Music() + "/" + c.link), c.copy) << c.link;
   }
 
-  EXPECT_THAT(Summary(FJournal->UndoLatestBatch(false)), ::testing::Each("undone"));
+  EXPECT_THAT(Summary(TUndo(*FJournal).UndoLatestBatch(false)), ::testing::Each("undone"));
   for (const auto& c : cases) {
     EXPECT_EQ(LinkTarget(Music() + "/" + c.link),
               c.target.starts_with("./") ? c.target.substr(2) : c.target)

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "tests/fileops/FileOperationTestFixture.h"
+#include "tests/support/FileOperationTestFixture.h"
 
 namespace brimsel {
 namespace {

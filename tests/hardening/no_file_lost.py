@@ -34,6 +34,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "support"))
+import brimsel_testfiles as testfiles  # noqa: E402
+
 # ---------------------------------------------------------------- building files
 FRAME_HEADER = b"\xff\xfb\x90\x00"  # MPEG-1 Layer III, 128 kbit/s, 44.1 kHz, stereo
 FRAME_LENGTH = 417
@@ -59,35 +62,24 @@ def audio_stream(work):
                     for _ in range(12))
 
 
-def synchsafe(n):
-    return bytes([(n >> 21) & 0x7F, (n >> 14) & 0x7F, (n >> 7) & 0x7F, n & 0x7F])
-
-
 def id3v2(title, artist, genre, version=3):
     def text(value):
         if version == 4:
-            return b"\3" + value.encode("utf-8")
+            return testfiles.text(3, value)
         try:
-            return b"\0" + value.encode("latin-1")
+            return testfiles.text(0, value, "latin-1")
         except UnicodeEncodeError:
-            return b"\1" + value.encode("utf-16")
+            return testfiles.text(1, value)
 
-    frames = b""
-    for fid, value in (("TIT2", title), ("TPE1", artist), ("TCON", genre)):
-        if value is None:
-            continue
-        content = text(value)
-        size = synchsafe(len(content)) if version == 4 else struct.pack(">I", len(content))
-        frames += fid.encode() + size + b"\0\0" + content
-    frames += b"\0" * 32
-    return b"ID3" + bytes([version, 0, 0]) + synchsafe(len(frames)) + frames
+    frames = [testfiles.frame(version, fid.encode(), text(value))
+              for fid, value in (("TIT2", title), ("TPE1", artist), ("TCON", genre))
+              if value is not None]
+    return testfiles.tag(version, frames, padding=32)
 
 
 def id3v1(title, artist, genre_index):
-    def field(value):
-        return value.encode("latin-1")[:30].ljust(30, b"\0")
-    return (b"TAG" + field(title) + field(artist) + field("") + b"2024" + b"\0" * 28 + b"\0\1" +
-            bytes([genre_index]))
+    return testfiles.id3v1(title.encode("latin-1"), artist.encode("latin-1"), year=b"2024",
+                           genre=genre_index, track=1)
 
 
 ARTISTS = ["Nina Simone", "Os Mutantes", "Björk", "Ryuichi Sakamoto", "Кино", "AC/DC",

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -147,6 +148,12 @@ struct VbrCase {
   double duration;
   bool valid;
 };
+
+// Cases print as words in test listings and failure messages, not as raw bytes.
+void PrintTo(const VbrCase& c, std::ostream* os) {
+  *os << c.name << " (frames " << c.frames << ", bytes " << c.bytes << ": " << c.bitRate
+      << " kbit/s, " << c.duration << " s, " << (c.valid ? "valid" : "not valid") << ")";
+}
 
 class VbrStreams : public StreamCheck, public testing::WithParamInterface<VbrCase> {};
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 
 #include "mpeg/MPEGaudio.h"
@@ -34,6 +35,11 @@ constexpr RealFile kFiles[] = {
     {"real-layer2.mp3", true, 192, 1.017250, 0.001, 3, 2, false, 0},
     {"real-mp3-in-wav.wav", true, 128, 1.044898, 0.030, 3, 1, false, 104},
 };
+
+// Cases print as words in test listings and failure messages, not as raw bytes.
+void PrintTo(const RealFile& f, std::ostream* os) {
+  *os << f.name << " (" << f.bitRate << " kbit/s, " << f.duration << " s)";
+}
 
 class RealFiles : public testing::TestWithParam<RealFile> {};
 

@@ -1,7 +1,5 @@
 #include "platform/ReadOnlyFile.h"
 
-#include "platform/FileReadCache.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -41,6 +39,7 @@ TEST_F(ReadOnlyFileTest, ReadsSizeSeeksAndStopsAtTheEnd) {
   std::int64_t size = 0;
   ASSERT_TRUE(file.Size(size));
   EXPECT_EQ(size, 10);
+  EXPECT_EQ(file.OpenedSize(), 10);
   ASSERT_TRUE(file.Seek(7));
   std::array<std::uint8_t, 8> buffer{};
   std::size_t count = 99;
@@ -77,56 +76,6 @@ TEST_F(ReadOnlyFileTest, OpensAReadOnlyFile) {
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-}
-
-// Every read through a shared cache returns the bytes a plain read returns, at block edges, at
-// the end of the file and past it.
-TEST_F(ReadOnlyFileTest, ReadsThroughASharedCacheGiveTheFileBytes) {
-  constexpr std::size_t block = TFileReadCache::BlockSize;
-  std::string bytes(block * 3 + 123, '\0');
-  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7919) % 251);
-  const auto path = Write("big", bytes);
-
-  struct Case {
-    std::int64_t position;
-    std::size_t length;
-  } cases[] = {
-      {0, 10},
-      {static_cast<std::int64_t>(block) - 5, 10},
-      {static_cast<std::int64_t>(bytes.size()) - 128, 128},
-      {static_cast<std::int64_t>(bytes.size()) - 3, 10},  // runs past the end
-      {static_cast<std::int64_t>(bytes.size()) + 5, 10},  // starts past the end
-      {100, block * 2},                                   // larger than a block
-      {static_cast<std::int64_t>(block) * 2 - 1, 3458},
-  };
-  TFileReadCache cache;
-  ASSERT_TRUE(cache.Open(path));
-  for (int round = 0; round < 2; ++round) {  // the second round is served from the blocks
-    for (const auto& c : cases) {
-      TReadOnlyFile plainFile;  // opened outside the cache: a different path spelling
-      TReadOnlyFile shared(path);
-      ASSERT_TRUE(shared.IsOpen());
-      std::int64_t size = 0;
-      ASSERT_TRUE(shared.Size(size));
-      EXPECT_EQ(size, static_cast<std::int64_t>(bytes.size()));
-      std::vector<std::uint8_t> got(c.length, 0xEE);
-      std::size_t count = 0;
-      ASSERT_TRUE(shared.Seek(c.position));
-      ASSERT_TRUE(shared.Read(got, count));
-      const std::size_t expected =
-          c.position >= static_cast<std::int64_t>(bytes.size())
-              ? 0
-              : std::min(c.length, bytes.size() - static_cast<std::size_t>(c.position));
-      ASSERT_EQ(count, expected) << c.position;
-      EXPECT_EQ(std::string(got.begin(), got.begin() + static_cast<std::ptrdiff_t>(count)),
-                bytes.substr(static_cast<std::size_t>(std::min<std::int64_t>(
-                                 c.position, static_cast<std::int64_t>(bytes.size()))),
-                             count));
-    }
-  }
-  cache.Close();
-  EXPECT_EQ(TFileReadCache::ActiveFor(path), nullptr);
-  EXPECT_FALSE(cache.Open(FDir.string()));  // a folder is not shared
 }
 
 }  // namespace
