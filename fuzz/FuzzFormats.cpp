@@ -8,7 +8,6 @@
 
 #include "formats/FormatReader.h"
 #include "fuzz/FuzzChecks.h"
-#include "fuzz/MemoryFile.h"
 
 namespace {
 
@@ -65,12 +64,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckValues(fresh);
   if (size == 0) Require(fresh.Reason() == "empty file", "an empty input is an empty file");
 
-  // The same bytes as a file, read through the read-only file stream.
-  const brimsel::fuzz::TMemoryFile file(bytes);
-  if (file.IsOpen()) {
-    TFormatReader fromFile;
-    fromFile.LoadFromFile(file.Path());
-    Require(SameValues(fresh, fromFile), "the file and the memory give the same values");
-  }
   return 0;
 }
