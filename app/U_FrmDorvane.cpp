@@ -1,6 +1,7 @@
 #include "app/U_FrmDorvane.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
@@ -15,6 +16,8 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 #include "app/ConflictDialog.h"
 
@@ -139,7 +142,8 @@ TFrm_Dorvane::TFrm_Dorvane(QWidget* parent)
       ActionList1(this),
       Expandir(&ActionList1),
       SelectAll(&ActionList1),
-      Desfazer(&ActionList1) {
+      Desfazer(&ActionList1),
+      FPlanningThreads(std::max(1U, std::thread::hardware_concurrency())) {
   InitBrimselResources();
   BuildLayout();
   ConnectComponents();
@@ -387,6 +391,16 @@ void TFrm_Dorvane::changeEvent(QEvent* event) {
   if (active != nullptr && !IsOwnedBy(active, this)) close();
 }
 
+void TFrm_Dorvane::closeEvent(QCloseEvent* event) {
+  if (FBusy) {
+    FCancel.Cancel();
+    FCloseWhenDone = true;
+    event->ignore();
+    return;
+  }
+  QWidget::closeEvent(event);
+}
+
 void TFrm_Dorvane::BFecharClick() {
   close();
 }
@@ -422,15 +436,8 @@ void TFrm_Dorvane::BSelecionadasClick() {
   RunBatch();
 }
 
-// The full path of the caret entry: empty when there is none or it is not selected.
-std::string TFrm_Dorvane::CaretPath() const {
-  const int row = FileListBox1.currentRow();
-  const QListWidgetItem* entry = FileListBox1.item(row);
-  if (entry == nullptr || !entry->isSelected()) return {};
-  return FileListBox1.FullPathAt(row);
-}
-
 ConvertResult TFrm_Dorvane::ConvertFile(const std::string& path, TFileOperation& operation) {
+  if (FPlan != nullptr && FPlan->Source == path) return TConverter::Apply(*FPlan, operation);
   ConvertOptions options;
   options.CurrentDir = DirectoryListBox1.Directory();
   options.GenreFolders = cbgenero.isChecked();
@@ -441,6 +448,8 @@ ConvertResult TFrm_Dorvane::ConvertFile(const std::string& path, TFileOperation&
 void TFrm_Dorvane::RunBatch() {
   FBusy = true;
   FSummary = TBatchSummary{};
+  FLastBatch = BatchReport{};
+  FCancel.Reset();
   std::string error;
   {
     // The batch's clean-up, on every way out of the walk, errors included: the lists read their
@@ -450,6 +459,7 @@ void TFrm_Dorvane::RunBatch() {
       TFrm_Dorvane& Window;
       ~CleanUp() {
         Window.FDialogOwner = nullptr;
+        Window.FPlan = nullptr;
         Window.FileListBox1.Update();
         Window.DirectoryListBox1.Update();
         Window.FileListBox1.repaint();
@@ -459,12 +469,18 @@ void TFrm_Dorvane::RunBatch() {
     } cleanUp{*this};
 
     try {
-      // The list is not read again during the walk: every entry still names its source file.
-      const int n = FileListBox1.count();
-      int total = 0;
-      for (int i = 0; i < n; ++i) {
-        if (FileListBox1.item(i)->isSelected()) ++total;
+      // The selected entries in list order; the list is not read again during the batch, so
+      // every entry still names its source file.
+      TFileList files(false);
+      std::vector<int> rows;
+      for (int i = 0; i < FileListBox1.count(); ++i) {
+        if (!FileListBox1.item(i)->isSelected()) continue;
+        const std::string path = FileListBox1.FullPathAt(i);
+        if (path.empty()) continue;
+        rows.push_back(i);
+        files.AddListed(path);
       }
+      const int total = static_cast<int>(rows.size());
       std::optional<QProgressDialog> progress;
       if (total > 0) {
         progress.emplace(QString(), QStringLiteral("Cancelar"), 0, total, this);
@@ -477,34 +493,49 @@ void TFrm_Dorvane::RunBatch() {
         FDialogOwner = &*progress;
       }
 
-      FJournal.BeginBatch();
-      FileOpSettings settings;
-      settings.Policy = ConflictPolicy::Ask;
-      settings.Ask = [this](const std::string& source, const std::string& destination) {
+      BatchOptions options;
+      options.GenreFolders = cbgenero.isChecked();
+      options.KeepOriginal = cbManter.isChecked();
+      options.Policy = ConflictPolicy::Ask;
+      options.Threads = FPlanningThreads;
+      BatchCallbacks callbacks;
+      callbacks.Ask = [this](const std::string& source, const std::string& destination) {
         return AskConflict(source, destination);
       };
-      settings.Journal = &FJournal;
-      TFileOperation operation(settings);
-
-      int done = 0;
-      for (int i = 0; i < n; ++i) {
-        FileListBox1.setCurrentRow(i, QItemSelectionModel::NoUpdate);
-        const std::string path = CaretPath();
-        if (path.empty()) continue;  // entry i is not selected
-        if (progress) {
-          // Cancelling stops the batch before its next file.
-          if (progress->wasCanceled()) {
-            FSummary.SetCancelled();
-            break;
-          }
-          progress->setLabelText(QStringLiteral("Arquivo %1 de %2:\n%3")
-                                     .arg(done + 1)
-                                     .arg(total)
-                                     .arg(FileNameOf(path)));
-          progress->setValue(done);
+      callbacks.Starting = [&](std::size_t index, std::size_t, const std::string& path) {
+        const int done = static_cast<int>(index);
+        FileListBox1.setCurrentRow(rows[index], QItemSelectionModel::NoUpdate);
+        if (!progress) return;
+        // Cancelling stops the batch before its next file.
+        if (progress->wasCanceled()) {
+          FCancel.Cancel();
+          return;
         }
-        FSummary.Add(ConvertFile(path, operation));
-        ++done;
+        progress->setLabelText(
+            QStringLiteral("Arquivo %1 de %2:\n%3").arg(done + 1).arg(total).arg(FileNameOf(path)));
+        // Lets events run (the cancel button, closing the window) between two files.
+        progress->setValue(done);
+      };
+      callbacks.Apply = [this](const ConvertPlan& plan, TFileOperation& operation) {
+        FPlan = &plan;
+        ConvertResult result = ConvertFile(plan.Source, operation);
+        FPlan = nullptr;
+        return result;
+      };
+      callbacks.Finished = [this](std::size_t, const ConvertResult& result) {
+        FSummary.Add(result);
+      };
+      FLastBatch = TBatchEngine(options).Run(files, callbacks, FCancel, &FJournal);
+      switch (FLastBatch.End) {
+        case BatchEnd::Finished:
+          break;
+        case BatchEnd::Cancelled:
+          FSummary.SetCancelled();
+          break;
+        case BatchEnd::Refused:
+          error =
+              "não é possível gravar o diário " + FLastBatch.JournalPath + "; nada foi alterado";
+          break;
       }
       if (progress) progress->setValue(total);
     } catch (const std::exception& e) {
@@ -517,6 +548,13 @@ void TFrm_Dorvane::RunBatch() {
   ShowSummary();
   // An error that broke the batch off is shown once the clean-up has run; the window stays open.
   if (!error.empty()) QMessageBox::critical(this, QStringLiteral("Brimsel"), Shown(error));
+  CloseIfAsked();
+}
+
+void TFrm_Dorvane::CloseIfAsked() {
+  if (!FCloseWhenDone) return;
+  FCloseWhenDone = false;
+  close();
 }
 
 ConflictAnswer TFrm_Dorvane::AskConflict(const std::string& source,
@@ -551,6 +589,7 @@ void TFrm_Dorvane::DesfazerExecute() {
   if (!error.empty()) FSummary.SetError(error);
   ShowSummary();
   if (!error.empty()) QMessageBox::critical(this, QStringLiteral("Brimsel"), Shown(error));
+  CloseIfAsked();
 }
 
 void TFrm_Dorvane::ShowSummary() {
