@@ -126,8 +126,8 @@ TEST_P(BatchEngineThreadsTest, HandsOverInListOrderWithTheResultOfOneThread) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, BatchEngineThreadsTest, ::testing::Values(2U, 3U, 8U),
-                         [](const ::testing::TestParamInfo<unsigned>& info) {
-                           return std::to_string(info.param) + "Threads";
+                         [](const ::testing::TestParamInfo<unsigned>& param) {
+                           return std::to_string(param.param) + "Threads";
                          });
 
 struct CancelCase {
@@ -176,8 +176,8 @@ TEST_P(BatchEngineCancelTest, StopsBetweenTwoFiles) {
 INSTANTIATE_TEST_SUITE_P(When, BatchEngineCancelTest,
                          ::testing::Values(CancelCase{"AsTheNextFileStarts", true},
                                            CancelCase{"AfterAFileFinished", false}),
-                         [](const ::testing::TestParamInfo<CancelCase>& info) {
-                           return std::string(info.param.Name);
+                         [](const ::testing::TestParamInfo<CancelCase>& param) {
+                           return std::string(param.param.Name);
                          });
 
 TEST_F(BatchEngineTest, AbandonsALongCopyAndRemovesItsTemporaryFile) {
@@ -249,10 +249,12 @@ TEST_F(BatchEngineTest, DryRunReportsTheRealRunAndChangesNothing) {
   EXPECT_TRUE(Exists(JournalFile()));
 }
 
-// A process that holds the lock of `path`, as a copy under way does, until `release` closes.
-pid_t HoldLock(const std::string& path, int ready, int release) {
+// A process that holds the lock of `path`, as a copy under way does, until the parent closes
+// the other end of `release`.
+pid_t HoldLock(const std::string& path, int ready, int release, int parentEnd) {
   const pid_t child = ::fork();
   if (child != 0) return child;
+  ::close(parentEnd);
   const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
   char byte = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
   if (::write(ready, &byte, 1) != 1) ::_exit(1);
@@ -271,7 +273,7 @@ TEST_F(BatchEngineTest, RemovesStaleTemporaryCopiesAndKeepsLiveOnes) {
   int release[2];
   ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
   ASSERT_EQ(::pipe2(release, O_CLOEXEC), 0);
-  const pid_t writer = HoldLock(live, ready[1], release[0]);
+  const pid_t writer = HoldLock(live, ready[1], release[0], release[1]);
   ASSERT_GT(writer, 0);
   ::close(release[0]);
   ::close(ready[1]);
