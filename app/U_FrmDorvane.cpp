@@ -16,6 +16,8 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 #include "app/ConflictDialog.h"
 #include "app/ShownText.h"
@@ -99,7 +101,8 @@ TFrm_Dorvane::TFrm_Dorvane(QWidget* parent)
       Expandir(&ActionList1),
       SelectAll(&ActionList1),
       Desfazer(&ActionList1),
-      FFolderWatcher(this) {
+      FFolderWatcher(this),
+      FPlanningThreads(std::max(1U, std::thread::hardware_concurrency())) {
   InitBrimselResources();
   BuildLayout();
   ConnectComponents();
@@ -381,11 +384,6 @@ void TFrm_Dorvane::showEvent(QShowEvent* event) {
   move(frame.topLeft());
 }
 
-void TFrm_Dorvane::closeEvent(QCloseEvent* event) {
-  SaveSettings();
-  QWidget::closeEvent(event);
-}
-
 // FormKeyDown: Esc closes the window only when the window itself has the focus (a key that a
 // focused control leaves alone comes up to the window too, so the focus is checked here). A
 // check box takes no typed characters: the letter of "&Fechar" ("&Close") there is its access
@@ -427,6 +425,17 @@ void TFrm_Dorvane::changeEvent(QEvent* event) {
   if (active != nullptr && !IsOwnedBy(active, this)) close();
 }
 
+void TFrm_Dorvane::closeEvent(QCloseEvent* event) {
+  if (FBusy) {
+    FCancel.Cancel();
+    FCloseWhenDone = true;
+    event->ignore();
+    return;
+  }
+  SaveSettings();
+  QWidget::closeEvent(event);
+}
+
 void TFrm_Dorvane::BFecharClick() {
   close();
 }
@@ -462,15 +471,8 @@ void TFrm_Dorvane::BSelecionadasClick() {
   RunBatch();
 }
 
-// The full path of the caret entry: empty when there is none or it is not selected.
-std::string TFrm_Dorvane::CaretPath() const {
-  const int row = FileListBox1.currentRow();
-  const QListWidgetItem* entry = FileListBox1.item(row);
-  if (entry == nullptr || !entry->isSelected()) return {};
-  return FileListBox1.FullPathAt(row);
-}
-
 ConvertResult TFrm_Dorvane::ConvertFile(const std::string& path, TFileOperation& operation) {
+  if (FPlan != nullptr && FPlan->Source == path) return TConverter::Apply(*FPlan, operation);
   ConvertOptions options;
   options.CurrentDir = DirectoryListBox1.Directory();
   options.GenreFolders = cbgenero.isChecked();
@@ -481,6 +483,8 @@ ConvertResult TFrm_Dorvane::ConvertFile(const std::string& path, TFileOperation&
 void TFrm_Dorvane::RunBatch() {
   FBusy = true;
   FSummary = TBatchSummary{};
+  FLastBatch = BatchReport{};
+  FCancel.Reset();
   std::string error;
   {
     // The batch's clean-up, on every way out of the walk, errors included: the lists read their
@@ -490,6 +494,7 @@ void TFrm_Dorvane::RunBatch() {
       TFrm_Dorvane& Window;
       ~CleanUp() {
         Window.FDialogOwner = nullptr;
+        Window.FPlan = nullptr;
         Window.FileListBox1.Update();
         Window.DirectoryListBox1.Update();
         Window.FileListBox1.repaint();
@@ -499,12 +504,18 @@ void TFrm_Dorvane::RunBatch() {
     } cleanUp{*this};
 
     try {
-      // The list is not read again during the walk: every entry still names its source file.
-      const int n = FileListBox1.count();
-      int total = 0;
-      for (int i = 0; i < n; ++i) {
-        if (FileListBox1.item(i)->isSelected()) ++total;
+      // The selected entries in list order; the list is not read again during the batch, so
+      // every entry still names its source file.
+      TFileList files(false);
+      std::vector<int> rows;
+      for (int i = 0; i < FileListBox1.count(); ++i) {
+        if (!FileListBox1.item(i)->isSelected()) continue;
+        const std::string path = FileListBox1.FullPathAt(i);
+        if (path.empty()) continue;
+        rows.push_back(i);
+        files.AddListed(path);
       }
+      const int total = static_cast<int>(rows.size());
       std::optional<QProgressDialog> progress;
       if (total > 0) {
         progress.emplace(QString(), tr("Cancel"), 0, total, this);
@@ -517,32 +528,50 @@ void TFrm_Dorvane::RunBatch() {
         FDialogOwner = &*progress;
       }
 
-      FJournal.BeginBatch();
-      FileOpSettings settings;
-      settings.Policy = ConflictPolicy::Ask;
-      settings.Ask = [this](const std::string& source, const std::string& destination) {
+      BatchOptions options;
+      options.Convert.GenreFolders = cbgenero.isChecked();
+      options.Convert.KeepOriginal = cbManter.isChecked();
+      options.Policy = ConflictPolicy::Ask;
+      options.Threads = FPlanningThreads;
+      BatchCallbacks callbacks;
+      callbacks.Ask = [this](const std::string& source, const std::string& destination) {
         return AskConflict(source, destination);
       };
-      settings.Journal = &FJournal;
-      TFileOperation operation(settings);
-
-      int done = 0;
-      for (int i = 0; i < n; ++i) {
-        FileListBox1.setCurrentRow(i, QItemSelectionModel::NoUpdate);
-        const std::string path = CaretPath();
-        if (path.empty()) continue;  // entry i is not selected
-        if (progress) {
-          // Cancelling stops the batch before its next file.
-          if (progress->wasCanceled()) {
-            FSummary.SetCancelled();
-            break;
-          }
-          progress->setLabelText(
-              tr("File %1 of %2:\n%3").arg(done + 1).arg(total).arg(ShownFileName(path)));
-          progress->setValue(done);
+      callbacks.Starting = [&](std::size_t index, std::size_t, const std::string& path) {
+        const int done = static_cast<int>(index);
+        FileListBox1.setCurrentRow(rows[index], QItemSelectionModel::NoUpdate);
+        if (!progress) return;
+        // Cancelling stops the batch before its next file.
+        if (progress->wasCanceled()) {
+          FCancel.Cancel();
+          return;
         }
-        FSummary.Add(ConvertFile(path, operation));
-        ++done;
+        progress->setLabelText(
+            tr("File %1 of %2:\n%3").arg(done + 1).arg(total).arg(ShownFileName(path)));
+        // Lets events run (the cancel button, closing the window) between two files.
+        progress->setValue(done);
+      };
+      callbacks.Apply = [this](const ConvertPlan& plan, TFileOperation& operation) {
+        FPlan = &plan;
+        ConvertResult result = ConvertFile(plan.Source, operation);
+        FPlan = nullptr;
+        return result;
+      };
+      callbacks.Finished = [this](std::size_t, const ConvertResult& result) {
+        FSummary.Add(result);
+      };
+      FLastBatch = TBatchEngine(options).Run(files, callbacks, FCancel, &FJournal);
+      switch (FLastBatch.End) {
+        case BatchEnd::Finished:
+          break;
+        case BatchEnd::Cancelled:
+          FSummary.SetCancelled();
+          break;
+        case BatchEnd::Refused:
+          error = tr("cannot write the journal %1; nothing was changed")
+                      .arg(Shown(FLastBatch.JournalPath))
+                      .toStdString();
+          break;
       }
       if (progress) progress->setValue(total);
     } catch (const std::exception& e) {
@@ -555,6 +584,13 @@ void TFrm_Dorvane::RunBatch() {
   ShowSummary();
   // An error that broke the batch off is shown once the clean-up has run; the window stays open.
   if (!error.empty()) QMessageBox::critical(this, QStringLiteral("Brimsel"), Shown(error));
+  CloseIfAsked();
+}
+
+void TFrm_Dorvane::CloseIfAsked() {
+  if (!FCloseWhenDone) return;
+  FCloseWhenDone = false;
+  close();
 }
 
 ConflictAnswer TFrm_Dorvane::AskConflict(const std::string& source,
@@ -591,6 +627,7 @@ void TFrm_Dorvane::DesfazerExecute() {
   if (!error.empty()) FSummary.SetError(error);
   ShowSummary();
   if (!error.empty()) QMessageBox::critical(this, QStringLiteral("Brimsel"), Shown(error));
+  CloseIfAsked();
 }
 
 void TFrm_Dorvane::ShowSummary() {

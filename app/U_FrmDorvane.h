@@ -19,17 +19,20 @@
 #include "app/DriveComboBox.h"
 #include "app/FileListBox.h"
 #include "app/FolderWatcher.h"
+#include "batch/BatchEngine.h"
 #include "conversion/Converter.h"
 #include "fileops/FileOperation.h"
 #include "fileops/Journal.h"
+#include "platform/CancelToken.h"
 
 namespace brimsel {
 
 // The main window: pick a drive and a folder, see the folder's audio files, set the two options
-// and convert all listed files or the selected ones. The window owns the conversion and the
-// journal of its batches. Its texts follow the installed translation (Translations.h), both
-// lists follow the current folder on disk, and it remembers the folder, the options, its
-// geometry and its splitter between runs (WindowSettings.h).
+// and convert all listed files or the selected ones. The batch engine runs the batches (planned
+// on every core); the window shows their progress, asks about conflicts and owns the journal.
+// Its texts follow the installed translation (Translations.h), both lists follow the current
+// folder on disk, and it remembers the folder, the options, its geometry and its splitter
+// between runs (WindowSettings.h).
 class TFrm_Dorvane : public QWidget {
   Q_OBJECT
 
@@ -49,17 +52,24 @@ class TFrm_Dorvane : public QWidget {
 
   // What the latest batch or undo did (the status line shows it).
   const TBatchSummary& LastSummary() const { return FSummary; }
+  // The engine's report of the latest batch.
+  const BatchReport& LastBatch() const { return FLastBatch; }
   bool Busy() const { return FBusy; }
+  // How many threads read and plan the files of a batch: one per core unless set.
+  unsigned PlanningThreads() const { return FPlanningThreads; }
+  void SetPlanningThreads(unsigned threads) { FPlanningThreads = threads == 0 ? 1 : threads; }
 
  protected:
-  // Converts one file with the options the window shows now; the batch walk calls it once for
-  // each file it takes.
+  // Converts one file with the options the window shows now; the batch calls it once for each
+  // file it takes, with the plan the engine made for it at hand.
   virtual ConvertResult ConvertFile(const std::string& path, TFileOperation& operation);
 
+  // Closing the window during a batch stops the batch after the file under way; the window
+  // closes once the batch has ended. Closing saves the window's settings.
+  void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;  // FormKeyDown
   void changeEvent(QEvent* event) override;       // FormDeactivate
   void showEvent(QShowEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
 
  private:
   void FormCreate();
@@ -71,7 +81,7 @@ class TFrm_Dorvane : public QWidget {
   void FolderChangedOnDisk();
   void ConnectComponents();
   void RunBatch();
-  std::string CaretPath() const;
+  void CloseIfAsked();
   ConflictAnswer AskConflict(const std::string& source, const std::string& destination);
   void ShowSummary();
   void FolderChanged();
@@ -110,10 +120,15 @@ class TFrm_Dorvane : public QWidget {
   std::unique_ptr<TConverter> FConverter;
   TJournal FJournal;
   TBatchSummary FSummary;
+  BatchReport FLastBatch;
+  TCancelToken FCancel;                // stops the batch under way between two files
+  const ConvertPlan* FPlan = nullptr;  // the engine's plan of the file being converted
+  unsigned FPlanningThreads;
   QWidget* FDialogOwner = nullptr;  // the batch's progress dialog while a batch runs
   bool FBusy = false;
   bool FShown = false;             // shown at least once: its geometry is worth keeping
   bool FGeometryRestored = false;  // placed where the user left it, not centred
+  bool FCloseWhenDone = false;     // the window was closed during a batch
 };
 
 }  // namespace brimsel

@@ -8,14 +8,13 @@
 #include <optional>
 #include <string_view>
 
-#include "cli/BatchPlanner.h"
+#include "batch/BatchEngine.h"
+#include "batch/FileList.h"
 #include "cli/ConflictPrompt.h"
-#include "cli/FileList.h"
 #include "cli/JsonText.h"
 #include "cli/ProgressLine.h"
+#include "cli/StopSignals.h"
 #include "conversion/Converter.h"
-#include "fileops/FileOperation.h"
-#include "fileops/Journal.h"
 
 namespace brimsel {
 
@@ -23,6 +22,9 @@ namespace {
 
 // A batch this long shows a progress line when standard error is a terminal.
 constexpr std::size_t LongBatch = 100;
+
+// A program stopped by a signal exits with 128 plus the signal's number.
+constexpr int SignalExitBase = 128;
 
 struct ActionName {
   ConvertAction Action;
@@ -79,14 +81,22 @@ void WriteJsonLine(const ConvertResult& result) {
 }  // namespace
 
 int TRenameCommand::Run() {
-  ConvertOptions options;
-  options.GenreFolders = FSettings.GenreFolders;
-  options.KeepOriginal = FSettings.KeepOriginal;
-  options.Formats = FSettings.Formats == "all" ? FormatSet::All : FormatSet::Mpeg;
-  options.Pattern = FSettings.Pattern;
-  options.TargetRoot = FSettings.TargetRoot;
-  options.Names = FSettings.Names;
-  TFileList list(FSettings.Recursive, options.Formats);
+  // From here on a stop signal lets the file under way finish and ends the batch after it.
+  TCancelToken stop;
+  const TStopSignals signals(stop);
+
+  BatchOptions options;
+  options.Convert.GenreFolders = FSettings.GenreFolders;
+  options.Convert.KeepOriginal = FSettings.KeepOriginal;
+  options.Convert.Formats = FSettings.Formats == "all" ? FormatSet::All : FormatSet::Mpeg;
+  options.Convert.Pattern = FSettings.Pattern;
+  options.Convert.TargetRoot = FSettings.TargetRoot;
+  options.Convert.Names = FSettings.Names;
+  options.Policy = PolicyFor(FSettings.OnConflict);
+  options.Threads = FSettings.Jobs;
+  options.DryRun = FSettings.DryRun;
+
+  TFileList list(FSettings.Recursive, options.Convert.Formats);
   for (const std::string& path : FSettings.Paths) list.Add(path);
   list.RemoveDuplicates();
   const std::size_t count = list.Count();
@@ -96,60 +106,48 @@ int TRenameCommand::Run() {
   const bool linesOnTerminal = isatty(STDOUT_FILENO) != 0;
   TConflictPrompt prompt(stdin, stderr);
 
-  FileOpSettings operationSettings;
-  operationSettings.Policy = PolicyFor(FSettings.OnConflict);
-  operationSettings.DryRun = FSettings.DryRun;
-  operationSettings.Ask = [&](const std::string& source, const std::string& destination) {
+  BatchCallbacks callbacks;
+  callbacks.Ask = [&](const std::string& source, const std::string& destination) {
     std::fflush(stdout);
     progress.Wipe();
     return prompt.Ask(source, destination);
   };
-  std::optional<TJournal> journal;
-  if (!FSettings.DryRun && list.AnyFile()) {
-    journal.emplace();
-    // A batch that could not be undone is not started.
-    if (!journal->BeginBatch()) {
-      std::fprintf(stderr, "brimsel-cli: cannot write the journal %s; nothing was changed\n",
-                   journal->Path().c_str());
-      return 1;
-    }
-    operationSettings.Journal = &*journal;
-  }
-  TFileOperation operation(std::move(operationSettings));
-
-  std::array<std::size_t, 5> counts{};
-  TBatchPlanner planner(list, options, FSettings.Jobs);
-  planner.Run([&](std::size_t index, const ConvertPlan& plan) {
-    ConvertResult result;
-    if (list.Error(index).empty()) {
-      result = TConverter::Apply(plan, operation);
-    } else {
-      result.Source = plan.Source;
-      result.Action = ConvertAction::Failed;
-      result.Reason = plan.Reason;
-    }
-    ++counts[ActionIndex(result.Action)];
+  callbacks.Finished = [&](std::size_t index, const ConvertResult& result) {
     if (linesOnTerminal) progress.Wipe();
     if (FSettings.Json) {
       WriteJsonLine(result);
     } else {
       WriteTextLine(result);
     }
-    if (linesOnTerminal) std::fflush(stdout);
+    // Each line is out before the next file is touched, whatever ends the program after it.
+    std::fflush(stdout);
     progress.Update(index + 1);
-  });
+  };
+  const BatchReport report = TBatchEngine(options).Run(list, callbacks, stop);
   progress.Wipe();
   std::fflush(stdout);
+  if (report.End == BatchEnd::Refused) {
+    std::fprintf(stderr, "brimsel-cli: cannot write the journal %s; nothing was changed\n",
+                 report.JournalPath.c_str());
+    return 1;
+  }
 
   std::string summary = FSettings.DryRun ? "dry run, nothing changed: " : "";
-  for (std::size_t i = 0; i < counts.size(); ++i) {
+  for (std::size_t i = 0; i < ActionNames.size(); ++i) {
     if (i > 0) summary += ", ";
-    summary += std::to_string(counts[i]) + " " + std::string(SummaryWords[i]);
+    summary +=
+        std::to_string(report.Count(ActionNames[i].Action)) + " " + std::string(SummaryWords[i]);
   }
   summary += "\n";
   std::fputs(summary.c_str(), FSettings.Json ? stderr : stdout);
   std::fflush(stdout);
-  return counts[ActionIndex(ConvertAction::Failed)] > 0 ? 1 : 0;
+  if (stop.Cancelled()) {
+    const int signal = stop.Why();
+    std::fprintf(stderr, "brimsel-cli: interrupted by %s after %zu of %zu files\n",
+                 TStopSignals::Name(signal), report.Handled, report.Total);
+    return SignalExitBase + signal;
+  }
+  return report.Count(ConvertAction::Failed) > 0 ? 1 : 0;
 }
 
 }  // namespace brimsel

@@ -14,7 +14,7 @@
 #include <CLI/CLI.hpp>
 #pragma GCC diagnostic pop
 
-#include "cli/FileList.h"
+#include "batch/FileList.h"
 #include "cli/InspectCommand.h"
 #include "cli/RenameCommand.h"
 #include "cli/UndoCommand.h"

@@ -223,6 +223,7 @@ ConvertResult TConverter::Apply(const ConvertPlan& plan, TFileOperation& operati
                                               : operation.Move(plan.Source, plan.Destination);
   if (!done.Destination.empty()) result.Destination = done.Destination;
   result.Reason = done.Reason;
+  result.Abandoned = done.Abandoned;
   switch (done.Outcome) {
     case FileOpOutcome::Done:
       result.Action = plan.KeepOriginal ? ConvertAction::Copied : ConvertAction::Moved;

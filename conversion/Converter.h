@@ -40,6 +40,7 @@ struct ConvertResult {
   ConvertAction Action = ConvertAction::Skipped;
   std::string Destination;  // empty when nothing was planned
   std::string Reason;       // why skipped, failed or unchanged; empty otherwise
+  bool Abandoned = false;   // a stop request cut the copy short: nothing changed
 };
 
 // What the tags of one file say, before anything on disk changes.

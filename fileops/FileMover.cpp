@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/CancelToken.h"
 #include "platform/PathText.h"
 #include "platform/ReadOnlyFile.h"
 #include "platform/TextCodec.h"
@@ -55,6 +57,24 @@ constexpr std::size_t kCopyChunk = std::size_t{1} << 20;
 
 // How many random temporary names to try before giving up.
 constexpr int kTemporaryNameTries = 64;
+
+// A temporary copy's name: hidden, and never one that a listing takes for an audio file.
+constexpr std::string_view kTemporaryPrefix = ".brimsel-";
+constexpr std::string_view kTemporarySuffix = ".part";
+
+// Whether `fd` is still the file named `path` (a cleaner may have removed the name).
+bool StillNamed(int fd, const std::string& path) {
+  struct stat open {};
+  struct stat named {};
+  return ::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+         open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+// Errors that say the file system keeps no locks at all: the copy goes on unlocked, and a
+// cleaner there never removes anything.
+bool LocksUnsupported(int error) {
+  return error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS || error == EINVAL;
+}
 
 bool Contains(std::span<const int> errors, int error) {
   for (const int e : errors) {
@@ -220,7 +240,7 @@ TFileMover::Status TFileMover::RenameNoReplace(const std::string& from, const st
 }
 
 TFileMover::Status TFileMover::CopyNoReplace(const std::string& from, const std::string& to,
-                                             std::string& reason) {
+                                             std::string& reason, const TCancelToken* stop) {
   if (IsLink(from)) return MakeLinkLike(from, to, reason);
   struct stat source {};
   if (::stat(from.c_str(), &source) != 0) {
@@ -244,13 +264,22 @@ TFileMover::Status TFileMover::CopyNoReplace(const std::string& from, const std:
   TUniqueFd output;
   std::string temporaryPath;
   for (int attempt = 0; attempt < kTemporaryNameTries && !output.IsOpen(); ++attempt) {
-    temporaryPath = folder + "/.brimsel-" + RandomTag() + ".part";
+    temporaryPath = JoinPath(
+        folder, std::string(kTemporaryPrefix) + RandomTag() + std::string(kTemporarySuffix));
     output = TUniqueFd(
         ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600));
-    if (!output.IsOpen() && errno != EEXIST) {
+    if (!output.IsOpen()) {
+      if (errno == EEXIST) continue;
       reason = Reason(errno, folder);
       return Status::Failed;
     }
+    // The lock marks the file as being written. A cleaner that locked it first (between the
+    // open and the lock) removes it: then this name is given up for a new one.
+    if (::flock(output.Get(), LOCK_EX | LOCK_NB) != 0 && !LocksUnsupported(errno)) {
+      output.Close();
+      continue;
+    }
+    if (!StillNamed(output.Get(), temporaryPath)) output.Close();
   }
   if (!output.IsOpen()) {
     reason = "no free temporary name in " + folder;
@@ -259,7 +288,12 @@ TFileMover::Status TFileMover::CopyNoReplace(const std::string& from, const std:
   TemporaryName temporary(temporaryPath);
 
   std::vector<std::uint8_t> buffer(kCopyChunk);
-  for (;;) {
+  for (bool first = true;; first = false) {
+    // A copy under way is abandoned on request; one chunk (a short file whole) always goes.
+    if (!first && stop != nullptr && stop->Cancelled()) {
+      reason = "interrupted";
+      return Status::Stopped;
+    }
     std::size_t count = 0;
     if (!input.Read(buffer, count)) {
       reason = Reason(errno, from);
@@ -295,7 +329,7 @@ TFileMover::Status TFileMover::CopyNoReplace(const std::string& from, const std:
 }
 
 TFileMover::Status TFileMover::MoveNoReplace(const std::string& from, const std::string& to,
-                                             std::string& reason) {
+                                             std::string& reason, const TCancelToken* stop) {
   // A link taken to another folder would lead elsewhere: a new link takes its place.
   if (ParentOf(from) != ParentOf(to) && IsLink(from)) {
     const Status made = MakeLinkLike(from, to, reason);
@@ -320,7 +354,7 @@ TFileMover::Status TFileMover::MoveNoReplace(const std::string& from, const std:
     reason = "only regular files can be moved to another file system";
     return Status::Failed;
   }
-  const Status copied = CopyNoReplace(from, to, reason);
+  const Status copied = CopyNoReplace(from, to, reason, stop);
   if (copied != Status::Done) return copied;
   if (::unlink(from.c_str()) != 0) {
     // The source stays, so the copy would be a second file the user did not ask for.
@@ -372,6 +406,37 @@ TFileMover::Status TFileMover::RenameCaseOnly(const std::string& from, const std
   }
   reason = "no free temporary name in " + folder;
   return Status::Failed;
+}
+
+bool TFileMover::IsTemporaryName(std::string_view name) {
+  return name.size() > kTemporaryPrefix.size() + kTemporarySuffix.size() &&
+         name.starts_with(kTemporaryPrefix) && name.ends_with(kTemporarySuffix);
+}
+
+std::size_t TFileMover::RemoveStaleTemporaries(const std::string& folder) {
+  std::vector<std::string> names;
+  {
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
+    if (!dir) return 0;
+    while (const dirent* item = ::readdir(dir.get())) {
+      if (IsTemporaryName(item->d_name)) names.emplace_back(item->d_name);
+    }
+  }
+  std::size_t removed = 0;
+  for (const std::string& name : names) {
+    const std::string path = JoinPath(folder, name);
+    TUniqueFd fd(::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (!fd.IsOpen()) continue;
+    // A writer that is alive holds the lock; one that is gone (killed, crashed) holds nothing.
+    struct stat info {};
+    if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0 || ::fstat(fd.Get(), &info) != 0 ||
+        !S_ISREG(info.st_mode) || !StillNamed(fd.Get(), path)) {
+      continue;
+    }
+    // Removed while locked, so a writer that opened it just now sees the name gone.
+    if (::unlink(path.c_str()) == 0) ++removed;
+  }
+  return removed;
 }
 
 bool TFileMover::Identify(const std::string& path, FileIdentity& identity) {

@@ -7,6 +7,8 @@
 
 namespace brimsel {
 
+class TCancelToken;
+
 // Which file a name stands for: enough to tell whether it is still the file a step left there.
 struct FileIdentity {
   std::uint64_t Device = 0;
@@ -24,6 +26,7 @@ class TFileMover {
     Occupied,     // the new name is taken; nothing changed
     CrossDevice,  // the two names lie on different file systems; nothing changed
     Failed,       // nothing changed; the reason says why
+    Stopped,      // a stop request cut a copy short; its temporary file is gone
   };
 
   // Renames within one file system, never replacing a file at `to`.
@@ -36,13 +39,24 @@ class TFileMover {
                                   const std::string& toFolder);
   // Copies the regular file `from` to the new name `to` through a hidden temporary file in the
   // destination folder, flushed to disk and carrying the source's permission bits and times
-  // before it takes the final name. A symbolic link is copied as a link to the same file (its
-  // target retargeted for the new folder). Never returns CrossDevice.
-  static Status CopyNoReplace(const std::string& from, const std::string& to, std::string& reason);
+  // before it takes the final name. The writer holds a lock on the temporary file for its whole
+  // life, so that no other batch takes it for a stale one. Once `stop` is set, a copy longer
+  // than one chunk is abandoned (Stopped) and its temporary file removed. A symbolic link is
+  // copied as a link to the same file (its target retargeted for the new folder). Never returns
+  // CrossDevice.
+  static Status CopyNoReplace(const std::string& from, const std::string& to, std::string& reason,
+                              const TCancelToken* stop = nullptr);
   // Renames; across file systems copies, then removes the source once the copy is on disk.
   // A symbolic link that changes folder is made anew at `to` with its target retargeted (so
   // that it still leads to its file), then the old link goes. Never returns CrossDevice.
-  static Status MoveNoReplace(const std::string& from, const std::string& to, std::string& reason);
+  static Status MoveNoReplace(const std::string& from, const std::string& to, std::string& reason,
+                              const TCancelToken* stop = nullptr);
+
+  // Removes the temporary copies in `folder` whose writer is gone (nobody holds their lock);
+  // the number removed. A temporary file that a running copy still writes is left alone.
+  static std::size_t RemoveStaleTemporaries(const std::string& folder);
+  // Whether `name` is that of a temporary copy: ".brimsel-*.part".
+  static bool IsTemporaryName(std::string_view name);
 
   // Whether `to` is another spelling of `from` that differs only in letter case, in the same
   // folder, on a volume that ignores case: the folder lists `from` and no entry named exactly

@@ -200,8 +200,9 @@ FileOpResult TFileOperation::State::Transfer(const std::string& source,
       if (!copy) View.Free(source);
       return stop(FileOpOutcome::Done, {});
     }
-    const TFileMover::Status status = copy ? TFileMover::CopyNoReplace(source, candidate, reason)
-                                           : TFileMover::MoveNoReplace(source, candidate, reason);
+    const TFileMover::Status status =
+        copy ? TFileMover::CopyNoReplace(source, candidate, reason, Settings.Stop)
+             : TFileMover::MoveNoReplace(source, candidate, reason, Settings.Stop);
     switch (status) {
       case TFileMover::Status::Done:
         // A move within one file system is a rename: the file keeps its device and inode (a
@@ -219,6 +220,9 @@ FileOpResult TFileOperation::State::Transfer(const std::string& source,
         if (++races > kMaxRaces)
           return stop(FileOpOutcome::Failed, "destination keeps being taken");
         continue;
+      case TFileMover::Status::Stopped:
+        result.Abandoned = true;
+        return stop(FileOpOutcome::Failed, reason);
       case TFileMover::Status::CrossDevice:
       case TFileMover::Status::Failed:
         return stop(FileOpOutcome::Failed, reason);

@@ -6,6 +6,7 @@
 
 namespace brimsel {
 
+class TCancelToken;
 class TJournal;
 
 // What to do when a destination name is already taken.
@@ -31,13 +32,15 @@ struct FileOpResult {
   std::string Reason;             // why it was skipped or failed; empty when done
   bool ReplacedExisting = false;  // the earlier occupant went to the trash
   bool SourceItself = false;      // skipped: the destination is another name of the source
+  bool Abandoned = false;         // failed: a stop request cut the copy short; nothing changed
 };
 
 struct FileOpSettings {
   ConflictPolicy Policy = ConflictPolicy::Skip;
-  ConflictCallback Ask;         // used with ConflictPolicy::Ask; no callback means skip
-  TJournal* Journal = nullptr;  // every completed step is recorded here when given
-  bool DryRun = false;          // plan only: nothing on disk changes, no folder is created
+  ConflictCallback Ask;                // used with ConflictPolicy::Ask; no callback means skip
+  TJournal* Journal = nullptr;         // every completed step is recorded here when given
+  bool DryRun = false;                 // plan only: nothing on disk changes, no folder is created
+  const TCancelToken* Stop = nullptr;  // a copy under way is abandoned once it is set
 };
 
 // Moves and copies single files for one batch, safely: never replaces a file unless the policy

@@ -257,6 +257,7 @@ bool TTrash::Restore(const TrashedFile& trashed, std::string& reason) {
     case TFileMover::Status::CrossDevice:
       reason = "the trash is on another file system";
       return false;
+    case TFileMover::Status::Stopped:  // a rename is never cut short
     case TFileMover::Status::Failed:
       break;
   }

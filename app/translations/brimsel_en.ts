@@ -345,5 +345,9 @@ File to rename: %3</source>
         <source>unknown error</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>cannot write the journal %1; nothing was changed</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -350,5 +350,9 @@ Arquivo a renomear: %3</translation>
         <source>unknown error</source>
         <translation>erro desconhecido</translation>
     </message>
+    <message>
+        <source>cannot write the journal %1; nothing was changed</source>
+        <translation>não é possível gravar o diário %1; nada foi alterado</translation>
+    </message>
 </context>
 </TS>

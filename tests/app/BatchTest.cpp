@@ -11,9 +11,12 @@
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 
 #include "app/U_FrmDorvane.h"
 #include "tests/app/AppFixture.h"
+#include "tests/support/ID3Writer.h"
+#include "tests/support/MpegWriter.h"
 
 namespace fs = std::filesystem;
 using brimsel::test::ClickButton;
@@ -71,6 +74,8 @@ class BatchTest : public QObject {
   void cancelStopsAfterTheCurrentFile();
   void errorBreaksTheWalkOffAfterCleanUp();
   void undoRestoresTheNames();
+  void planningOnSeveralThreadsGivesTheResultOfOne();
+  void closingTheWindowStopsTheBatchAfterTheCurrentFile();
 
  private:
   template <typename T>
@@ -362,6 +367,70 @@ void BatchTest::undoRestoresTheNames() {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
   QCOMPARE(Find<QLabel>("StatusLine").text(), QStringLiteral("Nada a desfazer"));
   QCOMPARE(MusicFiles(), QStringList({"one.mp3", "two.mp3"}));
+}
+
+void BatchTest::planningOnSeveralThreadsGivesTheResultOfOne() {
+  // The same folder twice: 40 files, every sixth without tag values.
+  for (const char* folder : {"one", "many"}) {
+    for (int i = 0; i < 40; ++i) {
+      brimsel::test::ID3v2Tag tag;
+      tag.version = 3;
+      if (i % 6 != 5) {
+        tag.frames.push_back(brimsel::test::TextFrame("TIT2", 3, "Song " + std::to_string(i)));
+        tag.frames.push_back(brimsel::test::TextFrame("TPE1", 3, "Band"));
+      }
+      const brimsel::test::Bytes head = brimsel::test::BuildID3v2(tag);
+      const brimsel::test::Bytes audio =
+          brimsel::test::MakeStream(brimsel::test::MpegFrameSpec{}, 12);
+      FMusic->Write(std::string(folder) + "/track" + std::to_string(100 + i) + ".mp3",
+                    brimsel::test::Join({head, audio}));
+    }
+  }
+  fs::current_path(FMusic->Path() / "one");
+  ShowWindow();
+  // One thread per core unless set.
+  QCOMPARE(FWindow->PlanningThreads(), std::max(1U, std::thread::hardware_concurrency()));
+  FWindow->SetPlanningThreads(1);
+  Click("BTodas");
+  QCOMPARE(FWindow->LastBatch().Threads, 1U);
+  const QString singleStatus = Find<QLabel>("StatusLine").text();
+  const QStringList singleFiles = FilesIn((FMusic->Path() / "one").string());
+
+  fs::current_path(FMusic->Path() / "many");
+  ShowWindow();
+  FWindow->SetPlanningThreads(4);
+  Click("BTodas");
+
+  QCOMPARE(FWindow->LastBatch().Threads, 4U);
+  QCOMPARE(Find<QLabel>("StatusLine").text(), singleStatus);
+  QCOMPARE(singleStatus,
+           QStringLiteral("34 renomeados, 0 copiados, 0 inalterados, 6 ignorados, 0 com falha"));
+  QCOMPARE(FilesIn((FMusic->Path() / "many").string()), singleFiles);
+}
+
+void BatchTest::closingTheWindowStopsTheBatchAfterTheCurrentFile() {
+  brimsel::test::CopyRealFile("real-cbr128-joint.mp3", Music("a.mp3"));
+  brimsel::test::CopyRealFile("real-cbr128-joint.mp3", Music("b.mp3"));
+  brimsel::test::CopyRealFile("real-vbr-xing.mp3", Music("c.mp3"));
+  ShowWindow();
+  auto* window = FWindow.get();
+  bool openDuringTheFile = false;
+  DialogAnswerer answerer([&](QWidget& dialog) {
+    // While b.mp3 waits for an answer the window is closed: it stays until the file is done.
+    window->close();
+    openDuringTheFile = window->isVisible() && window->Busy();
+    QVERIFY(ClickButton(dialog, QStringLiteral("Ignorar")));
+  });
+
+  Click("BTodas");
+
+  QCOMPARE(answerer.Seen(), 1);
+  QVERIFY(openDuringTheFile);
+  QCOMPARE(MusicFiles(), QStringList({kCbrName, "b.mp3", "c.mp3"}));
+  QCOMPARE(FWindow->LastBatch().Handled, 2U);
+  QVERIFY(Find<QLabel>("StatusLine").text().endsWith(QStringLiteral("(cancelado)")));
+  QVERIFY(!FWindow->isVisible());
+  QVERIFY(!FWindow->Busy());
 }
 
 QTEST_MAIN(BatchTest)

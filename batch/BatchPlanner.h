@@ -4,7 +4,8 @@
 #include <functional>
 #include <vector>
 
-#include "cli/FileList.h"
+#include "batch/BatchOptions.h"
+#include "batch/FileList.h"
 #include "conversion/Converter.h"
 
 namespace brimsel {
@@ -14,14 +15,17 @@ namespace brimsel {
 // most a bounded window ahead of the caller, so memory stays flat however long the batch.
 class TBatchPlanner {
  public:
-  using Consumer = std::function<void(std::size_t index, const ConvertPlan& plan)>;
+  // Returns false to stop: no further plan is handed over and the threads end.
+  using Consumer = std::function<bool(std::size_t index, const ConvertPlan& plan)>;
 
-  // `options` holds the batch's choices; each file gets its own folder as the current one.
-  TBatchPlanner(const TFileList& files, const ConvertOptions& options, unsigned threads);
+  TBatchPlanner(const TFileList& files, const BatchOptions& options);
 
-  // Calls `consume` once for every entry, in order. Entries with an error are not read: their
-  // plan holds only the path and the error as its reason.
+  // Calls `consume` for every entry, in order, until it returns false. Entries with an error
+  // are not read: their plan holds only the path and the error as its reason. An exception
+  // from `consume` ends the threads and goes on to the caller.
   void Run(const Consumer& consume);
+  // How many threads Run plans on.
+  unsigned Threads() const;
 
  private:
   ConvertPlan PlanEntry(TConverter& converter, std::size_t index) const;

@@ -1,4 +1,4 @@
-#include "cli/BatchPlanner.h"
+#include "batch/BatchPlanner.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -15,9 +15,10 @@ constexpr std::size_t PlansAheadPerThread = 64;
 
 }  // namespace
 
-TBatchPlanner::TBatchPlanner(const TFileList& files, const ConvertOptions& options,
-                             unsigned threads)
-    : FFiles(files), FOptions(options), FThreads(threads == 0 ? 1 : threads) {}
+TBatchPlanner::TBatchPlanner(const TFileList& files, const BatchOptions& options)
+    : FFiles(files),
+      FOptions(options.Convert),
+      FThreads(options.Threads == 0 ? 1 : options.Threads) {}
 
 ConvertPlan TBatchPlanner::PlanEntry(TConverter& converter, std::size_t index) const {
   const std::string path = FFiles.Path(index);
@@ -32,8 +33,13 @@ ConvertPlan TBatchPlanner::PlanEntry(TConverter& converter, std::size_t index) c
   return converter.Plan(path, options);
 }
 
+unsigned TBatchPlanner::Threads() const {
+  if (FThreads <= 1 || FFiles.Count() <= 1) return 1;
+  return static_cast<unsigned>(std::min<std::size_t>(FThreads, FFiles.Count()));
+}
+
 void TBatchPlanner::Run(const Consumer& consume) {
-  if (FThreads <= 1 || FFiles.Count() <= 1) {
+  if (Threads() == 1) {
     RunOnOneThread(consume);
   } else {
     RunOnThreads(consume);
@@ -42,7 +48,9 @@ void TBatchPlanner::Run(const Consumer& consume) {
 
 void TBatchPlanner::RunOnOneThread(const Consumer& consume) {
   TConverter converter;
-  for (std::size_t i = 0; i < FFiles.Count(); ++i) consume(i, PlanEntry(converter, i));
+  for (std::size_t i = 0; i < FFiles.Count(); ++i) {
+    if (!consume(i, PlanEntry(converter, i))) return;
+  }
 }
 
 void TBatchPlanner::RunOnThreads(const Consumer& consume) {
@@ -116,7 +124,7 @@ void TBatchPlanner::RunOnThreads(const Consumer& consume) {
         wake = workersWaiting > 0;
       }
       if (wake) taken.notify_all();
-      consume(i, plan);
+      if (!consume(i, plan)) break;
     }
   } catch (...) {
     finish();

@@ -1,4 +1,4 @@
-#include "cli/FileList.h"
+#include "batch/FileList.h"
 
 #include "conversion/ListedFiles.h"
 #include "platform/PathText.h"

@@ -10,9 +10,10 @@
 
 namespace brimsel {
 
-// Turns the command line's paths into the batch's file list: a file is taken as it is; a folder
-// gives its listed audio files sorted by name, and with `recursive` those of its sub-folders too.
-// A path that names nothing usable stays in the list with an error. The paths are kept end to
+// The files of a batch, in the order they are taken. The command line adds its paths: a file is
+// taken as it is; a folder gives its listed audio files sorted by name, and with `recursive`
+// those of its sub-folders too; a path that names nothing usable stays in the list with an
+// error. The window adds the entries its file list shows. The paths are kept end to
 // end in one buffer, so that a list of 100,000 files costs a few megabytes.
 class TFileList {
  public:
@@ -21,6 +22,9 @@ class TFileList {
 
   // Adds the files that `path` names, in order.
   void Add(const std::string& path);
+  // Adds a file that a folder listing showed, as its absolute path, without looking at it
+  // again: should it be gone by now, planning it says so.
+  void AddListed(std::string_view path) { Push(path); }
   // Drops every later entry of a file that two paths both reached.
   void RemoveDuplicates();
 

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "conversion/Converter.h"
+#include "fileops/FileOperation.h"
+
+namespace brimsel {
+
+// Everything that decides what one batch does to its files, the same for the window and the
+// command line.
+struct BatchOptions {
+  // What every file's conversion shares: genre folders ("Separar por Gênero", -g), copying
+  // ("Manter arquivo original", -k), the naming pattern and its root, name rules, formats. Each
+  // file's own folder is filled in by the planner.
+  ConvertOptions Convert;
+  ConflictPolicy Policy = ConflictPolicy::Skip;
+  unsigned Threads = 1;  // threads that read and plan the files; 0 counts as one
+  bool DryRun = false;   // plan and report every step; change nothing on disk
+};
+
+}  // namespace brimsel

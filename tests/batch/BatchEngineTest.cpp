@@ -1,0 +1,309 @@
+// The batch engine on folders of generated files: list order on any number of threads,
+// cancellation between files and inside a long copy, the journal rule, the dry run, and the
+// clean-up of temporary copies whose writer is gone.
+
+#include "batch/BatchEngine.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "fileops/Journal.h"
+#include "tests/support/FileOperationTestFixture.h"
+#include "tests/support/ID3Writer.h"
+#include "tests/support/MpegWriter.h"
+
+namespace brimsel {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Bytes;
+
+Bytes TaggedFile(const std::string& title, const std::string& artist, std::size_t frames = 12) {
+  test::ID3v2Tag tag;
+  tag.version = 3;
+  if (!title.empty()) tag.frames.push_back(test::TextFrame("TIT2", 3, title));
+  if (!artist.empty()) tag.frames.push_back(test::TextFrame("TPE1", 3, artist));
+  tag.frames.push_back(test::TextFrame("TCON", 3, "Rock"));
+  const Bytes head = test::BuildID3v2(tag);
+  const Bytes audio = test::MakeStream(test::MpegFrameSpec{}, frames);
+  return test::Join({head, audio});
+}
+
+// What a batch handed to its Finished callback, one line per file, names without folders.
+struct Trace {
+  std::vector<std::size_t> Indices;
+  std::vector<std::string> Lines;
+};
+
+std::string NameOf(const std::string& path) {
+  return fs::path(path).filename().string();
+}
+
+class BatchEngineTest : public test::UserHomeTest {
+ protected:
+  // A folder of `count` files: every fifth shares its tags with the one before (a conflict),
+  // every seventh has no tag values (skipped).
+  void MakeFolder(const std::string& folder, int count) const {
+    fs::create_directories(folder);
+    for (int i = 0; i < count; ++i) {
+      const int song = i % 5 == 4 ? i - 1 : i;
+      const std::string title = i % 7 == 6 ? "" : "Song " + std::to_string(song);
+      const std::string artist = i % 7 == 6 ? "" : "Band";
+      const Bytes bytes = TaggedFile(title, artist);
+      const std::string name = folder + "/track " + std::to_string(1000 + i) + ".mp3";
+      FDir.Write(fs::relative(name, FDir.Path()).string(), bytes);
+    }
+  }
+
+  static TFileList ListOf(const std::string& folder) {
+    TFileList list(false);
+    list.Add(folder);
+    return list;
+  }
+
+  static BatchCallbacks Tracing(Trace& trace) {
+    BatchCallbacks callbacks;
+    callbacks.Finished = [&trace](std::size_t index, const ConvertResult& result) {
+      trace.Indices.push_back(index);
+      trace.Lines.push_back(NameOf(result.Source) + " -> " + NameOf(result.Destination) + " (" +
+                            std::to_string(static_cast<int>(result.Action)) + ": " + result.Reason +
+                            ")");
+    };
+    return callbacks;
+  }
+
+  // Every file under `folder` with its size, by path relative to it.
+  static std::map<std::string, std::uintmax_t> Snapshot(const std::string& folder) {
+    std::map<std::string, std::uintmax_t> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+      if (entry.is_regular_file()) {
+        files[fs::relative(entry.path(), folder).string()] = entry.file_size();
+      }
+    }
+    return files;
+  }
+};
+
+class BatchEngineThreadsTest : public BatchEngineTest,
+                               public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(BatchEngineThreadsTest, HandsOverInListOrderWithTheResultOfOneThread) {
+  constexpr int Files = 150;  // more than the planner's window ahead of one thread
+  const std::string one = Music() + "/one";
+  const std::string many = Music() + "/many";
+  MakeFolder(one, Files);
+  MakeFolder(many, Files);
+  BatchOptions options;
+  options.Policy = ConflictPolicy::Number;
+  options.Threads = 1;
+  Trace expected;
+  const TCancelToken never;
+  const BatchReport single = TBatchEngine(options).Run(ListOf(one), Tracing(expected), never);
+  options.Threads = GetParam();
+  Trace trace;
+
+  const BatchReport report = TBatchEngine(options).Run(ListOf(many), Tracing(trace), never);
+
+  EXPECT_EQ(report.Threads, GetParam());
+  EXPECT_EQ(report.End, BatchEnd::Finished);
+  EXPECT_EQ(report.Handled, static_cast<std::size_t>(Files));
+  ASSERT_EQ(trace.Indices.size(), static_cast<std::size_t>(Files));
+  for (std::size_t i = 0; i < trace.Indices.size(); ++i) EXPECT_EQ(trace.Indices[i], i);
+  EXPECT_EQ(trace.Lines, expected.Lines);
+  EXPECT_EQ(report.Counts, single.Counts);
+  EXPECT_GT(report.Count(ConvertAction::Moved), 0U);
+  EXPECT_GT(report.Count(ConvertAction::Skipped), 0U);
+  EXPECT_EQ(Snapshot(many), Snapshot(one));
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, BatchEngineThreadsTest, ::testing::Values(2U, 3U, 8U),
+                         [](const ::testing::TestParamInfo<unsigned>& param) {
+                           return std::to_string(param.param) + "Threads";
+                         });
+
+struct CancelCase {
+  const char* Name;
+  bool InStarting;  // cancel as file 3 starts, else once file 2 has finished
+};
+
+class BatchEngineCancelTest : public BatchEngineTest,
+                              public ::testing::WithParamInterface<CancelCase> {};
+
+TEST_P(BatchEngineCancelTest, StopsBetweenTwoFiles) {
+  const std::string folder = Music() + "/cancel";
+  MakeFolder(folder, 12);
+  BatchOptions options;
+  options.Threads = 4;
+  Trace trace;
+  BatchCallbacks callbacks = Tracing(trace);
+  TCancelToken cancel;
+  const auto finished = callbacks.Finished;
+  if (GetParam().InStarting) {
+    callbacks.Starting = [&](std::size_t index, std::size_t total, const std::string&) {
+      EXPECT_EQ(total, 12U);
+      if (index == 3) cancel.Cancel(SIGTERM);
+    };
+  } else {
+    callbacks.Finished = [&](std::size_t index, const ConvertResult& result) {
+      finished(index, result);
+      if (index == 2) cancel.Cancel(SIGTERM);
+    };
+  }
+
+  const BatchReport report = TBatchEngine(options).Run(ListOf(folder), callbacks, cancel);
+
+  EXPECT_EQ(report.End, BatchEnd::Cancelled);
+  EXPECT_EQ(report.CancelReason, SIGTERM);
+  EXPECT_EQ(report.Handled, 3U);
+  EXPECT_EQ(report.Total, 12U);
+  EXPECT_EQ(trace.Indices, (std::vector<std::size_t>{0, 1, 2}));
+  // The files after the third are where they were.
+  for (int i = 3; i < 12; ++i) {
+    EXPECT_TRUE(Exists(folder + "/track " + std::to_string(1000 + i) + ".mp3")) << i;
+  }
+  EXPECT_FALSE(Exists(folder + "/track 1000.mp3"));
+}
+
+INSTANTIATE_TEST_SUITE_P(When, BatchEngineCancelTest,
+                         ::testing::Values(CancelCase{"AsTheNextFileStarts", true},
+                                           CancelCase{"AfterAFileFinished", false}),
+                         [](const ::testing::TestParamInfo<CancelCase>& param) {
+                           return std::string(param.param.Name);
+                         });
+
+TEST_F(BatchEngineTest, AbandonsALongCopyAndRemovesItsTemporaryFile) {
+  const std::string folder = Music() + "/long";
+  fs::create_directories(folder);
+  // About three copy chunks of audio.
+  FDir.Write("music/long/a.mp3", TaggedFile("Long", "Band", 7600));
+  FDir.Write("music/long/b.mp3", TaggedFile("Other", "Band"));
+  BatchOptions options;
+  options.Convert.KeepOriginal = true;
+  Trace trace;
+  BatchCallbacks callbacks = Tracing(trace);
+  TCancelToken cancel;
+  // The request comes while the first copy is under way.
+  callbacks.Apply = [&cancel](const ConvertPlan& plan, TFileOperation& operation) {
+    cancel.Cancel(SIGINT);
+    return TConverter::Apply(plan, operation);
+  };
+
+  const BatchReport report = TBatchEngine(options).Run(ListOf(folder), callbacks, cancel);
+
+  EXPECT_EQ(report.End, BatchEnd::Cancelled);
+  EXPECT_EQ(report.Handled, 0U);
+  EXPECT_TRUE(trace.Lines.empty());
+  EXPECT_EQ(Names(folder), (std::vector<std::string>{"a.mp3", "b.mp3"}));
+}
+
+TEST_F(BatchEngineTest, DoesNotStartWhenTheJournalCannotBeWritten) {
+  const std::string folder = Music() + "/refused";
+  MakeFolder(folder, 3);
+  const std::string blocker = Song("blocker", "a file where the journal's folder should be");
+  TJournal journal(blocker + "/state/journal.jsonl");
+  bool called = false;
+  BatchCallbacks callbacks;
+  callbacks.Starting = [&](std::size_t, std::size_t, const std::string&) { called = true; };
+  const auto before = Snapshot(folder);
+
+  const BatchReport report =
+      TBatchEngine(BatchOptions{}).Run(ListOf(folder), callbacks, TCancelToken{}, &journal);
+
+  EXPECT_EQ(report.End, BatchEnd::Refused);
+  EXPECT_EQ(report.JournalPath, journal.Path());
+  EXPECT_EQ(report.Handled, 0U);
+  EXPECT_FALSE(called);
+  EXPECT_EQ(Snapshot(folder), before);
+}
+
+TEST_F(BatchEngineTest, DryRunReportsTheRealRunAndChangesNothing) {
+  const std::string folder = Music() + "/dry";
+  MakeFolder(folder, 20);
+  BatchOptions options;
+  options.Convert.GenreFolders = true;
+  options.Policy = ConflictPolicy::Number;
+  options.Threads = 2;
+  options.DryRun = true;
+  const auto before = Snapshot(folder);
+  Trace planned;
+
+  const BatchReport dry = TBatchEngine(options).Run(ListOf(folder), Tracing(planned), {});
+
+  EXPECT_EQ(Snapshot(folder), before);
+  EXPECT_FALSE(Exists(folder + "/Rock"));
+  EXPECT_FALSE(Exists(JournalFile()));
+  options.DryRun = false;
+  Trace done;
+  const BatchReport real = TBatchEngine(options).Run(ListOf(folder), Tracing(done), {});
+  EXPECT_EQ(dry.Counts, real.Counts);
+  EXPECT_EQ(planned.Lines, done.Lines);
+  EXPECT_TRUE(Exists(JournalFile()));
+}
+
+// A process that holds the lock of `path`, as a copy under way does, until the parent closes
+// the other end of `release`.
+pid_t HoldLock(const std::string& path, int ready, int release, int parentEnd) {
+  const pid_t child = ::fork();
+  if (child != 0) return child;
+  ::close(parentEnd);
+  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  char byte = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+  if (::write(ready, &byte, 1) != 1) ::_exit(1);
+  while (::read(release, &byte, 1) > 0) {
+  }
+  ::_exit(0);
+}
+
+TEST_F(BatchEngineTest, RemovesStaleTemporaryCopiesAndKeepsLiveOnes) {
+  const std::string folder = Music() + "/parts";
+  MakeFolder(folder, 2);
+  const std::string stale = Song("parts/.brimsel-0123456789abcdef.part", "left by a killed copy");
+  const std::string live = Song("parts/.brimsel-fedcba9876543210.part", "still being written");
+  const std::string other = Song("parts/.other.part", "not a temporary copy of ours");
+  int ready[2];
+  int release[2];
+  ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
+  ASSERT_EQ(::pipe2(release, O_CLOEXEC), 0);
+  const pid_t writer = HoldLock(live, ready[1], release[0], release[1]);
+  ASSERT_GT(writer, 0);
+  ::close(release[0]);
+  ::close(ready[1]);
+  char locked = 0;
+  ASSERT_EQ(::read(ready[0], &locked, 1), 1);
+  ASSERT_EQ(locked, 'y');
+
+  const BatchReport report = TBatchEngine(BatchOptions{}).Run(ListOf(folder), {}, {});
+
+  ::close(release[1]);
+  int status = 0;
+  ::waitpid(writer, &status, 0);
+  ::close(ready[0]);
+  EXPECT_EQ(report.Count(ConvertAction::Moved), 2U);
+  EXPECT_FALSE(Exists(stale));
+  EXPECT_TRUE(Exists(live));
+  EXPECT_TRUE(Exists(other));
+}
+
+TEST_F(BatchEngineTest, DryRunLeavesStaleTemporaryCopies) {
+  const std::string folder = Music() + "/dryparts";
+  MakeFolder(folder, 1);
+  const std::string stale = Song("dryparts/.brimsel-0123456789abcdef.part", "left over");
+  BatchOptions options;
+  options.DryRun = true;
+
+  TBatchEngine(options).Run(ListOf(folder), {}, {});
+
+  EXPECT_TRUE(Exists(stale));
+}
+
+}  // namespace
+}  // namespace brimsel
