@@ -1,6 +1,8 @@
 #include "app/U_FrmDorvane.h"
 
 #include <QApplication>
+#include <QDate>
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
@@ -9,6 +11,7 @@
 #include <QProgressDialog>
 #include <QScreen>
 #include <QShowEvent>
+#include <QStringList>
 #include <algorithm>
 #include <array>
 #include <exception>
@@ -477,7 +480,7 @@ void TFrm_Dorvane::RunBatch() {
         FDialogOwner = &*progress;
       }
 
-      FJournal.BeginBatch();
+      FJournal.BeginBatch(BatchOrigin{std::string(ProgramWindow), {DirectoryListBox1.Directory()}});
       FileOpSettings settings;
       settings.Policy = ConflictPolicy::Ask;
       settings.Ask = [this](const std::string& source, const std::string& destination) {
@@ -529,15 +532,30 @@ ConflictAnswer TFrm_Dorvane::AskConflict(const std::string& source,
   return dialog.Answer();
 }
 
-// Desfazer (Ctrl+Z): undoes the latest batch recorded in the journal, then reads the lists again.
+// Desfazer (Ctrl+Z): says which batch it would undo and asks; then undoes what is left of it and
+// reads the lists again.
 void TFrm_Dorvane::DesfazerExecute() {
   if (FBusy) return;
+  JournalBatch batch;
+  if (!FJournal.NextToUndo(batch)) {
+    FSummary = TBatchSummary{};
+    FSummary.AddUndo({});
+    ShowSummary();
+    return;
+  }
+  if (QMessageBox::question(this, tr("Desfazer"), UndoQuestion(batch),
+                            QMessageBox::Yes | QMessageBox::No,
+                            QMessageBox::Yes) != QMessageBox::Yes) {
+    return;
+  }
   FBusy = true;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   FSummary = TBatchSummary{};
   std::string error;
   try {
-    FSummary.AddUndo(FJournal.UndoLatestBatch(false));
+    UndoReport report = FJournal.Undo(batch.Id, false);
+    error = report.Refusal;
+    FSummary.AddUndo(report.Steps);
   } catch (const std::exception& e) {
     error = e.what();
   } catch (...) {
@@ -551,6 +569,42 @@ void TFrm_Dorvane::DesfazerExecute() {
   if (!error.empty()) FSummary.SetError(error);
   ShowSummary();
   if (!error.empty()) QMessageBox::critical(this, QStringLiteral("Brimsel"), Shown(error));
+}
+
+// "Desfazer o lote de 10:32 em /música (3 arquivos)?", and what sets the batch apart: made by
+// another program, in another folder, partly undone already.
+QString TFrm_Dorvane::UndoQuestion(const JournalBatch& batch) const {
+  const QDateTime when = QDateTime::fromSecsSinceEpoch(batch.Time);
+  const QString time = when.date() == QDate::currentDate()
+                           ? when.toString(QStringLiteral("HH:mm"))
+                           : when.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+  QStringList folders;
+  for (const std::string& folder : batch.Origin.Folders) folders.append(Shown(folder));
+  QString where = folders.join(QStringLiteral(", "));
+  if (batch.MoreFolders > 0) {
+    where = tr("%1 e mais %2 pastas").arg(where).arg(batch.MoreFolders);
+  }
+  const QString files = batch.Files == 1 ? tr("1 arquivo") : tr("%1 arquivos").arg(batch.Files);
+  QString text = tr("Desfazer o lote de %1 em %2 (%3)?").arg(time, where, files);
+
+  QStringList notes;
+  if (batch.Origin.Program == ProgramCommandLine) {
+    notes.append(tr("Este lote foi feito pela linha de comando (%1).")
+                     .arg(Shown(std::string(ProgramCommandLine))));
+  } else if (batch.Origin.Program != ProgramWindow) {
+    notes.append(tr("Este lote foi feito por outro programa ou por uma versão anterior."));
+  }
+  const std::vector<std::string>& own = batch.Origin.Folders;
+  if (std::find(own.begin(), own.end(), DirectoryListBox1.Directory()) == own.end()) {
+    notes.append(tr("Ele é de outra pasta, não de %1.").arg(Shown(DirectoryListBox1.Directory())));
+  }
+  if (batch.Undone > 0) {
+    notes.append(tr("Uma parte já foi desfeita: restam %1 de %2 passos.")
+                     .arg(batch.Steps - batch.Undone)
+                     .arg(batch.Steps));
+  }
+  if (!notes.isEmpty()) text += QStringLiteral("\n\n") + notes.join(QLatin1Char(' '));
+  return text;
 }
 
 void TFrm_Dorvane::ShowSummary() {
