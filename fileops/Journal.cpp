@@ -16,6 +16,7 @@
 #include <set>
 #include <span>
 #include <string_view>
+#include <utility>
 
 #include "fileops/FileMover.h"
 #include "fileops/JsonLine.h"
@@ -319,15 +320,14 @@ TUniqueFd OpenForAppend(const std::string& path) {
   return fd;
 }
 
-// Holds the journal's lock on `fd`, and tells whether `fd` is still the file at `path` (a
-// pruning program may have put a new one in its place).
+// Holds the journal's lock on `fd`, and tells whether `fd` is still the journal (a pruning
+// program may have put a new file in its place).
 class TJournalLock {
  public:
-  TJournalLock(int fd, const std::string& path) : FFd(fd) {
+  explicit TJournalLock(int fd) : FFd(fd) {
     FLocked = ::flock(fd, LOCK_EX) == 0;
-    struct stat named {};
-    FCurrent = FLocked && ::fstat(fd, &FInfo) == 0 && ::stat(path.c_str(), &named) == 0 &&
-               named.st_dev == FInfo.st_dev && named.st_ino == FInfo.st_ino;
+    // A journal replaced by pruning has lost its name: its link count is 0.
+    FCurrent = FLocked && ::fstat(fd, &FInfo) == 0 && FInfo.st_nlink > 0;
   }
   ~TJournalLock() {
     if (FLocked) ::flock(FFd, LOCK_UN);
@@ -350,9 +350,8 @@ enum class AppendOutcome { Written, Replaced, Failed };
 // Appends lines in one write. The lock keeps lines of two programs apart; a torn line left by
 // a crash is closed first, so that the new lines stand on their own. `end` is the length after
 // this program's last line: when the journal still has it, its last byte is known to end a line.
-AppendOutcome AppendLocked(int fd, const std::string& path, const std::string& lines,
-                           std::int64_t& end) {
-  const TJournalLock lock(fd, path);
+AppendOutcome AppendLocked(int fd, const std::string& lines, std::int64_t& end) {
+  const TJournalLock lock(fd);
   if (!lock.Locked()) return AppendOutcome::Failed;
   if (!lock.Current()) return AppendOutcome::Replaced;
   std::string text;
@@ -422,7 +421,7 @@ enum class PruneOutcome { Kept, Pruned, Replaced, Failed };
 
 // Drops the oldest batches beyond the bounds, under the journal's lock on `fd`.
 PruneOutcome PruneLocked(int fd, const std::string& path) {
-  const TJournalLock lock(fd, path);
+  const TJournalLock lock(fd);
   if (!lock.Locked()) return PruneOutcome::Failed;
   if (!lock.Current()) return PruneOutcome::Replaced;
   std::string text;
@@ -718,7 +717,7 @@ bool TJournal::Append(const std::string& lines, bool durable) {
       FEnd = -1;
     }
     if (!FFile.IsOpen()) return false;
-    switch (AppendLocked(FFile.Get(), FPath, lines, FEnd)) {
+    switch (AppendLocked(FFile.Get(), lines, FEnd)) {
       case AppendOutcome::Written:
         FUnsynced = true;
         if (durable || std::chrono::steady_clock::now() - FLastSync >= kSyncInterval) {
@@ -738,6 +737,12 @@ bool TJournal::Append(const std::string& lines, bool durable) {
 }
 
 bool TJournal::Sync() {
+  if (!FDeferred.empty()) {
+    std::string lines = std::exchange(FDeferred, {});
+    if (Append(lines, true)) return true;
+    FDeferred = std::move(lines);  // kept for the next try
+    return false;
+  }
   if (!FUnsynced || !FFile.IsOpen()) return true;
   FUnsynced = false;
   FLastSync = std::chrono::steady_clock::now();
@@ -745,6 +750,7 @@ bool TJournal::Sync() {
 }
 
 bool TJournal::BeginBatch(BatchOrigin origin) {
+  Sync();  // the lines the batch before still owes
   const std::time_t now = std::time(nullptr);
   FBatch = NewBatchId(now);
   FBatchTime = static_cast<std::int64_t>(now);
@@ -782,7 +788,9 @@ bool TJournal::Prune() {
 
 std::uint64_t TJournal::Note(const JournalStep& step) {
   if (FBatch.empty() && !BeginBatch()) return 0;
-  std::string lines;
+  // The completions of earlier steps go in the same write.
+  const std::string deferred = std::exchange(FDeferred, {});
+  std::string lines = deferred;
   if (!FBegun) {
     TJsonLine begin;
     begin.Add(kVersionKey, kVersion);
@@ -808,7 +816,10 @@ std::uint64_t TJournal::Note(const JournalStep& step) {
       step.Action == JournalStep::Kind::Move || step.Action == JournalStep::Kind::Trash;
   AddStep(line, step, identity);
   lines += line.Text() + "\n";
-  if (!Append(lines, false)) return 0;
+  if (!Append(lines, false)) {
+    FDeferred = deferred;
+    return 0;
+  }
   FBegun = true;
   FLastStep = number;
   return number;
@@ -822,7 +833,8 @@ bool TJournal::Complete(std::uint64_t number, const JournalStep& step) {
   line.Add(kNumberKey, number);
   line.Add(kStepKey, NameOf(step.Action));
   AddStep(line, step, true);
-  return Append(line.Text() + "\n", false);
+  FDeferred += line.Text() + "\n";
+  return true;
 }
 
 bool TJournal::Drop(std::uint64_t number) {
@@ -832,7 +844,8 @@ bool TJournal::Drop(std::uint64_t number) {
   line.Add(kBatchKey, FBatch);
   line.Add(kNumberKey, number);
   line.Add(kStepKey, kDroppedMark);
-  return Append(line.Text() + "\n", false);
+  FDeferred += line.Text() + "\n";
+  return true;
 }
 
 std::vector<JournalBatch> TJournal::Batches() const {
@@ -853,6 +866,7 @@ bool TJournal::NextToUndo(JournalBatch& found) const {
 }
 
 UndoReport TJournal::Undo(const std::string& id, bool dryRun) {
+  Sync();  // this object's own lines first
   UndoReport report;
   const std::vector<BatchModel> batches = ReadBatches(FPath);
   std::size_t target = batches.size();

@@ -89,10 +89,12 @@ struct UndoReport {
 //   its intent line is in the file (the kernel has it once write returns) before the step is
 //   made, and a step whose intent cannot be written is not made. Undo finds out from the disk
 //   whether a step with an intent and no completion line was made (see Undo).
-// - The batch stays fast: each line is one write, and the lines reach the disk itself in groups,
-//   at most a fraction of a second apart, and at the end of each batch, as the renames they
-//   describe do. Against a power cut (not a kill) the undo of the last fraction of a second's
-//   steps may therefore be lost; a finished batch is on the disk whole.
+// - The batch stays fast: a step costs one write (its intent, with the completion lines of the
+//   steps before it; a completion line only spares undo a look at the disk, so it may wait), and
+//   the lines reach the disk itself in groups, at most a fraction of a second apart, and at the
+//   end of each batch, as the renames they describe do. Against a power cut (not a kill) the
+//   undo of the last fraction of a second's steps may therefore be lost; a finished batch is on
+//   the disk whole.
 // - Lines of two programs never mix: each line is one write under the journal's lock; a torn
 //   last line (a crash while writing) is closed before the next line and ignored when read.
 // - The journal stays bounded: when a batch begins, the batches beyond the latest
@@ -123,11 +125,12 @@ class TJournal {
   std::uint64_t Note(const JournalStep& step);
   // Records that step `number` was made: Device/Inode/Birth name the file now at its
   // destination (for a move across file systems, the new file); for a trash, Destination and
-  // TrashInfo say where it lies.
+  // TrashInfo say where it lies. The line goes to the file with the next step's intent (or at
+  // Sync): a batch writes once per step.
   bool Complete(std::uint64_t number, const JournalStep& step);
-  // Records that step `number` was not made after all.
+  // Records that step `number` was not made after all (written as Complete's line is).
   bool Drop(std::uint64_t number);
-  // Puts every line written so far on the disk itself.
+  // Writes the lines still held back and puts every line written so far on the disk itself.
   bool Sync();
 
   // The batches that have steps, oldest first.
@@ -137,12 +140,19 @@ class TJournal {
 
   // Reverses the steps of a batch that are left to undo, latest first: the batch `id` (a whole
   // id, or a prefix of exactly one), or with an empty id the latest batch with steps left (a
-  // batch that an earlier undo left partly done is retried). A step is undone only when the
-  // file at its destination is still the one the step put there (same device and inode, and
-  // birth time where known; retagging does not change them) and its source name is free; other
-  // steps are reported and left alone, and stay to be undone later. A batch is refused as a
-  // whole when a later batch, not undone, moved the same files. A dry run changes nothing and
-  // reports what would be done.
+  // batch that an earlier undo left partly done is retried; a step that can never be undone
+  // keeps it the latest, and earlier batches are reached by id). A made step is undone only
+  // when the file at its destination is still the one the step put there (same device and
+  // inode, and birth time where known; retagging changes none of them) and its source name is
+  // free; other steps are reported and left alone, and stay to be undone later. A step with an
+  // intent and no completion is reversed when the disk shows it made: a move when its
+  // destination holds the source's file (a rename) or, across file systems, a file born after
+  // the batch began while the source is gone (with the source still there, that copy goes to
+  // the trash); a copy when a file of the source's size, born after the batch began, has its
+  // name; a trash when the file is in the trash; a folder when it is there, born after the
+  // batch began. Otherwise it is reported as never made and done with. A batch is refused as a
+  // whole when a later batch, not undone, moved the same files (a name in common). A dry run
+  // changes nothing and reports what would be done.
   UndoReport Undo(const std::string& id, bool dryRun);
   // Undo of the latest batch with steps left, as a list of its steps.
   std::vector<UndoStepResult> UndoLatestBatch(bool dryRun);
@@ -162,6 +172,7 @@ class TJournal {
   std::uint64_t FLastStep = 0;  // the number of the batch's latest noted step
   TUniqueFd FFile;              // open for appending from the first line of this object on
   std::int64_t FEnd = -1;       // the journal's length after this object's last line
+  std::string FDeferred;        // completion lines that go with the next write
   bool FUnsynced = false;
   std::chrono::steady_clock::time_point FLastSync;
 };
