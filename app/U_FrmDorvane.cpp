@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDate>
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
@@ -10,8 +12,10 @@
 #include <QProgressDialog>
 #include <QScreen>
 #include <QShowEvent>
+#include <QStringList>
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -533,6 +537,7 @@ void TFrm_Dorvane::RunBatch() {
       options.Convert.KeepOriginal = cbManter.isChecked();
       options.Policy = ConflictPolicy::Ask;
       options.Threads = FPlanningThreads;
+      options.Origin = BatchOrigin{std::string(ProgramWindow), {DirectoryListBox1.Directory()}};
       BatchCallbacks callbacks;
       callbacks.Ask = [this](const std::string& source, const std::string& destination) {
         return AskConflict(source, destination);
@@ -605,15 +610,30 @@ ConflictAnswer TFrm_Dorvane::AskConflict(const std::string& source,
   return dialog.Answer();
 }
 
-// Desfazer (Ctrl+Z): undoes the latest batch recorded in the journal, then reads the lists again.
+// Desfazer (Ctrl+Z): says which batch it would undo and asks; then undoes what is left of it and
+// reads the lists again.
 void TFrm_Dorvane::DesfazerExecute() {
   if (FBusy) return;
+  JournalBatch batch;
+  if (!FJournal.NextToUndo(batch)) {
+    FSummary = TBatchSummary{};
+    FSummary.AddUndo({});
+    ShowSummary();
+    return;
+  }
+  if (QMessageBox::question(this, tr("Undo"), UndoQuestion(batch),
+                            QMessageBox::Yes | QMessageBox::No,
+                            QMessageBox::Yes) != QMessageBox::Yes) {
+    return;
+  }
   FBusy = true;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   FSummary = TBatchSummary{};
   std::string error;
   try {
-    FSummary.AddUndo(TUndo(FJournal).UndoLatestBatch(false));
+    UndoReport report = FJournal.Undo(batch.Id, false);
+    error = report.Refusal;
+    FSummary.AddUndo(report.Steps);
   } catch (const std::exception& e) {
     error = e.what();
   } catch (...) {
@@ -628,6 +648,44 @@ void TFrm_Dorvane::DesfazerExecute() {
   ShowSummary();
   if (!error.empty()) QMessageBox::critical(this, QStringLiteral("Brimsel"), Shown(error));
   CloseIfAsked();
+}
+
+// "Undo the batch of 10:32 in /music (3 files)?", and what sets the batch apart: made by
+// another program, in another folder, partly undone already.
+QString TFrm_Dorvane::UndoQuestion(const JournalBatch& batch) const {
+  const QDateTime when = QDateTime::fromSecsSinceEpoch(batch.Time);
+  const QString time = when.date() == QDate::currentDate()
+                           ? when.toString(QStringLiteral("HH:mm"))
+                           : when.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+  QStringList folders;
+  for (const std::string& folder : batch.Origin.Folders) folders.append(Shown(folder));
+  QString where = folders.join(QStringLiteral(", "));
+  if (batch.MoreFolders > 0) {
+    where = tr("%1 and %2 more folders").arg(where).arg(batch.MoreFolders);
+  }
+  const QString files =
+      tr("%n file(s)", "", static_cast<int>(std::min<std::size_t>(batch.Files, INT_MAX)));
+  QString text = tr("Undo the batch of %1 in %2 (%3)?").arg(time, where, files);
+
+  QStringList notes;
+  if (batch.Origin.Program == ProgramCommandLine) {
+    notes.append(tr("This batch was made by the command line (%1).")
+                     .arg(Shown(std::string(ProgramCommandLine))));
+  } else if (batch.Origin.Program != ProgramWindow) {
+    notes.append(tr("This batch was made by another program or an earlier version."));
+  }
+  const std::vector<std::string>& own = batch.Origin.Folders;
+  if (std::find(own.begin(), own.end(), DirectoryListBox1.Directory()) == own.end()) {
+    notes.append(
+        tr("It belongs to another folder, not to %1.").arg(Shown(DirectoryListBox1.Directory())));
+  }
+  if (batch.Undone > 0) {
+    notes.append(tr("Part of it was undone already: %1 of %2 steps are left.")
+                     .arg(batch.Steps - batch.Undone)
+                     .arg(batch.Steps));
+  }
+  if (!notes.isEmpty()) text += QStringLiteral("\n\n") + notes.join(QLatin1Char(' '));
+  return text;
 }
 
 void TFrm_Dorvane::ShowSummary() {

@@ -84,6 +84,7 @@ class TFrm_Dorvane : public QWidget {
   void CloseIfAsked();
   ConflictAnswer AskConflict(const std::string& source, const std::string& destination);
   void ShowSummary();
+  QString UndoQuestion(const JournalBatch& batch) const;
   void FolderChanged();
 
   // The components, parents before their children (so children go first when the window goes).

@@ -28,7 +28,7 @@ BatchReport TBatchEngine::Run(const TFileList& files, const BatchCallbacks& call
   if (!FOptions.DryRun && files.AnyFile()) {
     if (journal == nullptr) journal = &ownJournal.emplace();
     // A batch that could not be undone is not started.
-    if (!journal->BeginBatch()) {
+    if (!journal->BeginBatch(FOptions.Origin)) {
       report.End = BatchEnd::Refused;
       report.JournalPath = journal->Path();
       return report;

@@ -2,6 +2,7 @@
 
 #include "conversion/Converter.h"
 #include "fileops/FileOperation.h"
+#include "fileops/Journal.h"
 
 namespace brimsel {
 
@@ -14,7 +15,9 @@ struct BatchOptions {
   ConvertOptions Convert;
   ConflictPolicy Policy = ConflictPolicy::Skip;
   unsigned Threads = 1;  // threads that read and plan the files; 0 counts as one
-  bool DryRun = false;   // plan and report every step; change nothing on disk
+  bool DryRun = false;
+  // Which program made the batch, and from which folders, as the journal records it.
+  BatchOrigin Origin;  // plan and report every step; change nothing on disk
 };
 
 }  // namespace brimsel

@@ -1,11 +1,13 @@
 #include "cli/RenameCommand.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <optional>
+#include <set>
 #include <string_view>
 
 #include "batch/BatchEngine.h"
@@ -78,6 +80,23 @@ void WriteJsonLine(const ConvertResult& result) {
   std::fwrite(line.data(), 1, line.size(), stdout);
 }
 
+// The journal's record of who made the batch: this program, on the folders it was given (the
+// folder of each file given).
+BatchOrigin OriginOf(const std::vector<std::string>& paths) {
+  BatchOrigin origin;
+  origin.Program = ProgramCommandLine;
+  std::set<std::string> seen;
+  for (const std::string& path : paths) {
+    std::string folder = TFileList::Absolute(path);
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+      folder = TFileList::Folder(folder);
+    }
+    if (seen.insert(folder).second) origin.Folders.push_back(std::move(folder));
+  }
+  return origin;
+}
+
 }  // namespace
 
 int TRenameCommand::Run() {
@@ -95,6 +114,7 @@ int TRenameCommand::Run() {
   options.Policy = PolicyFor(FSettings.OnConflict);
   options.Threads = FSettings.Jobs;
   options.DryRun = FSettings.DryRun;
+  options.Origin = OriginOf(FSettings.Paths);
 
   TFileList list(FSettings.Recursive, options.Convert.Formats);
   for (const std::string& path : FSettings.Paths) list.Add(path);

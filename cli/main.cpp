@@ -137,9 +137,21 @@ int Main(int argc, char** argv) {
   inspectCommand->add_flag("--json", inspectJson, "One JSON object per file");
   inspectCommand->add_option("FILE", inspectFiles, "Files to inspect")->required();
 
-  bool undoDryRun = false;
-  CLI::App* undoCommand = app.add_subcommand("undo", "Undo the latest batch of renames.");
-  undoCommand->add_flag("-n,--dry-run", undoDryRun, "Show what would be undone; change nothing");
+  brimsel::UndoSettings undo;
+  CLI::App* undoCommand = app.add_subcommand(
+      "undo", "Undo the latest batch of renames (or what an earlier undo left of it).");
+  CLI::Option* undoDryRun = undoCommand->add_flag("-n,--dry-run", undo.DryRun,
+                                                  "Show what would be undone; change nothing");
+  CLI::Option* undoBatch =
+      undoCommand
+          ->add_option("--batch", undo.Batch,
+                       "Undo this batch (an id from --list, or the start of one) instead")
+          ->type_name("ID");
+  undoCommand
+      ->add_flag("--list", undo.List,
+                 "List the recent batches: id, time, state, steps, program, folders")
+      ->excludes(undoDryRun)
+      ->excludes(undoBatch);
 
   // CLI11 would only say that a command is missing; name the word it did not know.
   if (argc > 1 && argv[1][0] != '-' && !IsCommand(argv[1])) {
@@ -183,7 +195,7 @@ int Main(int argc, char** argv) {
   if (inspectCommand->parsed()) {
     return brimsel::TInspectCommand(std::move(inspectFiles), inspectJson).Run();
   }
-  return brimsel::TUndoCommand(undoDryRun).Run();
+  return brimsel::TUndoCommand(std::move(undo)).Run();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <array>
@@ -440,11 +441,26 @@ std::size_t TFileMover::RemoveStaleTemporaries(const std::string& folder) {
 }
 
 bool TFileMover::Identify(const std::string& path, FileIdentity& identity) {
-  struct stat info {};
-  if (::lstat(path.c_str(), &info) != 0) return false;
-  identity.Device = static_cast<std::uint64_t>(info.st_dev);
-  identity.Inode = static_cast<std::uint64_t>(info.st_ino);
-  identity.Size = S_ISDIR(info.st_mode) ? 0 : static_cast<std::int64_t>(info.st_size);
+  identity = FileIdentity{};
+  struct statx info {};
+  if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME,
+              &info) == 0) {
+    identity.Device = static_cast<std::uint64_t>(::makedev(info.stx_dev_major, info.stx_dev_minor));
+    identity.Inode = info.stx_ino;
+    identity.Size = S_ISDIR(info.stx_mode) ? 0 : static_cast<std::int64_t>(info.stx_size);
+    if ((info.stx_mask & STATX_BTIME) != 0 && info.stx_btime.tv_sec > 0) {
+      identity.Birth =
+          static_cast<std::uint64_t>(info.stx_btime.tv_sec) * 1000000000U + info.stx_btime.tv_nsec;
+    }
+    return true;
+  }
+  // A system without statx (or a filter that refuses it) still gives device and inode.
+  if (errno != ENOSYS && errno != EPERM) return false;
+  struct stat plain {};
+  if (::lstat(path.c_str(), &plain) != 0) return false;
+  identity.Device = static_cast<std::uint64_t>(plain.st_dev);
+  identity.Inode = static_cast<std::uint64_t>(plain.st_ino);
+  identity.Size = S_ISDIR(plain.st_mode) ? 0 : static_cast<std::int64_t>(plain.st_size);
   return true;
 }
 

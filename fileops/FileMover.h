@@ -14,6 +14,9 @@ struct FileIdentity {
   std::uint64_t Device = 0;
   std::uint64_t Inode = 0;
   std::int64_t Size = 0;
+  // Birth time in nanoseconds since 1970 where the file system gives it (Identify asks for it;
+  // the plan's overlay does not), else 0: it tells a file from a later one that got its inode.
+  std::uint64_t Birth = 0;
   bool operator==(const FileIdentity&) const = default;
 };
 
@@ -68,7 +71,8 @@ class TFileMover {
   // nothing). Never replaces a file; when the second step fails the old name comes back.
   static Status RenameCaseOnly(const std::string& from, const std::string& to, std::string& reason);
 
-  // The identity of what `path` names itself (a link is not followed); false when nothing.
+  // The identity of what `path` names itself (a link is not followed), birth time included where
+  // the file system keeps one; false when nothing.
   static bool Identify(const std::string& path, FileIdentity& identity);
   // Creates `path` and any missing folders above it with the given permission bits; true when
   // a folder is there afterwards.

@@ -16,6 +16,10 @@ namespace brimsel {
 
 namespace {
 
+// Why a step was not made: the journal could not note it, so it could not have been undone.
+constexpr const char* kNotJournaled = "the journal cannot take the step; nothing was done";
+// A step made whose completion the journal could not take.
+constexpr const char* kNotCompleted = "not recorded in the journal";
 // The highest number tried for "name (N).ext".
 constexpr unsigned kMaxNumber = 9999;
 // How often another program may take a free name just before this one does, before giving up.
@@ -65,9 +69,29 @@ struct TFileOperation::State {
     return Standing == ConflictAnswer::ReplaceAll ? Choice::Replace : Choice::Skip;
   }
 
-  // `known` is the identity of the file now at `destination` when the caller knows it already.
-  bool Record(JournalStep::Kind kind, const std::string& source, const std::string& destination,
-              const std::string& trashInfo = {}, const FileIdentity* known = nullptr) {
+  // Notes a step in the journal before it is made; false when the journal cannot take it, and
+  // then the step must not be made. `number` is 0 without a journal.
+  bool Note(JournalStep::Kind kind, const std::string& source, const std::string& destination,
+            const FileIdentity* sourceIdentity, std::uint64_t& number) {
+    number = 0;
+    if (Settings.Journal == nullptr) return true;
+    JournalStep step;
+    step.Action = kind;
+    step.Source = source;
+    step.Destination = destination;
+    if (sourceIdentity != nullptr) {
+      step.Device = sourceIdentity->Device;
+      step.Inode = sourceIdentity->Inode;
+      step.Birth = sourceIdentity->Birth;
+    }
+    number = Settings.Journal->Note(step);
+    return number != 0;
+  }
+
+  // Records a noted step as made, with the identity of the file now at `destination` (for a
+  // move across file systems, the new file).
+  bool Complete(std::uint64_t number, JournalStep::Kind kind, const std::string& source,
+                const std::string& destination, const std::string& trashInfo = {}) {
     if (Settings.Journal == nullptr) return true;
     JournalStep step;
     step.Action = kind;
@@ -75,15 +99,16 @@ struct TFileOperation::State {
     step.Destination = destination;
     step.TrashInfo = trashInfo;
     FileIdentity identity;
-    if (known != nullptr) {
-      identity = *known;
-    } else {
-      TFileMover::Identify(destination, identity);
-    }
+    TFileMover::Identify(destination, identity);
     step.Device = identity.Device;
     step.Inode = identity.Inode;
-    step.Size = identity.Size;
-    return Settings.Journal->Record(step);
+    step.Birth = identity.Birth;
+    return Settings.Journal->Complete(number, step);
+  }
+
+  // Records that a noted step was not made.
+  void Drop(std::uint64_t number) {
+    if (Settings.Journal != nullptr) Settings.Journal->Drop(number);
   }
 
   // Sends the file at `occupied` to the trash so that its name is free.
@@ -92,10 +117,19 @@ struct TFileOperation::State {
       View.Free(occupied);
       return true;
     }
+    std::uint64_t number = 0;
+    const PathState at = View.Look(occupied);
+    if (!Note(JournalStep::Kind::Trash, occupied, {}, &at.Identity, number)) {
+      reason = kNotJournaled;
+      return false;
+    }
     TrashedFile trashed;
-    if (!TTrash::Send(occupied, trashed, reason)) return false;
-    if (!Record(JournalStep::Kind::Trash, occupied, trashed.File, trashed.Info)) {
-      reason = "not recorded in the journal";
+    if (!TTrash::Send(occupied, trashed, reason)) {
+      Drop(number);
+      return false;
+    }
+    if (!Complete(number, JournalStep::Kind::Trash, occupied, trashed.File, trashed.Info)) {
+      reason = kNotCompleted;
     }
     return true;
   }
@@ -112,15 +146,22 @@ struct TFileOperation::State {
       result.Outcome = FileOpOutcome::Done;
       return result;
     }
+    std::uint64_t step = 0;
+    if (!Note(JournalStep::Kind::Move, source, destination, &from.Identity, step)) {
+      result.Outcome = FileOpOutcome::Failed;
+      result.Reason = kNotJournaled;
+      return result;
+    }
     std::string reason;
     if (TFileMover::RenameCaseOnly(source, destination, reason) != TFileMover::Status::Done) {
+      Drop(step);
       result.Outcome = FileOpOutcome::Failed;
       result.Reason = reason.empty() ? "cannot change the letter case" : reason;
       return result;
     }
     result.Outcome = FileOpOutcome::Done;
-    if (!Record(JournalStep::Kind::Move, source, destination)) {
-      result.Reason = "not recorded in the journal";
+    if (!Complete(step, JournalStep::Kind::Move, source, destination)) {
+      result.Reason = kNotCompleted;
     }
     return result;
   }
@@ -200,20 +241,20 @@ FileOpResult TFileOperation::State::Transfer(const std::string& source,
       if (!copy) View.Free(source);
       return stop(FileOpOutcome::Done, {});
     }
+    const JournalStep::Kind kind = copy ? JournalStep::Kind::Copy : JournalStep::Kind::Move;
+    std::uint64_t step = 0;
+    if (!Note(kind, source, candidate, copy ? nullptr : &from.Identity, step)) {
+      return stop(FileOpOutcome::Failed, kNotJournaled);
+    }
     const TFileMover::Status status =
         copy ? TFileMover::CopyNoReplace(source, candidate, reason, Settings.Stop)
              : TFileMover::MoveNoReplace(source, candidate, reason, Settings.Stop);
+    if (status != TFileMover::Status::Done) Drop(step);
     switch (status) {
       case TFileMover::Status::Done:
-        // A move within one file system is a rename: the file keeps its device and inode (a
-        // link that changes folder is made anew, so it is looked at).
-        if (!Record(copy ? JournalStep::Kind::Copy : JournalStep::Kind::Move, source, candidate, {},
-                    !copy && !from.Link && target.Identity.Device == from.Identity.Device
-                        ? &from.Identity
-                        : nullptr)) {
-          warning = "not recorded in the journal";
-        }
-        // Done, but the journal could not take the step: say so, since undo will not know it.
+        // Done, but the journal could not record its completion: say so (undo still finds the
+        // step from its intent).
+        if (!Complete(step, kind, source, candidate)) warning = kNotCompleted;
         return stop(FileOpOutcome::Done, warning);
       case TFileMover::Status::Occupied:
         // Another program took the name just now: meet it as a conflict again.
@@ -269,16 +310,22 @@ bool TFileOperation::MakeFolder(const std::string& path, std::string& reason) {
     view.Take(path, true, view.NewIdentity());
     return true;
   }
+  std::uint64_t number = 0;
+  if (!FState->Note(JournalStep::Kind::MakeFolder, {}, path, nullptr, number)) {
+    reason = kNotJournaled;
+    return false;
+  }
   if (::mkdir(path.c_str(), 0777) != 0) {
     const int error = errno;
+    FState->Drop(number);
     // Another program may have made it just now; a folder is what was asked for.
     if (error == EEXIST && view.Look(path).Folder) return true;
     reason = TFileMover::Reason(error, path);
     return false;
   }
   TFileMover::SyncFolder(parent);
-  // The folder exists either way; a journal that cannot take the step only costs its undo.
-  FState->Record(JournalStep::Kind::MakeFolder, {}, path);
+  // The folder exists either way; undo still finds it from the step's intent.
+  FState->Complete(number, JournalStep::Kind::MakeFolder, {}, path);
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,16 +12,42 @@
 
 namespace brimsel {
 
-// One completed step of a batch, as recorded in the journal.
+// One step of a batch, as recorded in the journal.
 struct JournalStep {
   enum class Kind { Move, Copy, Trash, MakeFolder };
   Kind Action = Kind::Move;
-  std::string Source;        // Move/Copy: the source name; Trash: the name the file had
-  std::string Destination;   // Move/Copy: the new name; Trash: where it lies in the trash
-  std::string TrashInfo;     // Trash: the .trashinfo file that describes it
-  std::uint64_t Device = 0;  // identity of the file at Destination when the step completed
-  std::uint64_t Inode = 0;
-  std::int64_t Size = 0;
+  std::string Source;       // Move/Copy: the source name; Trash: the name the file had
+  std::string Destination;  // Move/Copy/MakeFolder: the new name; Trash: where it lies in the trash
+  std::string TrashInfo;    // Trash: the .trashinfo file that describes it
+  std::uint64_t Device = 0;  // the step's file by device and inode (see TJournal::Note and
+  std::uint64_t Inode = 0;   // TJournal::Complete for which file that is)
+  std::uint64_t Birth = 0;   // its birth time in nanoseconds since 1970; 0 where unknown
+};
+
+// The programs that make batches, as the journal names them.
+constexpr std::string_view ProgramWindow = "brimsel";
+constexpr std::string_view ProgramCommandLine = "brimsel-cli";
+
+// Who made a batch, and on which folders.
+struct BatchOrigin {
+  std::string Program;               // "brimsel" (the window), "brimsel-cli"; empty: unknown
+  std::vector<std::string> Folders;  // the folders the user chose, as absolute paths
+};
+
+// One batch as the journal knows it.
+struct JournalBatch {
+  enum class State { Done, PartlyUndone, Undone };
+  std::string Id;
+  std::int64_t Time = 0;        // when it began, in seconds since 1970
+  BatchOrigin Origin;           // for a batch of the journal's first format: no program, and the
+                                // folders its files came from
+  std::size_t MoreFolders = 0;  // folders the origin had beyond those recorded
+  std::size_t Steps = 0;        // steps made (or noted and perhaps made, when it was cut off)
+  std::size_t Files = 0;        // of them, moves and copies of files
+  std::size_t Undone = 0;       // steps reversed by an undo
+  State Status() const {
+    return Undone == 0 ? State::Done : Undone < Steps ? State::PartlyUndone : State::Undone;
+  }
 };
 
 // The names of the kinds of step: in a journal line, and on the lines that show a step to a
@@ -37,20 +64,66 @@ inline constexpr std::array<StepKindName, 4> StepKindNames{{
     {JournalStep::Kind::MakeFolder, "mkdir", "make folder"},
 }};
 
-// One line of the journal as read back: a step of a batch, or the mark that the batch was undone.
-struct JournalEntry {
-  std::string Batch;
-  bool UndoneMark = false;
+// What undo did (or, in a dry run, would do) with one step.
+struct UndoStepResult {
   JournalStep Step;
+  bool Undone = false;   // true when reversed (or reversible, in a dry run)
+  bool NotMade = false;  // with Undone: a step noted by a batch that was cut off before making it
+  std::string Reason;    // why it was left alone
 };
 
-// The batch journal: $XDG_STATE_HOME/brimsel/journal.jsonl (~/.local/state/brimsel/ by default),
-// one JSON line per completed step, each written to the file before the step counts as done, so
-// that a killed program leaves every completed step recorded. The lines reach the disk itself in
-// groups (at most a fraction of a second apart, and at the end of each batch), as the renames
-// they describe do. A torn last line (a crash while writing) is ignored when read.
+// What one undo did with one batch.
+struct UndoReport {
+  JournalBatch Batch;                 // the batch taken; its Id is empty when nothing was left
+  std::size_t UndoneBefore = 0;       // steps an earlier undo had reversed: this one is a retry
+  std::string Refusal;                // why the batch was not touched at all; empty otherwise
+  std::vector<UndoStepResult> Steps;  // the steps left to undo, latest first
+};
+
+// The batch journal: $XDG_STATE_HOME/brimsel/journal.jsonl (~/.local/state/brimsel/ by default).
+//
+// The format: one JSON object per line, each with the member "v" (the format's version, now 2)
+// and "batch" (the batch's id); "step" says what the line is:
+//   {"v":2,"batch":B,"step":"begin","time":T,"program":P,"folders":[F...]}   (+ "more_folders":N)
+//   {"v":2,"batch":B,"n":N,"step":"intent","kind":K,"source":S,"destination":D,
+//    "device":..,"inode":..,"birth":..}          step N is about to be made (K: move, copy, trash,
+//                                                mkdir); the identity is the source's (move,
+//                                                trash), absent for a copy or a folder
+//   {"v":2,"batch":B,"n":N,"step":K,"source":S,"destination":D,"device":..,"inode":..,
+//    "birth":..}                                 step N was made; the identity is the file's at
+//                                                its destination now (trash: + "trashinfo")
+//   {"v":2,"batch":B,"n":N,"step":"dropped"}     step N was not made after all
+//   {"v":2,"batch":B,"n":N,"step":"undone"}      an undo reversed step N
+// "birth" is left out where the file system keeps no birth time. Lines of the first format (no
+// "v") still read: a step line with "size" is a made step, numbered by its place in its batch,
+// and {"batch":B,"step":"undone"} marks the whole batch undone. Lines of a later version are
+// passed over.
+//
+// What it promises, and why it holds:
+// - Every step that was made has a line, even when the program is killed (SIGKILL included):
+//   its intent line is in the file (the kernel has it once write returns) before the step is
+//   made, and a step whose intent cannot be written is not made. Undo finds out from the disk
+//   whether a step with an intent and no completion line was made (see Undo).
+// - The batch stays fast: a step costs one write (its intent, with the completion lines of the
+//   steps before it; a completion line only spares undo a look at the disk, so it may wait), and
+//   the lines reach the disk itself in groups, at most a fraction of a second apart, and at the
+//   end of each batch, as the renames they describe do. Against a power cut (not a kill) the
+//   undo of the last fraction of a second's steps may therefore be lost; a finished batch is on
+//   the disk whole.
+// - Lines of two programs never mix: each line is one write under the journal's lock; a torn
+//   last line (a crash while writing) is closed before the next line and ignored when read.
+// - The journal stays bounded: when a batch begins, the batches beyond the latest
+//   MaxBatches - 1 (so that with the new one there are at most MaxBatches), or beyond MaxBytes,
+//   are pruned; the latest batch always stays. The rest is written to a temporary file, put on
+//   the disk and renamed over the journal, under the lock, so a crash leaves the old journal or
+//   the new one. A program that still holds the old file finds out under the lock and writes
+//   to the new one, so no line is lost to the old file.
 class TJournal {
  public:
+  static constexpr std::size_t MaxBatches = 100;
+  static constexpr std::int64_t MaxBytes = 10 * 1024 * 1024;
+  static constexpr std::size_t MaxFolders = 16;  // folders of an origin that are recorded
+
   explicit TJournal(std::string path = DefaultPath());
   ~TJournal();
   TJournal(const TJournal&) = delete;
@@ -58,26 +131,63 @@ class TJournal {
   static std::string DefaultPath();
   const std::string& Path() const { return FPath; }
 
-  // Starts a new batch; the steps recorded after it belong to it.
-  bool BeginBatch();
-  // Appends one completed step of the current batch, written to the file before it returns.
-  bool Record(const JournalStep& step);
-  // Puts every line written so far on the disk itself.
+  // Starts a new batch, whose steps are the ones noted after it, and prunes old batches. False
+  // when the journal cannot take lines: a batch that could not be recorded must not start.
+  bool BeginBatch(BatchOrigin origin = {});
+  // Notes a step about to be made (the batch's "begin" line goes before its first step). For a
+  // move or a trash, Device/Inode/Birth name the file at the source. Returns the step's number,
+  // 0 when the line could not be written: then the step must not be made.
+  std::uint64_t Note(const JournalStep& step);
+  // Records that step `number` was made: Device/Inode/Birth name the file now at its
+  // destination (for a move across file systems, the new file); for a trash, Destination and
+  // TrashInfo say where it lies. The line goes to the file with the next step's intent (or at
+  // Sync): a batch writes once per step.
+  bool Complete(std::uint64_t number, const JournalStep& step);
+  // Records that step `number` was not made after all (written as Complete's line is).
+  bool Drop(std::uint64_t number);
+  // Writes the lines still held back and puts every line written so far on the disk itself.
   bool Sync();
 
-  // Every complete line of the journal that reads as an entry, oldest first (see TUndo).
-  std::vector<JournalEntry> Entries() const;
-  // Marks a batch as undone, on the disk itself before it returns.
-  bool MarkUndone(const std::string& batch);
+  // The batches that have steps, oldest first.
+  std::vector<JournalBatch> Batches() const;
+  // The batch that Undo with no id would take: the latest with steps left to undo.
+  bool NextToUndo(JournalBatch& batch) const;
+
+  // Reverses the steps of a batch that are left to undo, latest first: the batch `id` (a whole
+  // id, or a prefix of exactly one), or with an empty id the latest batch with steps left (a
+  // batch that an earlier undo left partly done is retried; a step that can never be undone
+  // keeps it the latest, and earlier batches are reached by id). A made step is undone only
+  // when the file at its destination is still the one the step put there (same device and
+  // inode, and birth time where known; retagging changes none of them) and its source name is
+  // free; other steps are reported and left alone, and stay to be undone later. A step with an
+  // intent and no completion is reversed when the disk shows it made: a move when its
+  // destination holds the source's file (a rename) or, across file systems, a file born after
+  // the batch began while the source is gone (with the source still there, that copy goes to
+  // the trash); a copy when a file of the source's size, born after the batch began, has its
+  // name; a trash when the file is in the trash; a folder when it is there, born after the
+  // batch began. Otherwise it is reported as never made and done with. A batch is refused as a
+  // whole when a later batch, not undone, moved the same files (a name in common). A dry run
+  // changes nothing and reports what would be done.
+  UndoReport Undo(const std::string& id, bool dryRun);
+  // Undo of the latest batch with steps left, as a list of its steps.
+  std::vector<UndoStepResult> UndoLatestBatch(bool dryRun);
 
  private:
-  // Appends one line under the journal's lock; `durable` puts it on the disk at once.
-  bool Append(const std::string& line, bool durable);
+  // Appends lines (each with its line break) under the journal's lock, in one write;
+  // `durable` puts them on the disk at once.
+  bool Append(const std::string& lines, bool durable);
+  // Drops old batches as described above; true when nothing had to go or the rest was kept.
+  bool Prune();
 
   std::string FPath;
   std::string FBatch;
-  TUniqueFd FFile;         // open for appending from the first line of this object on
-  std::int64_t FEnd = -1;  // the journal's length after this object's last line
+  BatchOrigin FOrigin;
+  std::int64_t FBatchTime = 0;
+  bool FBegun = false;          // the batch's "begin" line is written
+  std::uint64_t FLastStep = 0;  // the number of the batch's latest noted step
+  TUniqueFd FFile;              // open for appending from the first line of this object on
+  std::int64_t FEnd = -1;       // the journal's length after this object's last line
+  std::string FDeferred;        // completion lines that go with the next write
   bool FUnsynced = false;
   std::chrono::steady_clock::time_point FLastSync;
 };

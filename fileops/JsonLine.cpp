@@ -4,6 +4,7 @@
 
 #include <array>
 #include <limits>
+#include <utility>
 
 namespace brimsel {
 
@@ -106,6 +107,21 @@ class Cursor {
     return false;
   }
 
+  // After "[": strings separated by commas, up to the closing "]".
+  bool StringList(std::vector<std::string>& out) {
+    SkipSpace();
+    if (Take(']')) return true;
+    for (;;) {
+      SkipSpace();
+      std::string item;
+      if (!String(item)) return false;
+      out.push_back(std::move(item));
+      SkipSpace();
+      if (Take(']')) return true;
+      if (!Take(',')) return false;
+    }
+  }
+
   bool Number(std::uint64_t& value) {
     value = 0;
     const std::size_t start = FPos;
@@ -152,11 +168,19 @@ class Cursor {
 }  // namespace
 
 void TJsonLine::Add(std::string_view key, std::string_view value) {
-  FMembers.push_back(Member{std::string(key), false, std::string(value), 0});
+  FMembers.push_back(Member{std::string(key), Member::Type::Text, std::string(value), 0, {}});
 }
 
 void TJsonLine::Add(std::string_view key, std::uint64_t value) {
-  FMembers.push_back(Member{std::string(key), true, {}, value});
+  FMembers.push_back(Member{std::string(key), Member::Type::Number, {}, value, {}});
+}
+
+void TJsonLine::Add(std::string_view key, std::span<const std::string> values) {
+  FMembers.push_back(Member{std::string(key),
+                            Member::Type::List,
+                            {},
+                            0,
+                            std::vector<std::string>(values.begin(), values.end())});
 }
 
 std::string TJsonLine::Text() const {
@@ -165,10 +189,21 @@ std::string TJsonLine::Text() const {
     if (i > 0) out += ',';
     AppendString(out, FMembers[i].Key);
     out += ':';
-    if (FMembers[i].IsNumber) {
-      out += std::to_string(FMembers[i].Number);
-    } else {
-      AppendString(out, FMembers[i].Text);
+    switch (FMembers[i].Kind) {
+      case Member::Type::Number:
+        out += std::to_string(FMembers[i].Number);
+        break;
+      case Member::Type::Text:
+        AppendString(out, FMembers[i].Text);
+        break;
+      case Member::Type::List:
+        out += '[';
+        for (std::size_t j = 0; j < FMembers[i].List.size(); ++j) {
+          if (j > 0) out += ',';
+          AppendString(out, FMembers[i].List[j]);
+        }
+        out += ']';
+        break;
     }
   }
   out += '}';
@@ -195,8 +230,11 @@ bool TJsonLine::Parse(std::string_view line) {
       cursor.SkipSpace();
       if (cursor.Next('"')) {
         if (!cursor.String(member.Text)) return false;
+      } else if (cursor.Take('[')) {
+        member.Kind = Member::Type::List;
+        if (!cursor.StringList(member.List)) return false;
       } else {
-        member.IsNumber = true;
+        member.Kind = Member::Type::Number;
         if (!cursor.Number(member.Number)) return false;
       }
       members.push_back(std::move(member));
@@ -220,15 +258,22 @@ const TJsonLine::Member* TJsonLine::Find(std::string_view key) const {
 
 bool TJsonLine::Get(std::string_view key, std::string& value) const {
   const Member* member = Find(key);
-  if (member == nullptr || member->IsNumber) return false;
+  if (member == nullptr || member->Kind != Member::Type::Text) return false;
   value = member->Text;
   return true;
 }
 
 bool TJsonLine::Get(std::string_view key, std::uint64_t& value) const {
   const Member* member = Find(key);
-  if (member == nullptr || !member->IsNumber) return false;
+  if (member == nullptr || member->Kind != Member::Type::Number) return false;
   value = member->Number;
+  return true;
+}
+
+bool TJsonLine::Get(std::string_view key, std::vector<std::string>& values) const {
+  const Member* member = Find(key);
+  if (member == nullptr || member->Kind != Member::Type::List) return false;
+  values = member->List;
   return true;
 }
 

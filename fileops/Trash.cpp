@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <vector>
 
 #include "fileops/FileMover.h"
 #include "platform/UniqueFd.h"
@@ -178,6 +179,47 @@ bool TTrash::Send(const std::string& path, TrashedFile& trashed, std::string& re
     return false;
   }
   return SendTo(original, trash, topdir, trashed, reason);
+}
+
+bool TTrash::Find(const std::string& path, std::uint64_t device, std::uint64_t inode,
+                  TrashedFile& found) {
+  const std::string name = FileNameOf(path);
+  const std::unique_ptr<char, decltype(&std::free)> real(
+      ::realpath(TFileMover::ParentOf(path).c_str(), nullptr), &std::free);
+  if (real == nullptr || name.empty()) return false;
+  const std::string realFolder(real.get());
+  // The trashes Send may have chosen: the home trash for the home's file system, else the
+  // volume's own (either kind).
+  std::vector<std::string> trashes;
+  dev_t homeDevice = 0;
+  if (NearestDevice(HomeTrash(), homeDevice) && homeDevice == device) {
+    trashes.push_back(HomeTrash());
+  } else {
+    const std::string topdir = TopFolder(realFolder, static_cast<dev_t>(device));
+    const std::string uid = std::to_string(::getuid());
+    trashes.push_back(JoinPath(JoinPath(topdir, ".Trash"), uid));
+    trashes.push_back(JoinPath(topdir, ".Trash-" + uid));
+  }
+  for (const std::string& trash : trashes) {
+    const std::string filesFolder = JoinPath(trash, "files");
+    struct stat info {};
+    if (::stat(filesFolder.c_str(), &info) != 0) continue;
+    for (int variant = 1; variant <= kMaxVariants; ++variant) {
+      const std::string insert = variant == 1 ? std::string() : "." + std::to_string(variant);
+      const std::string trashName =
+          TFileMover::InsertBeforeExtension(name, insert, MaxNameBytes - kInfoSuffix.size());
+      const std::string filePath = JoinPath(filesFolder, trashName);
+      if (::lstat(filePath.c_str(), &info) == 0 &&
+          static_cast<std::uint64_t>(info.st_dev) == device &&
+          static_cast<std::uint64_t>(info.st_ino) == inode) {
+        found =
+            TrashedFile{JoinPath(realFolder, name), filePath,
+                        JoinPath(JoinPath(trash, "info"), trashName + std::string(kInfoSuffix))};
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
 bool TTrash::SendTo(const std::string& path, const std::string& trash, const std::string& topdir,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,10 @@ class TTrash {
  public:
   // Moves `path` (a file or a link) into the trash that serves its file system.
   static bool Send(const std::string& path, TrashedFile& trashed, std::string& reason);
+  // Finds the file that had the name `path` (device and inode as given) in the trash that serves
+  // its file system, where Send would have put it; false when it is not there.
+  static bool Find(const std::string& path, std::uint64_t device, std::uint64_t inode,
+                   TrashedFile& found);
   // Puts a trashed file back under its original name (never replacing a file there) and removes
   // its .trashinfo.
   static bool Restore(const TrashedFile& trashed, std::string& reason);

@@ -3,30 +3,49 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <set>
 
 #include "fileops/FileMover.h"
-#include "fileops/PathOverlay.h"
 #include "fileops/Trash.h"
 
 namespace brimsel {
 
 namespace {
 
-bool SameFile(const PathState& state, const JournalStep& step) {
-  return state.Identity.Device == step.Device && state.Identity.Inode == step.Inode &&
-         state.Identity.Size == step.Size;
+// The state of a name, with the birth time of the file on disk when the plan has not changed
+// the name.
+PathState LookWithBirth(const TPathOverlay& view, const std::string& path) {
+  PathState state = view.Look(path);
+  FileIdentity disk;
+  if (state.Present && state.Identity.Birth == 0 && TFileMover::Identify(path, disk) &&
+      disk.Device == state.Identity.Device && disk.Inode == state.Identity.Inode) {
+    state.Identity.Birth = disk.Birth;
+  }
+  return state;
 }
 
-// Whether the file a step left at `path` is still there, unchanged; otherwise why not.
+bool SameFile(const FileIdentity& identity, const JournalStep& step) {
+  return identity.Device == step.Device && identity.Inode == step.Inode &&
+         (identity.Birth == 0 || step.Birth == 0 || identity.Birth == step.Birth);
+}
+
+FileIdentity IdentityOf(const JournalStep& step) {
+  FileIdentity identity;
+  identity.Device = step.Device;
+  identity.Inode = step.Inode;
+  identity.Birth = step.Birth;
+  return identity;
+}
+
+// Whether the file a step left at `path` is still there (the same file, whatever was written
+// into it); otherwise why not.
 bool StillThere(const TPathOverlay& view, const std::string& path, const JournalStep& step,
                 std::string& reason) {
-  const PathState state = view.Look(path);
+  const PathState state = LookWithBirth(view, path);
   if (!state.Present) {
     reason = "no longer there: " + path;
     return false;
   }
-  if (!SameFile(state, step)) {
+  if (!SameFile(state.Identity, step)) {
     reason = "changed since: " + path;
     return false;
   }
@@ -47,15 +66,35 @@ bool NameFree(const TPathOverlay& view, const std::string& path, std::string& re
   return true;
 }
 
-// Reverses one step, or (in a dry run) only decides and notes the result in the view.
-UndoStepResult UndoStep(const JournalStep& step, TPathOverlay& view, bool dryRun) {
+// Sends a copy the batch made to the trash rather than away for good: it may have been edited
+// since.
+bool TrashCopy(const std::string& path, TPathOverlay& view, bool dryRun, std::string& reason) {
+  if (!dryRun) {
+    TrashedFile trashed;
+    if (!TTrash::Send(path, trashed, reason)) {
+      reason = "cannot move the copy to the trash: " + reason;
+      return false;
+    }
+  }
+  view.Free(path);
+  return true;
+}
+
+}  // namespace
+
+UndoStepResult UndoMadeStep(const JournalStep& step, TPathOverlay& view, bool dryRun) {
   UndoStepResult result;
   result.Step = step;
   std::string& reason = result.Reason;
-  const FileIdentity identity{step.Device, step.Inode, step.Size};
+  const FileIdentity identity = IdentityOf(step);
   switch (step.Action) {
     case JournalStep::Kind::Move:
-      if (!StillThere(view, step.Destination, step, reason)) return result;
+      if (!StillThere(view, step.Destination, step, reason)) {
+        // An undo cut off after moving the file back, before its line: it is back already.
+        const PathState source = view.Look(step.Source);
+        if (!source.Present || !SameFile(source.Identity, step)) return result;
+        break;
+      }
       // A case-only rename goes back the same way, through a temporary name.
       if (TFileMover::IsCaseOnlyRename(step.Destination, step.Source)) {
         if (!dryRun && TFileMover::RenameCaseOnly(step.Destination, step.Source, reason) !=
@@ -74,16 +113,10 @@ UndoStepResult UndoStep(const JournalStep& step, TPathOverlay& view, bool dryRun
       view.Take(step.Source, false, identity);
       break;
     case JournalStep::Kind::Copy:
-      // The copy goes to the trash rather than away for good: it may have been edited since.
-      if (!StillThere(view, step.Destination, step, reason)) return result;
-      if (!dryRun) {
-        TrashedFile trashed;
-        if (!TTrash::Send(step.Destination, trashed, reason)) {
-          reason = "cannot move the copy to the trash: " + reason;
-          return result;
-        }
+      if (!StillThere(view, step.Destination, step, reason) ||
+          !TrashCopy(step.Destination, view, dryRun, reason)) {
+        return result;
       }
-      view.Free(step.Destination);
       break;
     case JournalStep::Kind::Trash:
       if (!StillThere(view, step.Destination, step, reason) ||
@@ -115,30 +148,77 @@ UndoStepResult UndoStep(const JournalStep& step, TPathOverlay& view, bool dryRun
   return result;
 }
 
-}  // namespace
-
-std::vector<UndoStepResult> TUndo::UndoLatestBatch(bool dryRun) {
-  const std::vector<JournalEntry> entries = FJournal.Entries();
-  // The latest batch is the one with the latest line; batches marked undone are passed over.
-  std::set<std::string> undone;
-  for (const JournalEntry& entry : entries) {
-    if (entry.UndoneMark) undone.insert(entry.Batch);
+UndoStepResult UndoNotedStep(JournalStep step, std::int64_t batchTime, TPathOverlay& view,
+                             bool dryRun) {
+  // A file the step made was born after the batch began (a second's leeway for clocks that
+  // tick coarsely); where the file system keeps no birth time, this cannot be told.
+  const std::uint64_t since =
+      batchTime > 1 ? static_cast<std::uint64_t>(batchTime - 1) * 1000000000U : 0;
+  const auto madeByBatch = [since](const PathState& state) {
+    return state.Identity.Birth == 0 || state.Identity.Birth >= since;
+  };
+  const auto made = [&](const FileIdentity& identity) {
+    step.Device = identity.Device;
+    step.Inode = identity.Inode;
+    step.Birth = identity.Birth;
+    return UndoMadeStep(step, view, dryRun);
+  };
+  const PathState at = LookWithBirth(view, step.Destination);
+  switch (step.Action) {
+    case JournalStep::Kind::Move: {
+      if (!at.Present || at.Folder) break;
+      // Renamed: the file at the destination is the source's.
+      if (at.Identity.Device == step.Device && at.Identity.Inode == step.Inode) {
+        return made(at.Identity);
+      }
+      // Across file systems the destination is a new file; the source goes once it is complete.
+      if (at.Identity.Device == step.Device || !madeByBatch(at)) break;
+      const PathState source = view.Look(step.Source);
+      if (!source.Present) return made(at.Identity);
+      if (source.Identity.Device == step.Device && source.Identity.Inode == step.Inode &&
+          source.Identity.Size == at.Identity.Size) {
+        // Cut off between the copy and the removal of the source: the copy goes.
+        UndoStepResult result;
+        result.Step = step;
+        result.Undone = TrashCopy(step.Destination, view, dryRun, result.Reason);
+        return result;
+      }
+      break;
+    }
+    case JournalStep::Kind::Copy: {
+      // A copy takes its final name only once complete, so a copy there is a whole one.
+      const PathState source = view.Look(step.Source);
+      if (at.Present && !at.Folder && source.Present && madeByBatch(at) &&
+          at.Identity.Size == source.Identity.Size &&
+          !(at.Identity.Device == source.Identity.Device &&
+            at.Identity.Inode == source.Identity.Inode)) {
+        return made(at.Identity);
+      }
+      break;
+    }
+    case JournalStep::Kind::Trash: {
+      const PathState source = view.Look(step.Source);
+      if (source.Present && source.Identity.Device == step.Device &&
+          source.Identity.Inode == step.Inode) {
+        break;  // still at its name: not trashed
+      }
+      TrashedFile trashed;
+      if (TTrash::Find(step.Source, step.Device, step.Inode, trashed)) {
+        step.Destination = trashed.File;
+        step.TrashInfo = trashed.Info;
+        return made(IdentityOf(step));
+      }
+      break;
+    }
+    case JournalStep::Kind::MakeFolder:
+      if (at.Present && at.Folder && madeByBatch(at)) return made(at.Identity);
+      break;
   }
-  std::string latest;
-  for (auto it = entries.rbegin(); it != entries.rend() && latest.empty(); ++it) {
-    if (!it->UndoneMark && !undone.contains(it->Batch)) latest = it->Batch;
-  }
-  std::vector<UndoStepResult> results;
-  if (latest.empty()) return results;
-
-  TPathOverlay view;
-  for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
-    if (it->Batch == latest && !it->UndoneMark) results.push_back(UndoStep(it->Step, view, dryRun));
-  }
-  if (!dryRun) {
-    FJournal.MarkUndone(latest);
-  }
-  return results;
+  UndoStepResult result;
+  result.Step = step;
+  result.Undone = true;
+  result.NotMade = true;
+  return result;
 }
 
 }  // namespace brimsel

@@ -1,32 +1,25 @@
 #pragma once
 
-#include <string>
-#include <vector>
+#include <cstdint>
 
 #include "fileops/Journal.h"
+#include "fileops/PathOverlay.h"
 
 namespace brimsel {
 
-// What undo did (or, in a dry run, would do) with one step.
-struct UndoStepResult {
-  JournalStep Step;
-  bool Undone = false;  // true when reversed (or reversible, in a dry run)
-  std::string Reason;   // why it was left alone
-};
+// The undo of one step of a batch, as the journal reads it back. Both functions only decide (and
+// note the result in `view`) when `dryRun` is set; otherwise they also reverse the step on disk.
+// A step is reversed only when the file at its destination is still the one the step put there
+// (the same device and inode, and birth time where the file system keeps it); what was written
+// into it since does not count.
 
-// Undo of the batches a journal recorded.
-class TUndo {
- public:
-  explicit TUndo(TJournal& journal) : FJournal(journal) {}
+// Reverses a step whose completion the journal holds.
+UndoStepResult UndoMadeStep(const JournalStep& step, TPathOverlay& view, bool dryRun);
 
-  // Reverses the latest batch that still has steps to undo, in reverse order. A step is undone
-  // only when the file at its destination is still the one the step put there (same device,
-  // inode and size) and its source name is free; other steps are reported and left alone.
-  // A dry run changes nothing and reports what would be done.
-  std::vector<UndoStepResult> UndoLatestBatch(bool dryRun);
-
- private:
-  TJournal& FJournal;
-};
+// A step whose completion has no line: the batch was cut off while making it. Whether it was
+// made is read from the disk (a file the step made was born after the batch began at
+// `batchTime`); a made step is reversed as any other, one not made is done with.
+UndoStepResult UndoNotedStep(JournalStep step, std::int64_t batchTime, TPathOverlay& view,
+                             bool dryRun);
 
 }  // namespace brimsel

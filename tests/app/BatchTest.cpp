@@ -14,6 +14,8 @@
 #include <thread>
 
 #include "app/U_FrmDorvane.h"
+#include "fileops/FileOperation.h"
+#include "fileops/Journal.h"
 #include "tests/app/AppFixture.h"
 #include "tests/support/ID3Writer.h"
 #include "tests/support/MpegWriter.h"
@@ -76,6 +78,7 @@ class BatchTest : public QObject {
   void undoRestoresTheNames();
   void planningOnSeveralThreadsGivesTheResultOfOne();
   void closingTheWindowStopsTheBatchAfterTheCurrentFile();
+  void undoNamesABatchOfTheCommandLineInAnotherFolder();
 
  private:
   template <typename T>
@@ -87,6 +90,13 @@ class BatchTest : public QObject {
   void ShowWindow(std::unique_ptr<brimsel::TFrm_Dorvane> window = nullptr);
   void Click(const char* button) { QTest::mouseClick(&Find<QToolButton>(button), Qt::LeftButton); }
   std::string Music(const char* name) const { return *FMusic / name; }
+  // Ctrl+Z to the window, once a dialog it showed is gone.
+  void PressUndo() {
+    FWindow->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus != nullptr ? focus : FWindow.get(), Qt::Key_Z, Qt::ControlModifier);
+  }
   QStringList MusicFiles() const { return FilesIn(FMusic->Path().string()); }
 
   std::unique_ptr<brimsel::test::TTempHome> FHome;
@@ -357,14 +367,28 @@ void BatchTest::undoRestoresTheNames() {
   QCOMPARE(MusicFiles(), QStringList());
   QVERIFY(fs::exists(FMusic->Path() / "Electronic" / kVbrName.toStdString()));
 
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+  // Desfazer first says which batch it would undo, and undoes it once the user says yes.
+  QString question;
+  DialogAnswerer answerer([&question](QWidget& dialog) {
+    auto* box = qobject_cast<QMessageBox*>(&dialog);
+    QVERIFY(box != nullptr);
+    question = box->text();
+    box->button(QMessageBox::Yes)->click();
+  });
+  PressUndo();
 
+  QCOMPARE(answerer.Seen(), 1);
+  QVERIFY2(question.startsWith(QStringLiteral("Desfazer o lote de ")), qPrintable(question));
+  QVERIFY2(question.endsWith(QStringLiteral(" em ") + QString::fromStdString(FMusic->Path()) +
+                             QStringLiteral(" (2 arquivos)?")),
+           qPrintable(question));
   QCOMPARE(MusicFiles(), QStringList({"one.mp3", "two.mp3"}));
   QCOMPARE(Sorted(EntryTexts(Find<QWidget>("FileListBox1"))), MusicFiles());
   QVERIFY(!fs::exists(FMusic->Path() / "Electronic" / kVbrName.toStdString()));
   QVERIFY(Find<QLabel>("StatusLine").text().startsWith(QStringLiteral("Desfeito:")));
-  // Nothing is left to undo.
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+  // Nothing is left to undo: nothing to ask either.
+  PressUndo();
+  QCOMPARE(answerer.Seen(), 1);
   QCOMPARE(Find<QLabel>("StatusLine").text(), QStringLiteral("Nada a desfazer"));
   QCOMPARE(MusicFiles(), QStringList({"one.mp3", "two.mp3"}));
 }
@@ -431,6 +455,47 @@ void BatchTest::closingTheWindowStopsTheBatchAfterTheCurrentFile() {
   QVERIFY(Find<QLabel>("StatusLine").text().endsWith(QStringLiteral("(cancelado)")));
   QVERIFY(!FWindow->isVisible());
   QVERIFY(!FWindow->Busy());
+}
+
+void BatchTest::undoNamesABatchOfTheCommandLineInAnotherFolder() {
+  brimsel::test::CopyRealFile("real-cbr128-joint.mp3", Music("one.mp3"));
+  const brimsel::test::TTempDir other;
+  const std::string elsewhere = other / "song.mp3";
+  brimsel::test::CopyRealFile("real-vbr-xing.mp3", elsewhere);
+  {
+    brimsel::TJournal journal;
+    QVERIFY(journal.BeginBatch(
+        brimsel::BatchOrigin{std::string(brimsel::ProgramCommandLine), {other.Path().string()}}));
+    brimsel::FileOpSettings settings;
+    settings.Journal = &journal;
+    brimsel::TFileOperation operation(settings);
+    QCOMPARE(operation.Move(elsewhere, other / "renamed.mp3").Outcome,
+             brimsel::FileOpOutcome::Done);
+  }
+  ShowWindow();
+
+  QString question;
+  DialogAnswerer answerer([&question](QWidget& dialog) {
+    auto* box = qobject_cast<QMessageBox*>(&dialog);
+    QVERIFY(box != nullptr);
+    question = box->text();
+    box->button(QMessageBox::No)->click();
+  });
+  PressUndo();
+
+  QCOMPARE(answerer.Seen(), 1);
+  QVERIFY2(question.contains(QStringLiteral(" em ") + QString::fromStdString(other.Path()) +
+                             QStringLiteral(" (1 arquivo)?")),
+           qPrintable(question));
+  QVERIFY2(question.contains(QStringLiteral("linha de comando (brimsel-cli)")),
+           qPrintable(question));
+  QVERIFY2(question.contains(QStringLiteral("outra pasta, não de ") +
+                             QString::fromStdString(FMusic->Path())),
+           qPrintable(question));
+  // Answered no: nothing changed.
+  QVERIFY(fs::exists(other / "renamed.mp3"));
+  QVERIFY(!fs::exists(elsewhere));
+  QCOMPARE(MusicFiles(), QStringList({"one.mp3"}));
 }
 
 QTEST_MAIN(BatchTest)

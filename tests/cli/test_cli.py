@@ -404,16 +404,190 @@ class UndoTest(CliCase):
         self.assertIn("(undone)", done.stdout.decode())
         self.assertEqual(self.tree(), original)
 
-    def test_undo_leaves_a_changed_file_alone_and_fails(self):
+    def test_undo_leaves_a_replaced_file_alone_and_fails(self):
         self.write("a.mp3", mp3("Song", "Band"))
         self.run_json("rename", self.music)
-        with open(self.path("Band - Song.mp3"), "ab") as f:
-            f.write(b"edited after the rename")
+        # Another file in its place (written beside it and renamed over it): not the batch's.
+        self.write("new.tmp", b"another file")
+        os.replace(self.path("new.tmp"), self.path("Band - Song.mp3"))
         done = self.run_cli("undo")
         self.assertEqual(done.returncode, 1)
-        self.assertIn("left alone", done.stdout.decode())
+        self.assertIn("left alone: changed since", done.stdout.decode())
+        self.assertIn("1 step left in batch", done.stdout.decode())
         self.assertTrue(os.path.exists(self.path("Band - Song.mp3")))
         self.assertFalse(os.path.exists(self.path("a.mp3")))
+
+    def test_undo_after_retagging(self):
+        self.write("a.mp3", mp3("Song", "Band"))
+        self.run_json("rename", self.music)
+        # A tagger rewrites the tag in place: the size changes, the file is the same.
+        renamed = self.path("Band - Song.mp3")
+        with open(renamed, "r+b") as f:
+            data = f.read()
+            f.seek(0)
+            f.write(mp3("Song (Live)", "Band") + b"padding")
+            f.truncate()
+        self.assertNotEqual(os.path.getsize(renamed), len(data))
+        done = self.run_cli("undo")
+        self.assertEqual(done.returncode, 0, done.stdout.decode())
+        self.assertEqual(self.tree(), {"a.mp3": mp3("Song (Live)", "Band") + b"padding"})
+
+    def test_undo_of_a_move_onto_another_file_system(self):
+        shm = "/dev/shm"
+        if (not os.path.isdir(shm) or not os.access(shm, os.W_OK)
+                or os.stat(shm).st_dev == os.stat(self.root).st_dev):
+            self.skipTest("/dev/shm is not a separate writable file system here")
+        other = tempfile.mkdtemp(prefix="brimsel-cli-test-", dir=shm)
+        self.addCleanup(shutil.rmtree, other, ignore_errors=True)
+        os.symlink(other, self.path("Rock"))
+        self.write("a.mp3", mp3("Song", "Band", genre="Rock"))
+        self.write("b.mp3", mp3("Tune", "Band", genre="Rock"))
+        original = self.tree()
+        lines = self.run_json("rename", "-g", self.music)
+        self.assertEqual([line["action"] for line in lines], ["move", "move"])
+        self.assertEqual(sorted(os.listdir(other)), ["Band - Song.mp3", "Band - Tune.mp3"])
+        done = self.run_cli("undo")
+        self.assertEqual(done.returncode, 0, done.stdout.decode())
+        self.assertEqual(os.listdir(other), [])
+        self.assertEqual({k: v for k, v in self.tree().items() if k != "Rock"}, original)
+
+    def test_a_partial_undo_is_retried(self):
+        self.write("a.mp3", mp3("Song", "Band"))
+        self.write("b.mp3", mp3("Tune", "Band"))
+        original = self.tree()
+        self.run_json("rename", self.music)
+        self.write("a.mp3", b"in the way")
+        done = self.run_cli("undo")
+        self.assertEqual(done.returncode, 1)
+        out = done.stdout.decode()
+        self.assertIn("left alone: the name is taken: " + self.path("a.mp3"), out)
+        self.assertIn("1 of 2 steps undone", out)
+        self.assertIn("partly undone (1 of 2)", self.run_cli("undo", "--list").stdout.decode())
+        os.remove(self.path("a.mp3"))
+        done = self.run_cli("undo")
+        self.assertEqual(done.returncode, 0, done.stdout.decode())
+        out = done.stdout.decode()
+        self.assertIn("retrying batch", out)
+        self.assertIn("1 step left by an earlier undo", out)
+        self.assertIn("1 of 1 steps undone", out)
+        self.assertEqual(self.tree(), original)
+        self.assertIn("nothing to undo", self.run_cli("undo").stdout.decode())
+
+    def journal(self):
+        return os.path.join(self.env["XDG_STATE_HOME"], "brimsel", "journal.jsonl")
+
+    def journal_lines(self):
+        with open(self.journal()) as f:
+            return [json.loads(line) for line in f]
+
+    def test_a_step_cut_off_before_its_completion_line_is_undone(self):
+        # As a SIGKILL between the rename and its completion leaves it: the intent alone.
+        source = self.write("a.mp3", mp3("Song", "Band"))
+        destination = self.path("Band - Song.mp3")
+        info = os.stat(source)
+        os.makedirs(os.path.dirname(self.journal()))
+        with open(self.journal(), "w") as f:
+            for line in ({"v": 2, "batch": "20260101T000000Z-1-00000001", "step": "begin",
+                          "time": int(info.st_mtime), "program": "brimsel-cli",
+                          "folders": [self.music]},
+                         {"v": 2, "batch": "20260101T000000Z-1-00000001", "n": 1,
+                          "step": "intent", "kind": "move", "source": source,
+                          "destination": destination, "device": info.st_dev,
+                          "inode": info.st_ino}):
+                f.write(json.dumps(line) + "\n")
+        os.rename(source, destination)
+        done = self.run_cli("undo")
+        self.assertEqual(done.returncode, 0, done.stdout.decode())
+        self.assertIn("(undone)", done.stdout.decode())
+        self.assertEqual(sorted(self.tree()), ["a.mp3"])
+
+    def test_every_step_of_a_killed_batch_is_noted_before_it_is_made(self):
+        for i in range(300):
+            self.write(f"{i:03}.mp3", mp3(f"T{i:03}", "Band"))
+        original = self.tree()
+        proc = subprocess.Popen([CLI, "rename", "--json", "-j", "1", self.music], env=self.env,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                stdin=subprocess.DEVNULL)
+        while proc.poll() is None and not any(n.startswith("Band") for n in os.listdir(self.music)):
+            pass
+        proc.kill()
+        proc.wait()
+        moved = sum(1 for n in os.listdir(self.music) if n.startswith("Band"))
+        intents = sum(1 for line in self.journal_lines() if line["step"] == "intent")
+        self.assertGreaterEqual(intents, moved)
+        done = self.run_cli("undo")
+        self.assertEqual(done.returncode, 0, done.stdout.decode())
+        self.assertEqual(self.tree(), original)
+
+    def test_list_and_undo_of_one_batch(self):
+        self.write("a.mp3", mp3("Song", "Band", genre="Rock"))
+        self.write("b.mp3", mp3("Tune", "Band"), folder=os.path.join(self.root, "other"))
+        self.run_json("rename", self.music)
+        self.run_json("rename", os.path.join(self.root, "other"))
+        self.run_json("rename", "-g", "-k", self.path("Band - Song.mp3"))
+        done = self.run_cli("undo", "--list")
+        self.assertEqual(done.returncode, 0)
+        lines = done.stdout.decode().splitlines()
+        self.assertEqual(len(lines), 3)
+        ids = [line.split()[0] for line in lines]  # latest first
+        for line, folder, steps in zip(lines, [self.music, os.path.join(self.root, "other"),
+                                               self.music], ["2 steps", "1 step", "1 step"]):
+            self.assertRegex(line, r"^\S+  \d{4}-\d\d-\d\d \d\d:\d\d:\d\d  done  ")
+            self.assertTrue(line.endswith(f"  {steps}  brimsel-cli  {folder}"), line)
+        # The first batch's file was copied by the latest: refused until that one is undone.
+        done = self.run_cli("undo", "--batch", ids[2])
+        self.assertEqual(done.returncode, 1)
+        self.assertIn(f"cannot undo batch {ids[2]}: a later batch, {ids[0]}, moved the same "
+                      f"files ({self.path('Band - Song.mp3')}); undo it first",
+                      done.stderr.decode())
+        self.assertTrue(os.path.exists(self.path("Band - Song.mp3")))
+        # The middle batch touched other files: undone out of turn.
+        done = self.run_cli("undo", "--batch", ids[1])
+        self.assertEqual(done.returncode, 0, done.stderr.decode())
+        self.assertTrue(os.path.exists(os.path.join(self.root, "other", "b.mp3")))
+        self.assertEqual(self.run_cli("undo", "--batch", "nonesuch").returncode, 1)
+        self.assertEqual(self.run_cli("undo", "--list", "--batch", ids[0]).returncode, 2)
+        # Plain undo takes the latest batch with steps left, then the first.
+        self.assertEqual(self.run_cli("undo").returncode, 0)
+        self.assertEqual(self.run_cli("undo").returncode, 0)
+        self.assertEqual(sorted(self.tree()), ["a.mp3"])
+        states = [line.split("  ")[2] for line in
+                  self.run_cli("undo", "--list").stdout.decode().splitlines()]
+        self.assertEqual(states, ["undone", "undone", "undone"])
+
+    def test_lines_of_the_first_format_still_read(self):
+        renamed = self.write("Band - Song.mp3", mp3("Song", "Band"))
+        info = os.stat(renamed)
+        os.makedirs(os.path.dirname(self.journal()))
+        with open(self.journal(), "w") as f:
+            f.write(json.dumps({"batch": "20250102T101500Z-2-00000001", "step": "move",
+                                "source": self.path("a.mp3"), "destination": renamed,
+                                "device": info.st_dev, "inode": info.st_ino,
+                                "size": info.st_size - 1}) + "\n")
+        lines = self.run_cli("undo", "--list").stdout.decode().splitlines()
+        self.assertEqual(len(lines), 1)
+        self.assertTrue(lines[0].startswith("20250102T101500Z-2-00000001  "), lines[0])
+        self.assertTrue(lines[0].endswith("  done  1 step  unknown program  " + self.music),
+                        lines[0])
+        done = self.run_cli("undo")
+        self.assertEqual(done.returncode, 0, done.stdout.decode())
+        self.assertEqual(sorted(self.tree()), ["a.mp3"])
+
+    def test_a_batch_prunes_the_journal_to_the_latest_batches(self):
+        os.makedirs(os.path.dirname(self.journal()))
+        with open(self.journal(), "w") as f:
+            for i in range(105):
+                f.write(json.dumps({"v": 2, "batch": f"old-{i:03}", "n": 1, "step": "move",
+                                    "source": "/x", "destination": "/y", "device": 1,
+                                    "inode": 1}) + "\n")
+        self.write("a.mp3", mp3("Song", "Band"))
+        self.run_json("rename", self.music)
+        ids = [line.split()[0] for line in
+               self.run_cli("undo", "--list").stdout.decode().splitlines()]
+        self.assertEqual(len(ids), 100)
+        self.assertEqual(ids[-1], "old-006")
+        self.assertEqual(ids[1], "old-104")
+        self.assertEqual({line["batch"] for line in self.journal_lines()}, set(ids))
 
     def test_dry_run_rename_records_nothing(self):
         self.write("a.mp3", mp3("Song", "Band"))

@@ -397,7 +397,7 @@ TEST_F(FileOperationTest, MoveToAnotherFileSystemCopiesThenRemovesTheSource) {
               ElementsAre("Artist - Title.mp3", "Occupied (2).mp3", "Occupied.mp3"));
 
   // Undo brings both back across the file systems.
-  for (const UndoStepResult& step : TUndo(journal).UndoLatestBatch(false)) {
+  for (const UndoStepResult& step : journal.UndoLatestBatch(false)) {
     EXPECT_TRUE(step.Undone) << step.Reason;
   }
   EXPECT_EQ(Text(source), std::string(1 << 20, 'm'));

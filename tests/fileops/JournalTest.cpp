@@ -2,21 +2,28 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fileops/FileMover.h"
 #include "fileops/FileOperation.h"
 #include "fileops/JsonLine.h"
-#include "fileops/Undo.h"
+#include "fileops/Trash.h"
 #include "tests/support/FileOperationTestFixture.h"
 
 namespace brimsel {
@@ -61,7 +68,7 @@ class JournalTest : public test::UserHomeTest {
   static std::vector<std::string> Summary(const std::vector<UndoStepResult>& results) {
     std::vector<std::string> summary;
     for (const UndoStepResult& result : results) {
-      summary.push_back(result.Undone ? "undone" : result.Reason);
+      summary.push_back(result.NotMade ? "not made" : result.Undone ? "undone" : result.Reason);
     }
     return summary;
   }
@@ -76,9 +83,11 @@ TEST_F(JournalTest, LivesUnderXdgStateHome) {
   EXPECT_EQ(TJournal::DefaultPath(), Home() + "/.local/state/brimsel/journal.jsonl");
 }
 
-TEST_F(JournalTest, RecordsOneFlushedLinePerStepWithTheBatch) {
+TEST_F(JournalTest, NotesEachStepBeforeItAndRecordsItsCompletionWithTheBatch) {
   const std::string source = Song("a.mp3", "new");
   const std::string occupied = Song("A - T.mp3", "old");
+  struct stat before {};
+  ASSERT_EQ(::stat(source.c_str(), &before), 0);
   Batch(ConflictPolicy::Replace, [&](TFileOperation& operation) {
     std::string reason;
     ASSERT_TRUE(operation.MakeFolder(Music() + "/Rock", reason));
@@ -89,22 +98,74 @@ TEST_F(JournalTest, RecordsOneFlushedLinePerStepWithTheBatch) {
   });
 
   const std::vector<std::string> lines = Lines();
-  ASSERT_EQ(lines.size(), 4U);
-  const std::vector<std::string> steps{Field(lines[0], "step"), Field(lines[1], "step"),
-                                       Field(lines[2], "step"), Field(lines[3], "step")};
-  EXPECT_THAT(steps, ElementsAre("mkdir", "trash", "move", "copy"));
-  EXPECT_EQ(Field(lines[0], "batch"), Field(lines[2], "batch"));
-  EXPECT_NE(Field(lines[2], "batch"), Field(lines[3], "batch"));
-  EXPECT_EQ(Field(lines[1], "source"), occupied);
-  EXPECT_EQ(Field(lines[1], "destination"), HomeTrash() + "/files/A - T.mp3");
-  EXPECT_EQ(Field(lines[1], "trashinfo"), HomeTrash() + "/info/A - T.mp3.trashinfo");
-  EXPECT_EQ(Field(lines[2], "source"), source);
-  EXPECT_EQ(Field(lines[2], "destination"), occupied);
-  struct stat moved {};
-  ASSERT_EQ(::stat(occupied.c_str(), &moved), 0);
-  EXPECT_EQ(Field(lines[2], "device"), std::to_string(moved.st_dev));
-  EXPECT_EQ(Field(lines[2], "inode"), std::to_string(moved.st_ino));
-  EXPECT_EQ(Field(lines[2], "size"), "3");
+  ASSERT_EQ(lines.size(), 10U);
+  std::vector<std::string> steps;
+  for (const std::string& line : lines) {
+    EXPECT_EQ(Field(line, "v"), "2") << line;
+    steps.push_back(Field(line, "step") + " " + Field(line, "n") + " " + Field(line, "kind"));
+  }
+  EXPECT_THAT(
+      steps, ElementsAre("begin <missing> <missing>", "intent 1 mkdir", "mkdir 1 <missing>",
+                         "intent 2 trash", "trash 2 <missing>", "intent 3 move", "move 3 <missing>",
+                         "begin <missing> <missing>", "intent 1 copy", "copy 1 <missing>"));
+  EXPECT_EQ(Field(lines[0], "batch"), Field(lines[6], "batch"));
+  EXPECT_NE(Field(lines[6], "batch"), Field(lines[7], "batch"));
+  EXPECT_EQ(Field(lines[0], "program"), "<missing>");  // the test gave no origin
+  EXPECT_EQ(Field(lines[4], "source"), occupied);
+  EXPECT_EQ(Field(lines[4], "destination"), HomeTrash() + "/files/A - T.mp3");
+  EXPECT_EQ(Field(lines[4], "trashinfo"), HomeTrash() + "/info/A - T.mp3.trashinfo");
+  // The intent of a move names the file at its source; its completion the file at its
+  // destination, by device, inode and birth time, never by size.
+  EXPECT_EQ(Field(lines[5], "source"), source);
+  EXPECT_EQ(Field(lines[5], "destination"), occupied);
+  EXPECT_EQ(Field(lines[5], "inode"), std::to_string(before.st_ino));
+  EXPECT_EQ(Field(lines[6], "destination"), occupied);
+  FileIdentity moved;
+  ASSERT_TRUE(TFileMover::Identify(occupied, moved));
+  EXPECT_EQ(Field(lines[6], "device"), std::to_string(moved.Device));
+  EXPECT_EQ(Field(lines[6], "inode"), std::to_string(before.st_ino));
+  EXPECT_EQ(Field(lines[6], "birth"), moved.Birth == 0 ? "<missing>" : std::to_string(moved.Birth));
+  EXPECT_EQ(Field(lines[6], "size"), "<missing>");
+  FileIdentity copied;
+  ASSERT_TRUE(TFileMover::Identify(Music() + "/Rock/A - T.mp3", copied));
+  EXPECT_EQ(Field(lines[8], "inode"), "<missing>");  // a copy's file does not exist yet
+  EXPECT_EQ(Field(lines[9], "inode"), std::to_string(copied.Inode));
+}
+
+TEST_F(JournalTest, AStepNotMadeIsDroppedAndABatchRecordsWhoMadeIt) {
+  const std::string a = Song("a.mp3", "a");
+  const std::string occupant = Song("A.mp3", "taken");
+  ASSERT_TRUE(
+      FJournal->BeginBatch(BatchOrigin{std::string(ProgramCommandLine), {Music(), "/elsewhere"}}));
+  FileOpSettings settings;
+  settings.Journal = FJournal.get();
+  settings.Policy = ConflictPolicy::Ask;
+  // The occupant goes while the user is asked: its trash step, noted, cannot be made.
+  settings.Ask = [&](const std::string&, const std::string&) {
+    std::filesystem::remove(occupant);
+    return ConflictAnswer::Replace;
+  };
+  TFileOperation operation(std::move(settings));
+  ASSERT_EQ(operation.Move(a, occupant).Outcome, FileOpOutcome::Done);
+  FJournal->Sync();
+
+  const std::vector<std::string> lines = Lines();
+  ASSERT_EQ(lines.size(), 5U);
+  EXPECT_EQ(Field(lines[1], "kind"), "trash");
+  EXPECT_EQ(Field(lines[2], "step"), "dropped");
+  EXPECT_EQ(Field(lines[2], "n"), "1");
+  EXPECT_EQ(Field(lines[4], "step"), "move");
+  EXPECT_EQ(Field(lines[0], "program"), "brimsel-cli");
+  EXPECT_NE(lines[0].find(R"("folders":[")" + Music() + R"(","/elsewhere"])"), std::string::npos)
+      << lines[0];
+  const std::vector<JournalBatch> batches = FJournal->Batches();
+  ASSERT_EQ(batches.size(), 1U);
+  EXPECT_EQ(batches[0].Origin.Program, "brimsel-cli");
+  EXPECT_THAT(batches[0].Origin.Folders, ElementsAre(Music(), "/elsewhere"));
+  EXPECT_EQ(batches[0].Steps, 1U);  // the dropped step is none
+  EXPECT_EQ(batches[0].Files, 1U);
+  EXPECT_THAT(Summary(FJournal->UndoLatestBatch(false)), ElementsAre("undone"));
+  EXPECT_THAT(Names(Music()), ElementsAre("a.mp3"));
 }
 
 TEST_F(JournalTest, UndoReversesMoveReplaceAndGenreFolder) {
@@ -119,7 +180,7 @@ TEST_F(JournalTest, UndoReversesMoveReplaceAndGenreFolder) {
     ASSERT_EQ(operation.Move(other, Music() + "/Pop/B.mp3").Outcome, FileOpOutcome::Done);
   });
 
-  EXPECT_THAT(Summary(TUndo(*FJournal).UndoLatestBatch(false)),
+  EXPECT_THAT(Summary(FJournal->UndoLatestBatch(false)),
               ElementsAre("undone", "undone", "undone", "undone"));
   EXPECT_EQ(Text(source), "new");
   EXPECT_EQ(Text(occupant), "old");
@@ -128,7 +189,7 @@ TEST_F(JournalTest, UndoReversesMoveReplaceAndGenreFolder) {
   EXPECT_THAT(Names(HomeTrash() + "/files"), IsEmpty());
   EXPECT_THAT(Names(HomeTrash() + "/info"), IsEmpty());
   // The batch is done with: there is nothing earlier to undo.
-  EXPECT_THAT(TUndo(*FJournal).UndoLatestBatch(false), IsEmpty());
+  EXPECT_THAT(FJournal->UndoLatestBatch(false), IsEmpty());
 }
 
 TEST_F(JournalTest, UndoOfACopySendsTheCopyToTheTrash) {
@@ -136,7 +197,7 @@ TEST_F(JournalTest, UndoOfACopySendsTheCopyToTheTrash) {
   Batch(ConflictPolicy::Skip, [&](TFileOperation& operation) {
     ASSERT_EQ(operation.Copy(source, Music() + "/A - T.mp3").Outcome, FileOpOutcome::Done);
   });
-  EXPECT_THAT(Summary(TUndo(*FJournal).UndoLatestBatch(false)), ElementsAre("undone"));
+  EXPECT_THAT(Summary(FJournal->UndoLatestBatch(false)), ElementsAre("undone"));
   EXPECT_THAT(Names(Music()), ElementsAre("a.mp3"));
   EXPECT_EQ(Text(HomeTrash() + "/files/A - T.mp3"), "song");
 }
@@ -151,23 +212,22 @@ TEST_F(JournalTest, UndoLeavesStepsWhoseFilesChangedAndGoesOnWithTheRest) {
       ASSERT_EQ(operation.Move(name, name + ".new").Outcome, FileOpOutcome::Done);
     }
   });
-  // a: another file of the same size in its place; b: the file grew; c: its old name is taken
-  // again; d: untouched.
+  // a: another file of the same size in its place; b: the file grew (retagged: still the same
+  // file); c: its old name is taken again; d: untouched.
   // (The moved file is kept elsewhere, so that the newcomer cannot be given its inode number.)
   std::filesystem::rename(a + ".new", Music() + "/kept");
   Song("a.mp3.new", "AAA");
   std::ofstream(b + ".new", std::ios::app) << "more";
   Song("c.mp3", "newcomer");
 
-  const std::vector<UndoStepResult> results = TUndo(*FJournal).UndoLatestBatch(false);
-  EXPECT_THAT(Summary(results),
-              ElementsAre("undone", "the name is taken: " + c, "changed since: " + b + ".new",
-                          "changed since: " + a + ".new"));
+  const std::vector<UndoStepResult> results = FJournal->UndoLatestBatch(false);
+  EXPECT_THAT(Summary(results), ElementsAre("undone", "the name is taken: " + c, "undone",
+                                            "changed since: " + a + ".new"));
   ASSERT_EQ(results.size(), 4U);
   EXPECT_EQ(results[0].Step.Source, d);
   EXPECT_EQ(Text(d), "ddd");
   EXPECT_EQ(Text(a + ".new"), "AAA");
-  EXPECT_EQ(Text(b + ".new"), "bbbmore");
+  EXPECT_EQ(Text(b), "bbbmore");
   EXPECT_EQ(Text(c), "newcomer");
   EXPECT_EQ(Text(c + ".new"), "ccc");
   EXPECT_FALSE(Exists(a));
@@ -178,11 +238,11 @@ TEST_F(JournalTest, UndoTakesTheBatchBeforeOnceTheLatestIsUndone) {
   Batch(ConflictPolicy::Skip, [&](TFileOperation& operation) { operation.Move(a, a + ".1"); });
   Batch(ConflictPolicy::Skip,
         [&](TFileOperation& operation) { operation.Move(a + ".1", a + ".2"); });
-  EXPECT_THAT(Summary(TUndo(*FJournal).UndoLatestBatch(false)), ElementsAre("undone"));
+  EXPECT_THAT(Summary(FJournal->UndoLatestBatch(false)), ElementsAre("undone"));
   EXPECT_EQ(Text(a + ".1"), "a");
-  EXPECT_THAT(Summary(TUndo(*FJournal).UndoLatestBatch(false)), ElementsAre("undone"));
+  EXPECT_THAT(Summary(FJournal->UndoLatestBatch(false)), ElementsAre("undone"));
   EXPECT_EQ(Text(a), "a");
-  EXPECT_THAT(TUndo(*FJournal).UndoLatestBatch(false), IsEmpty());
+  EXPECT_THAT(FJournal->UndoLatestBatch(false), IsEmpty());
 }
 
 TEST_F(JournalTest, UndoDryRunDecidesAsTheRealUndoAndChangesNothing) {
@@ -210,10 +270,10 @@ TEST_F(JournalTest, UndoDryRunDecidesAsTheRealUndoAndChangesNothing) {
   const std::vector<std::string> before = listing();
   const std::string journalText = Text(FJournal->Path());
 
-  const std::vector<std::string> planned = Summary(TUndo(*FJournal).UndoLatestBatch(true));
+  const std::vector<std::string> planned = Summary(FJournal->UndoLatestBatch(true));
   EXPECT_EQ(listing(), before);
   EXPECT_EQ(Text(FJournal->Path()), journalText);
-  const std::vector<std::string> real = Summary(TUndo(*FJournal).UndoLatestBatch(false));
+  const std::vector<std::string> real = Summary(FJournal->UndoLatestBatch(false));
   EXPECT_EQ(planned, real);
   // Only the last move is refused; the folder empties once the copy and b are undone.
   EXPECT_THAT(real, ElementsAre("the name is taken: " + c, "undone", "undone", "undone", "undone",
@@ -229,30 +289,408 @@ TEST_F(JournalTest, ATornLastLineIsIgnoredAndClosedBeforeTheNextLine) {
   Batch(ConflictPolicy::Skip, [&](TFileOperation& operation) { operation.Move(a, a + ".1"); });
   const std::string b = Song("b.mp3", "b");
   Batch(ConflictPolicy::Skip, [&](TFileOperation& operation) { operation.Move(b, b + ".1"); });
-  // A crash while the second batch's line was written: only part of it reached the disk.
+  // A crash while the second batch's completion line was written: only part of it reached the
+  // disk. Its intent line is whole, and the file is found renamed.
   const std::string text = Text(FJournal->Path());
-  const std::size_t secondLine = text.find('\n') + 1;
-  std::filesystem::resize_file(FJournal->Path(), secondLine + (text.size() - secondLine) / 2);
+  const std::size_t lastLine = text.rfind('\n', text.size() - 2) + 1;
+  std::filesystem::resize_file(FJournal->Path(), lastLine + (text.size() - lastLine) / 2);
 
-  EXPECT_THAT(Summary(TUndo(*FJournal).UndoLatestBatch(true)), ElementsAre("undone"));
-  const std::vector<UndoStepResult> results = TUndo(*FJournal).UndoLatestBatch(false);
+  EXPECT_THAT(Summary(FJournal->UndoLatestBatch(true)), ElementsAre("undone"));
+  std::vector<UndoStepResult> results = FJournal->UndoLatestBatch(false);
+  ASSERT_EQ(results.size(), 1U);
+  EXPECT_EQ(results[0].Step.Source, b);
+  EXPECT_EQ(Text(b), "b");
+  EXPECT_EQ(Text(a + ".1"), "a");
+  // The undone mark went onto a line of its own, and every complete line reads.
+  const std::vector<std::string> lines = Lines();
+  ASSERT_EQ(lines.size(), 7U);  // begin, intent and move twice, the second move torn
+  EXPECT_EQ(Field(lines[5], "batch"), "<unparsed>");
+  EXPECT_EQ(Field(lines[6], "step"), "undone");
+  EXPECT_EQ(Field(lines[6], "batch"), Field(lines[3], "batch"));
+  results = FJournal->UndoLatestBatch(false);
   ASSERT_EQ(results.size(), 1U);
   EXPECT_EQ(results[0].Step.Source, a);
   EXPECT_EQ(Text(a), "a");
-  EXPECT_EQ(Text(b + ".1"), "b");
-  // The undone mark went onto a line of its own, and every complete line reads.
-  const std::vector<std::string> lines = Lines();
-  ASSERT_EQ(lines.size(), 3U);
-  EXPECT_EQ(Field(lines[1], "batch"), "<unparsed>");
-  EXPECT_EQ(Field(lines[2], "step"), "undone");
-  EXPECT_EQ(Field(lines[2], "batch"), Field(lines[0], "batch"));
 }
 
 TEST_F(JournalTest, BeginBatchFailsWhereTheJournalCannotBeWritten) {
   Song("state", "a file where the state folder should be");
   TJournal journal(Music() + "/state/brimsel/journal.jsonl");
   EXPECT_FALSE(journal.BeginBatch());
-  EXPECT_THAT(TUndo(journal).UndoLatestBatch(false), IsEmpty());
+  EXPECT_THAT(journal.UndoLatestBatch(false), IsEmpty());
+}
+
+// A folder on a file system other than the test's (tmpfs at /dev/shm), removed at the end; empty
+// where there is none.
+class OtherFileSystemFolder {
+ public:
+  explicit OtherFileSystemFolder(const std::string& near) {
+    struct stat here {};
+    struct stat shm {};
+    if (::stat("/dev/shm", &shm) != 0 || ::stat(near.c_str(), &here) != 0 ||
+        here.st_dev == shm.st_dev || ::access("/dev/shm", W_OK) != 0) {
+      return;
+    }
+    std::string pattern = "/dev/shm/brimsel-test-XXXXXX";
+    if (::mkdtemp(pattern.data()) != nullptr) FPath = pattern;
+  }
+  ~OtherFileSystemFolder() {
+    if (FPath.empty()) return;
+    std::error_code error;
+    std::filesystem::remove_all(FPath, error);
+    // A copy undone there went to the volume's own trash at the top of /dev/shm.
+    std::filesystem::remove_all("/dev/shm/.Trash-" + std::to_string(::getuid()), error);
+  }
+  OtherFileSystemFolder(const OtherFileSystemFolder&) = delete;
+  OtherFileSystemFolder& operator=(const OtherFileSystemFolder&) = delete;
+  const std::string& Path() const { return FPath; }
+
+ private:
+  std::string FPath;
+};
+
+// The genre folder is a link to a folder on another file system: the file at the destination is
+// a new one, and it is that file the journal must know.
+TEST_F(JournalTest, UndoesAMoveOntoAnotherFileSystemThroughALinkedFolder) {
+  const OtherFileSystemFolder other(Music());
+  if (other.Path().empty()) GTEST_SKIP() << "/dev/shm is not a separate writable file system";
+  std::filesystem::create_directory_symlink(other.Path(), Music() + "/Rock");
+  const std::string a = Song("a.mp3", std::string(100000, 'a'));
+  const std::string b = Song("b.mp3", "b");
+  Batch(ConflictPolicy::Skip, [&](TFileOperation& operation) {
+    ASSERT_EQ(operation.Move(a, Music() + "/Rock/A.mp3").Outcome, FileOpOutcome::Done);
+    ASSERT_EQ(operation.Copy(b, Music() + "/Rock/B.mp3").Outcome, FileOpOutcome::Done);
+  });
+  ASSERT_FALSE(Exists(a));
+
+  EXPECT_THAT(Summary(FJournal->UndoLatestBatch(false)), ElementsAre("undone", "undone"));
+  EXPECT_EQ(Text(a), std::string(100000, 'a'));
+  EXPECT_THAT(Names(Music()), ElementsAre("Rock", "a.mp3", "b.mp3"));
+  EXPECT_THAT(Names(other.Path()), IsEmpty());
+}
+
+// Retagging rewrites a file in place or through a new file of the tagger's: in place it is
+// the same file and undo takes it back; a new file in its place is another file.
+TEST_F(JournalTest, ARetaggedFileIsStillTheSameFile) {
+  struct Case {
+    const char* Name;
+    void (*Edit)(const std::string& path);
+    const char* Expected;  // "undone" or the start of the reason
+  };
+  const Case cases[] = {
+      {"appended", [](const std::string& path) { std::ofstream(path, std::ios::app) << "TAG"; },
+       "undone"},
+      {"rewritten shorter",
+       [](const std::string& path) {
+         std::ofstream(path, std::ios::in | std::ios::out | std::ios::trunc) << "ID3";
+       },
+       "undone"},
+      {"replaced by a new file",
+       [](const std::string& path) {
+         std::ofstream(path + ".tmp") << "ID3 new tag";
+         std::filesystem::rename(path + ".tmp", path);
+       },
+       "changed since"},
+  };
+  for (const Case& c : cases) {
+    const std::string a = Song("a.mp3", "original contents");
+    const std::string renamed = Music() + "/A.mp3";
+    Batch(ConflictPolicy::Skip, [&](TFileOperation& operation) {
+      ASSERT_EQ(operation.Move(a, renamed).Outcome, FileOpOutcome::Done);
+    });
+    c.Edit(renamed);
+    const std::vector<std::string> summary = Summary(FJournal->UndoLatestBatch(false));
+    ASSERT_EQ(summary.size(), 1U) << c.Name;
+    EXPECT_TRUE(summary[0].starts_with(c.Expected)) << c.Name << ": " << summary[0];
+    EXPECT_EQ(Exists(a), std::string(c.Expected) == "undone") << c.Name;
+    std::filesystem::remove(a);
+    std::filesystem::remove(renamed);
+    std::filesystem::remove(FJournal->Path());
+  }
+}
+
+TEST_F(JournalTest, APartialUndoIsRetriedByTheNextUndo) {
+  const std::string a = Song("a.mp3", "a");
+  const std::string b = Song("b.mp3", "b");
+  const std::string c = Song("c.mp3", "c");
+  Batch(ConflictPolicy::Skip, [&](TFileOperation& operation) { operation.Move(c, c + ".1"); });
+  Batch(ConflictPolicy::Skip, [&](TFileOperation& operation) {
+    operation.Move(a, a + ".1");
+    operation.Move(b, b + ".1");
+  });
+  Song("a.mp3", "in the way");
+
+  UndoReport first = FJournal->Undo({}, false);
+  EXPECT_EQ(first.UndoneBefore, 0U);
+  EXPECT_THAT(Summary(first.Steps), ElementsAre("undone", "the name is taken: " + a));
+  JournalBatch next;
+  ASSERT_TRUE(FJournal->NextToUndo(next));
+  EXPECT_EQ(next.Id, first.Batch.Id);
+  EXPECT_EQ(next.Status(), JournalBatch::State::PartlyUndone);
+  EXPECT_EQ(next.Undone, 1U);
+
+  std::filesystem::remove(a);
+  const UndoReport retry = FJournal->Undo({}, false);
+  EXPECT_EQ(retry.Batch.Id, first.Batch.Id);
+  EXPECT_EQ(retry.UndoneBefore, 1U);
+  ASSERT_THAT(Summary(retry.Steps), ElementsAre("undone"));
+  EXPECT_EQ(retry.Steps[0].Step.Source, a);
+  EXPECT_EQ(Text(a), "a");
+  EXPECT_EQ(Text(b), "b");
+  // Done with: the next undo takes the batch before.
+  EXPECT_THAT(Summary(FJournal->UndoLatestBatch(false)), ElementsAre("undone"));
+  EXPECT_EQ(Text(c), "c");
+  EXPECT_FALSE(FJournal->NextToUndo(next));
+}
+
+// A kill between a step and its completion line leaves only the step's intent: undo reads from
+// the disk whether the step was made.
+TEST_F(JournalTest, AStepCutOffBeforeItsCompletionIsUndoneWhenItWasMade) {
+  struct Case {
+    const char* Name;
+    JournalStep::Kind Kind;
+    bool Made;
+  };
+  const Case cases[] = {
+      {"move made", JournalStep::Kind::Move, true},
+      {"move not made", JournalStep::Kind::Move, false},
+      {"copy made", JournalStep::Kind::Copy, true},
+      {"copy not made", JournalStep::Kind::Copy, false},
+      {"folder made", JournalStep::Kind::MakeFolder, true},
+      {"folder not made", JournalStep::Kind::MakeFolder, false},
+      {"trash made", JournalStep::Kind::Trash, true},
+      {"trash not made", JournalStep::Kind::Trash, false},
+  };
+  for (const Case& c : cases) {
+    const std::string source = Song("a.mp3", "song");
+    const std::string destination =
+        Music() + (c.Kind == JournalStep::Kind::MakeFolder ? "/Rock" : "/A.mp3");
+    ASSERT_TRUE(FJournal->BeginBatch());
+    JournalStep step;
+    step.Action = c.Kind;
+    step.Source = c.Kind == JournalStep::Kind::MakeFolder ? "" : source;
+    step.Destination = c.Kind == JournalStep::Kind::Trash ? "" : destination;
+    FileIdentity identity;
+    ASSERT_TRUE(TFileMover::Identify(source, identity));
+    step.Device = identity.Device;
+    step.Inode = identity.Inode;
+    ASSERT_EQ(FJournal->Note(step), 1U);
+    if (c.Made) {
+      std::string reason;
+      TrashedFile trashed;
+      switch (c.Kind) {
+        case JournalStep::Kind::Move:
+          std::filesystem::rename(source, destination);
+          break;
+        case JournalStep::Kind::Copy:
+          std::filesystem::copy_file(source, destination);
+          break;
+        case JournalStep::Kind::MakeFolder:
+          std::filesystem::create_directory(destination);
+          break;
+        case JournalStep::Kind::Trash:
+          ASSERT_TRUE(TTrash::Send(source, trashed, reason)) << reason;
+          break;
+      }
+    }
+    const std::vector<std::string> before = Names(Music());
+
+    const std::vector<std::string> planned = Summary(FJournal->UndoLatestBatch(true));
+    EXPECT_EQ(Names(Music()), before) << c.Name;
+    const std::vector<std::string> summary = Summary(FJournal->UndoLatestBatch(false));
+    EXPECT_EQ(planned, summary) << c.Name;
+    EXPECT_THAT(summary, ElementsAre(c.Made ? "undone" : "not made")) << c.Name;
+    // Every case ends with the song at its name, and nothing else but what a copy left.
+    EXPECT_THAT(Names(Music()), ElementsAre("a.mp3")) << c.Name;
+    EXPECT_EQ(Text(source), "song") << c.Name;
+    const bool copyTrashed = c.Made && c.Kind == JournalStep::Kind::Copy;
+    EXPECT_EQ(Names(HomeTrash() + "/info"), copyTrashed
+                                                ? std::vector<std::string>{"A.mp3.trashinfo"}
+                                                : std::vector<std::string>{})
+        << c.Name;
+    JournalBatch left;
+    EXPECT_FALSE(FJournal->NextToUndo(left)) << c.Name;
+    std::filesystem::remove_all(Home() + "/.local");
+    std::filesystem::remove(source);
+  }
+}
+
+// A real batch killed with SIGKILL at some point of its walk: every step it made is undone.
+TEST_F(JournalTest, UndoBringsBackEveryFileOfABatchKilledOutright) {
+  constexpr int kFiles = 400;
+  for (int i = 0; i < kFiles; ++i) Song("s" + std::to_string(i) + ".mp3", std::to_string(i));
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    TJournal journal;
+    if (!journal.BeginBatch()) ::_exit(1);
+    FileOpSettings settings;
+    settings.Journal = &journal;
+    TFileOperation operation(std::move(settings));
+    std::string reason;
+    operation.MakeFolder(Music() + "/Rock", reason);
+    for (int i = 0; i < kFiles; ++i) {
+      const std::string name = "s" + std::to_string(i) + ".mp3";
+      operation.Move(Music() + "/" + name, Music() + "/Rock/" + name + ".new");
+    }
+    ::_exit(0);
+  }
+  // Killed once it is under way (or, on a fast machine, perhaps after its end).
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (Lines().size() < 100 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  if (!WIFSIGNALED(status)) std::printf("the batch ended before the kill\n");
+
+  for (const UndoStepResult& result : FJournal->UndoLatestBatch(false)) {
+    EXPECT_TRUE(result.Undone) << result.Reason;
+  }
+  std::vector<std::string> expected;
+  for (int i = 0; i < kFiles; ++i) expected.push_back("s" + std::to_string(i) + ".mp3");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Names(Music()), expected);
+  EXPECT_EQ(Text(Music() + "/s7.mp3"), "7");
+}
+
+TEST_F(JournalTest, BatchesAreListedWithTheirStateAndUndoneByIdUnlessALaterBatchMovedTheFiles) {
+  const std::string a = Song("a.mp3", "a");
+  const std::string b = Song("b.mp3", "b");
+  const BatchOrigin window{std::string(ProgramWindow), {Music()}};
+  const auto batch = [this, &window](auto steps) {
+    ASSERT_TRUE(FJournal->BeginBatch(window));
+    FileOpSettings settings;
+    settings.Journal = FJournal.get();
+    TFileOperation operation(std::move(settings));
+    steps(operation);
+  };
+  batch([&](TFileOperation& operation) { operation.Move(a, a + ".1"); });
+  batch([&](TFileOperation& operation) {
+    operation.Move(b, b + ".1");
+    operation.Copy(b + ".1", b + ".copy");
+  });
+  batch([&](TFileOperation& operation) { operation.Move(a + ".1", a + ".2"); });
+  std::vector<JournalBatch> batches = FJournal->Batches();
+  ASSERT_EQ(batches.size(), 3U);
+  EXPECT_EQ(batches[1].Steps, 2U);
+  EXPECT_EQ(batches[1].Files, 2U);
+  EXPECT_EQ(batches[1].Origin.Program, "brimsel");
+  EXPECT_THAT(batches[1].Origin.Folders, ElementsAre(Music()));
+  EXPECT_LE(std::abs(batches[1].Time - static_cast<std::int64_t>(std::time(nullptr))), 5);
+
+  // The first batch's file was moved again by the third: refused, nothing changes.
+  UndoReport refused = FJournal->Undo(batches[0].Id, false);
+  EXPECT_THAT(refused.Steps, IsEmpty());
+  EXPECT_EQ(refused.Refusal, "a later batch, " + batches[2].Id + ", moved the same files (" + a +
+                                 ".1); undo it first");
+  EXPECT_EQ(Text(a + ".2"), "a");
+  // The second batch touched other files: it is undone out of turn, by a prefix of its id.
+  const UndoReport second =
+      FJournal->Undo(batches[1].Id.substr(0, batches[1].Id.size() - 3), false);
+  EXPECT_EQ(second.Batch.Id, batches[1].Id);
+  EXPECT_THAT(Summary(second.Steps), ElementsAre("undone", "undone"));
+  EXPECT_EQ(Text(b), "b");
+  EXPECT_EQ(FJournal->Undo("no-such-batch", false).Refusal,
+            "no batch no-such-batch in the journal");
+  // Once the third is undone, so can the first be.
+  EXPECT_THAT(Summary(FJournal->Undo(batches[2].Id, false).Steps), ElementsAre("undone"));
+  EXPECT_THAT(Summary(FJournal->Undo(batches[0].Id, false).Steps), ElementsAre("undone"));
+  EXPECT_EQ(Text(a), "a");
+
+  batches = FJournal->Batches();
+  ASSERT_EQ(batches.size(), 3U);
+  for (const JournalBatch& each : batches) {
+    EXPECT_EQ(each.Status(), JournalBatch::State::Undone) << each.Id;
+  }
+}
+
+// Lines of the first format: no version, the size of the file, one mark for a batch undone.
+TEST_F(JournalTest, LinesOfTheFirstFormatStillRead) {
+  const std::string a = Song("A.mp3", "grown since the rename");
+  const std::string b = Song("B.mp3", "b");
+  struct stat info {};
+  ASSERT_EQ(::stat(a.c_str(), &info), 0);
+  const std::string identity =
+      R"("device":)" + std::to_string(info.st_dev) + R"(,"inode":)" + std::to_string(info.st_ino);
+  ASSERT_EQ(::stat(b.c_str(), &info), 0);
+  const std::string identityB =
+      R"("device":)" + std::to_string(info.st_dev) + R"(,"inode":)" + std::to_string(info.st_ino);
+  std::filesystem::create_directories(TFileMover::ParentOf(FJournal->Path()));
+  std::ofstream(FJournal->Path())
+      << R"({"batch":"20250101T000000Z-1-00000000","step":"move","source":")" + Music() +
+             R"(/b.mp3","destination":")" + b + R"(",)" + identityB + R"(,"size":1})" + "\n"
+      << R"({"batch":"20250101T000000Z-1-00000000","step":"undone"})"
+      << "\n"
+      << R"({"batch":"20250102T101500Z-2-00000001","step":"mkdir","source":"","destination":")" +
+             Music() + R"(/Empty","device":1,"inode":1,"size":0})" + "\n"
+      << R"({"batch":"20250102T101500Z-2-00000001","step":"move","source":")" + Music() +
+             R"(/a.mp3","destination":")" + a + R"(",)" + identity + R"(,"size":3})" + "\n";
+
+  const std::vector<JournalBatch> batches = FJournal->Batches();
+  ASSERT_EQ(batches.size(), 2U);
+  EXPECT_EQ(batches[0].Status(), JournalBatch::State::Undone);
+  EXPECT_EQ(batches[1].Time, 1735812900);  // 2025-01-02 10:15:00 UTC
+  EXPECT_EQ(batches[1].Steps, 2U);
+  EXPECT_EQ(batches[1].Files, 1U);
+  EXPECT_EQ(batches[1].Origin.Program, "");
+  EXPECT_THAT(batches[1].Origin.Folders, ElementsAre(Music()));  // where its files came from
+
+  // The size no longer counts; the folder is gone already.
+  EXPECT_THAT(Summary(FJournal->UndoLatestBatch(false)),
+              ElementsAre("undone", "no longer there: " + Music() + "/Empty"));
+  EXPECT_EQ(Text(Music() + "/a.mp3"), "grown since the rename");
+  EXPECT_EQ(FJournal->Batches()[1].Undone, 1U);
+}
+
+TEST_F(JournalTest, ABatchBeginningPrunesAllButTheLatestBatches) {
+  std::filesystem::create_directories(TFileMover::ParentOf(FJournal->Path()));
+  // 120 batches of one small step each, then a few large ones that weigh 10 MB between them.
+  std::string text;
+  const auto line = [&text](int batch, std::size_t padding) {
+    text += R"({"v":2,"batch":"b)" + std::to_string(batch) + R"(","n":1,"step":"move","source":")" +
+            std::string(padding, 's') + R"(","destination":"/d","device":1,"inode":1})" + "\n";
+  };
+  for (int i = 0; i < 120; ++i) line(i, 10);
+  { std::ofstream(FJournal->Path()) << text; }
+  struct stat before {};
+  ASSERT_EQ(::stat(FJournal->Path().c_str(), &before), 0);
+  // Another program's journal, opened before the pruning: its next line goes to the new file.
+  TJournal other;
+  ASSERT_TRUE(other.BeginBatch());
+  ASSERT_TRUE(FJournal->BeginBatch());
+  std::vector<JournalBatch> batches = FJournal->Batches();
+  ASSERT_EQ(batches.size(), TJournal::MaxBatches - 1);
+  EXPECT_EQ(batches.front().Id, "b21");
+  EXPECT_EQ(batches.back().Id, "b119");
+  struct stat after {};
+  ASSERT_EQ(::stat(FJournal->Path().c_str(), &after), 0);
+  EXPECT_NE(after.st_ino, before.st_ino);  // a new file took the name whole
+  JournalStep step;
+  step.Source = "x";
+  step.Destination = "y";
+  EXPECT_EQ(other.Note(step), 1U);
+  batches = FJournal->Batches();
+  ASSERT_EQ(batches.size(), TJournal::MaxBatches);
+  EXPECT_EQ(batches.back().Steps, 1U);  // the other program's, noted in the new file
+
+  // By weight: the latest batches within 10 MB stay, the latest one whatever it weighs.
+  text.clear();
+  for (int i = 0; i < 6; ++i) line(i, 3 * 1024 * 1024);
+  { std::ofstream(FJournal->Path()) << text; }
+  ASSERT_TRUE(FJournal->BeginBatch());
+  batches = FJournal->Batches();
+  ASSERT_EQ(batches.size(), 3U);
+  EXPECT_EQ(batches.front().Id, "b3");
+  text.clear();
+  line(0, 11 * 1024 * 1024);
+  line(1, 11 * 1024 * 1024);
+  { std::ofstream(FJournal->Path()) << text; }
+  ASSERT_TRUE(FJournal->BeginBatch());
+  batches = FJournal->Batches();
+  ASSERT_EQ(batches.size(), 1U);
+  EXPECT_EQ(batches.front().Id, "b1");
 }
 
 TEST(JsonLineTest, WritesAndReadsBackEveryByte) {
@@ -262,6 +700,8 @@ TEST(JsonLineTest, WritesAndReadsBackEveryByte) {
   line.Add("text", all);
   line.Add("quote\"key", "a\\b");
   line.Add("number", std::uint64_t{18446744073709551615U});
+  const std::vector<std::string> list{all, "", "b"};
+  line.Add("list", list);
   const std::string text = line.Text();
   EXPECT_EQ(text.find('\n'), std::string::npos);
   TJsonLine read;
@@ -275,6 +715,10 @@ TEST(JsonLineTest, WritesAndReadsBackEveryByte) {
   EXPECT_TRUE(read.Get("number", number));
   EXPECT_EQ(number, 18446744073709551615U);
   EXPECT_FALSE(read.Get("number", value));
+  std::vector<std::string> readList;
+  EXPECT_TRUE(read.Get("list", readList));
+  EXPECT_EQ(readList, list);
+  EXPECT_FALSE(read.Get("text", readList));
   EXPECT_FALSE(read.Get("missing", number));
 }
 
@@ -287,6 +731,11 @@ TEST(JsonLineTest, ReadsEscapesAndRefusesAnythingElse) {
   const Case cases[] = {
       {R"({"k":"a\/b\n\u00e9\ud83c\udfb5"})", true, "a/b\n\xC3\xA9\xF0\x9F\x8E\xB5"},
       {R"( { "k" : "x" , "n" : 0 } )", true, "x"},
+      {R"({"k":"x","l":["a","b\n"],"e":[]})", true, "x"},
+      {R"({"k":"x","l":["a",]})", false, ""},
+      {R"({"k":"x","l":["a" "b"]})", false, ""},
+      {R"({"k":"x","l":["a",1]})", false, ""},
+      {R"({"k":"x","l":["a")", false, ""},
       {R"({"k":"x")", false, ""},
       {R"({"k":"x)", false, ""},
       {R"({"k":"x"} extra)", false, ""},
@@ -367,7 +816,7 @@ TEST_F(JournalTest, LinksKeepPointingAtTheirFile) {
     EXPECT_EQ(Exists(Music() + "/" + c.link), c.copy) << c.link;
   }
 
-  EXPECT_THAT(Summary(TUndo(*FJournal).UndoLatestBatch(false)), ::testing::Each("undone"));
+  EXPECT_THAT(Summary(FJournal->UndoLatestBatch(false)), ::testing::Each("undone"));
   for (const auto& c : cases) {
     EXPECT_EQ(LinkTarget(Music() + "/" + c.link),
               c.target.starts_with("./") ? c.target.substr(2) : c.target)
