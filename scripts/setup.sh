@@ -13,6 +13,9 @@ packages=(
   libcli11-dev nlohmann-json3-dev
   # the window
   qt6-base-dev qt6-svg-dev libgl-dev xvfb xauth fonts-dejavu-core
+  # the Debian package: building it (dpkg-shlibdeps in dpkg-dev, file), its man pages (scdoc,
+  # man-db) and checking it (lintian, appstream); bash to test the completion with
+  dpkg-dev file scdoc man-db lintian appstream bash-completion
   # real encoders and taggers that the tests use to make their corpus
   lame twolame ffmpeg id3v2 eyed3 python3-mutagen kid3-cli
 )
