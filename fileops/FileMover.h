@@ -26,16 +26,21 @@ class TFileMover {
     Failed,       // nothing changed; the reason says why
   };
 
-  // Renames within one file system, never replacing a file at `to`.
-  static Status RenameNoReplace(const std::string& from, const std::string& to,
-                                std::string& reason);
+  // `device` unknown: the file system of a source is not known to the caller.
+  static constexpr std::uint64_t UnknownDevice = 0;
+
+  // Renames within one file system, never replacing a file at `to`. Given the source's device,
+  // a file system that refused the no-replace flag once is not asked again.
+  static Status RenameNoReplace(const std::string& from, const std::string& to, std::string& reason,
+                                std::uint64_t device = UnknownDevice);
   // Copies the regular file `from` to the new name `to` through a hidden temporary file in the
   // destination folder, flushed to disk and carrying the source's permission bits and times
   // before it takes the final name. Never returns CrossDevice.
   static Status CopyNoReplace(const std::string& from, const std::string& to, std::string& reason);
   // Renames; across file systems copies, then removes the source once the copy is on disk.
-  // Never returns CrossDevice.
-  static Status MoveNoReplace(const std::string& from, const std::string& to, std::string& reason);
+  // Never returns CrossDevice. `device` as for RenameNoReplace.
+  static Status MoveNoReplace(const std::string& from, const std::string& to, std::string& reason,
+                              std::uint64_t device = UnknownDevice);
 
   // The identity of what `path` names itself (a link is not followed); false when nothing.
   static bool Identify(const std::string& path, FileIdentity& identity);
