@@ -132,9 +132,13 @@ FileOpResult TFileOperation::State::Transfer(const std::string& source,
   unsigned number = 1;
   int races = 0;
   std::string warning;
+  // A real move first tries the no-replace rename itself: when it succeeds the name was free,
+  // which is all a look would have found out; when the name is taken it changes nothing, and the
+  // name is then looked at and met as a conflict like in a dry run.
+  bool renameFirst = !Settings.DryRun && !copy;
   for (;;) {
     result.Destination = candidate;
-    const PathState at = View.Look(candidate);
+    const PathState at = renameFirst ? PathState{} : View.Look(candidate);
     if (at.Present) {
       // A second name of the source itself is no conflict to resolve: nothing may happen.
       if (at.Identity == from.Identity) {
@@ -169,8 +173,9 @@ FileOpResult TFileOperation::State::Transfer(const std::string& source,
       if (!copy) View.Free(source);
       return stop(FileOpOutcome::Done, {});
     }
-    const TFileMover::Status status = copy ? TFileMover::CopyNoReplace(source, candidate, reason)
-                                           : TFileMover::MoveNoReplace(source, candidate, reason);
+    const TFileMover::Status status =
+        copy ? TFileMover::CopyNoReplace(source, candidate, reason)
+             : TFileMover::MoveNoReplace(source, candidate, reason, from.Identity.Device);
     switch (status) {
       case TFileMover::Status::Done:
         // A move within one file system is a rename: the file keeps its device and inode.
@@ -182,6 +187,10 @@ FileOpResult TFileOperation::State::Transfer(const std::string& source,
         // Done, but the journal could not take the step: say so, since undo will not know it.
         return stop(FileOpOutcome::Done, warning);
       case TFileMover::Status::Occupied:
+        if (renameFirst) {
+          renameFirst = false;
+          continue;
+        }
         // Another program took the name just now: meet it as a conflict again.
         if (++races > kMaxRaces)
           return stop(FileOpOutcome::Failed, "destination keeps being taken");
