@@ -6,6 +6,11 @@
 namespace brimsel {
 
 // The options of `brimsel-cli rename`.
+// Threads that read and check the files of a batch unless -j says otherwise. Reading is bound by
+// the disk (a cold cache, a network share), not by the cores, and a planning thread costs little:
+// on a cold cache 16 threads read several times faster than one per core (bench/README.md).
+constexpr unsigned DefaultReadThreads = 16;
+
 struct RenameSettings {
   bool DryRun = false;
   bool Json = false;
@@ -13,7 +18,7 @@ struct RenameSettings {
   bool KeepOriginal = false;
   bool Recursive = false;
   std::string OnConflict;  // "skip", "overwrite", "number", "ask"; empty: ask on a terminal
-  unsigned Jobs = 0;       // 0: one thread per core
+  unsigned Jobs = DefaultReadThreads;
   std::vector<std::string> Paths;
 };
 

@@ -4,7 +4,6 @@
 #include <exception>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 // GCC 12 reports a false "potential null pointer dereference" inside CLI11's string helpers.
@@ -53,9 +52,10 @@ int Main(int argc, char** argv) {
       ->check(CLI::IsMember({"skip", "overwrite", "number", "ask"}));
   renameCommand->add_flag("-r,--recursive", rename.Recursive,
                           "Descend into the sub-folders of each folder");
-  rename.Jobs = std::thread::hardware_concurrency();
   renameCommand
-      ->add_option("-j", rename.Jobs, "Read and check files on N threads (default: one per core)")
+      ->add_option("-j", rename.Jobs,
+                   "Read and check files on N threads (default: " +
+                       std::to_string(brimsel::DefaultReadThreads) + ")")
       ->type_name("N")
       ->check(CLI::Range(1U, 1024U));
   renameCommand->add_option("PATH", rename.Paths, "Files, or folders whose audio files to take")
