@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <optional>
 #include <string_view>
+#include <thread>
 
 #include "cli/BatchPlanner.h"
 #include "cli/ConflictPrompt.h"
@@ -18,6 +19,10 @@
 #include "fileops/Journal.h"
 
 namespace brimsel {
+
+unsigned DefaultReadThreads() {
+  return std::max(MinDefaultReadThreads, std::thread::hardware_concurrency());
+}
 
 namespace {
 

@@ -6,10 +6,12 @@
 namespace brimsel {
 
 // The options of `brimsel-cli rename`.
-// Threads that read and check the files of a batch unless -j says otherwise. Reading is bound by
-// the disk (a cold cache, a network share), not by the cores, and a planning thread costs little:
-// on a cold cache 16 threads read several times faster than one per core (bench/README.md).
-constexpr unsigned DefaultReadThreads = 16;
+// Threads that read and check the files of a batch unless -j says otherwise: one per core, and
+// never fewer than this. On a cold cache reading waits on the disk, not on the cores: 4 threads on
+// 2 cores read about twice as fast as 2, while more threads than that slow a warm-cache run down
+// (bench/README.md has the figures).
+constexpr unsigned MinDefaultReadThreads = 4;
+unsigned DefaultReadThreads();
 
 struct RenameSettings {
   bool DryRun = false;
@@ -18,7 +20,7 @@ struct RenameSettings {
   bool KeepOriginal = false;
   bool Recursive = false;
   std::string OnConflict;  // "skip", "overwrite", "number", "ask"; empty: ask on a terminal
-  unsigned Jobs = DefaultReadThreads;
+  unsigned Jobs = DefaultReadThreads();
   std::vector<std::string> Paths;
 };
 
