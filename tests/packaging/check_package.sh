@@ -59,7 +59,7 @@ if command -v desktop-file-validate >/dev/null; then
     fail "desktop-file-validate finds the desktop entry invalid"
 fi
 
-lintian_out="$(lintian --no-tag-display-limit "$deb" 2>&1)" || true
+lintian_out="$(lintian --tag-display-limit 0 "$deb" 2>&1)" || true
 echo "$lintian_out"
 if grep -q '^E:' <<<"$lintian_out"; then fail "lintian reports errors"; fi
 
