@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <cstdio>
+#include <string_view>
 
 #include "app/Translations.h"
 #include "app/U_FrmDorvane.h"
@@ -45,9 +46,29 @@ void SaveScreenshotWhenShown(QWidget& window, const QString& file, QTimer& poll)
   poll.start();
 }
 
+// Answers --version and --help before any window or display is needed; true when it did.
+bool AnswerWithoutWindow(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view word = argv[i];
+    if (word == "--version") {
+      std::printf("brimsel %s\n", BRIMSEL_VERSION);
+      return true;
+    }
+    if (word == "-h" || word == "--help") {
+      std::printf(
+          "Usage: brimsel [--help | --version]\n"
+          "Opens a window that names audio files after their tags (\"Artist - Title.mp3\").\n"
+          "The command line brimsel-cli does the same; see brimsel(1) and brimsel-cli(1).\n");
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (AnswerWithoutWindow(argc, argv)) return 0;
   QApplication application(argc, argv);
   // The settings live in ~/.config/brimsel/brimsel.conf (XDG_CONFIG_HOME when set).
   QApplication::setOrganizationName(QStringLiteral("brimsel"));

@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string_view>
+#include <thread>
 
 #include "batch/BatchEngine.h"
 #include "batch/FileList.h"
@@ -19,6 +20,10 @@
 #include "conversion/Converter.h"
 
 namespace brimsel {
+
+unsigned DefaultReadThreads() {
+  return std::max(MinDefaultReadThreads, std::thread::hardware_concurrency());
+}
 
 namespace {
 

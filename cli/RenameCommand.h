@@ -25,15 +25,22 @@ inline constexpr std::array<ConflictPolicyName, 4> ConflictPolicyNames = {{
 }};
 
 // The options of `brimsel-cli rename`.
+// Threads that read and check the files of a batch unless -j says otherwise: one per core, and
+// never fewer than this. On a cold cache reading waits on the disk, not on the cores: 4 threads on
+// 2 cores read about twice as fast as 2, while more threads than that slow a warm-cache run down
+// (bench/README.md has the figures).
+constexpr unsigned MinDefaultReadThreads = 4;
+unsigned DefaultReadThreads();
+
 struct RenameSettings {
   bool DryRun = false;
   bool Json = false;
   bool GenreFolders = false;
   bool KeepOriginal = false;
   bool Recursive = false;
-  std::string Formats = "mpeg";                 // "mpeg" or "all"
-  std::optional<ConflictPolicy> OnConflict;     // none: ask on a terminal, else skip
-  unsigned Jobs = 0;                            // 0: one thread per core
+  std::string Formats = "mpeg";              // "mpeg" or "all"
+  std::optional<ConflictPolicy> OnConflict;  // none: ask on a terminal, else skip
+  unsigned Jobs = DefaultReadThreads();
   std::shared_ptr<const TNamePattern> Pattern;  // none: the default "%artist% - %title%"
   std::string TargetRoot;  // --to: where the pattern's path starts; empty: each file's folder
   NameChoice Names = NameChoice::Auto;  // --names

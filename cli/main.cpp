@@ -5,7 +5,6 @@
 #include <map>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 // GCC 12 reports a false "potential null pointer dereference" inside CLI11's string helpers.
@@ -109,9 +108,10 @@ int Main(int argc, char** argv) {
       ->check(CLI::IsMember({"mpeg", "all"}));
   renameCommand->add_flag("-r,--recursive", rename.Recursive,
                           "Descend into the sub-folders of each folder");
-  rename.Jobs = std::thread::hardware_concurrency();
   renameCommand
-      ->add_option("-j", rename.Jobs, "Read and check files on N threads (default: one per core)")
+      ->add_option("-j", rename.Jobs,
+                   "Read and check files on N threads (default: one per core, at least " +
+                       std::to_string(brimsel::MinDefaultReadThreads) + ")")
       ->type_name("N")
       ->check(CLI::Range(1U, 1024U));
   std::string patternText;

@@ -11,11 +11,13 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <span>
 #include <vector>
@@ -174,6 +176,32 @@ TFileMover::Status MakeLinkLike(const std::string& from, const std::string& to,
   return TFileMover::Status::Failed;
 }
 
+// The file systems (by device number) that refused the no-replace flag of renameat2 in this
+// process: a refusal is learnt once, and later renames there go straight to the fallback, which
+// is just as safe. Several threads may rename at once, hence the lock.
+class RefusingDevices {
+ public:
+  bool Contains(std::uint64_t device) {
+    const std::lock_guard lock(FMutex);
+    return std::find(FDevices.begin(), FDevices.end(), device) != FDevices.end();
+  }
+  void Add(std::uint64_t device) {
+    const std::lock_guard lock(FMutex);
+    if (std::find(FDevices.begin(), FDevices.end(), device) == FDevices.end()) {
+      FDevices.push_back(device);
+    }
+  }
+
+ private:
+  std::mutex FMutex;
+  std::vector<std::uint64_t> FDevices;
+};
+
+RefusingDevices& NoReplaceRefused() {
+  static RefusingDevices devices;
+  return devices;
+}
+
 }  // namespace
 
 std::string TFileMover::RetargetLink(const std::string& target, const std::string& fromFolder,
@@ -212,12 +240,17 @@ std::string TFileMover::RetargetLink(const std::string& target, const std::strin
 }
 
 TFileMover::Status TFileMover::RenameNoReplace(const std::string& from, const std::string& to,
-                                               std::string& reason) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-    return Status::Done;
+                                               std::string& reason, std::uint64_t device) {
+  const bool known = device != UnknownDevice;
+  int error = EINVAL;
+  if (!known || !NoReplaceRefused().Contains(device)) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+      return Status::Done;
+    }
+    error = errno;
+    if (error != EINVAL && error != ENOSYS) return FromRenameError(error, from, to, reason);
+    if (known) NoReplaceRefused().Add(device);
   }
-  int error = errno;
-  if (error != EINVAL && error != ENOSYS) return FromRenameError(error, from, to, reason);
 
   // The file system refuses the no-replace flag. A hard link fails atomically when the new name
   // is taken; the old name goes once the new one is in place.
@@ -330,7 +363,8 @@ TFileMover::Status TFileMover::CopyNoReplace(const std::string& from, const std:
 }
 
 TFileMover::Status TFileMover::MoveNoReplace(const std::string& from, const std::string& to,
-                                             std::string& reason, const TCancelToken* stop) {
+                                             std::string& reason, const TCancelToken* stop,
+                                             std::uint64_t device) {
   // A link taken to another folder would lead elsewhere: a new link takes its place.
   if (ParentOf(from) != ParentOf(to) && IsLink(from)) {
     const Status made = MakeLinkLike(from, to, reason);
@@ -346,7 +380,7 @@ TFileMover::Status TFileMover::MoveNoReplace(const std::string& from, const std:
   }
   // A rename within one file system is atomic: after any crash the file has its old name or its
   // new one, so it is not flushed file by file (the file system commits it within seconds).
-  const Status renamed = RenameNoReplace(from, to, reason);
+  const Status renamed = RenameNoReplace(from, to, reason, device);
   if (renamed != Status::CrossDevice) return renamed;
 
   // Another file system: copy, and remove the source only once the copy is safely on disk.

@@ -32,9 +32,13 @@ class TFileMover {
     Stopped,      // a stop request cut a copy short; its temporary file is gone
   };
 
-  // Renames within one file system, never replacing a file at `to`.
-  static Status RenameNoReplace(const std::string& from, const std::string& to,
-                                std::string& reason);
+  // `device` unknown: the file system of a source is not known to the caller.
+  static constexpr std::uint64_t UnknownDevice = 0;
+
+  // Renames within one file system, never replacing a file at `to`. Given the source's device,
+  // a file system that refused the no-replace flag once is not asked again.
+  static Status RenameNoReplace(const std::string& from, const std::string& to, std::string& reason,
+                                std::uint64_t device = UnknownDevice);
   // The target a symbolic link with target `target` needs in `toFolder` to lead where it led in
   // `fromFolder`: an absolute target stays; a relative one is taken from the new folder through
   // the old one (both resolved, so ".." steps are real), "name/.." pairs folded away.
@@ -52,8 +56,10 @@ class TFileMover {
   // Renames; across file systems copies, then removes the source once the copy is on disk.
   // A symbolic link that changes folder is made anew at `to` with its target retargeted (so
   // that it still leads to its file), then the old link goes. Never returns CrossDevice.
+  // `device` as for RenameNoReplace.
   static Status MoveNoReplace(const std::string& from, const std::string& to, std::string& reason,
-                              const TCancelToken* stop = nullptr);
+                              const TCancelToken* stop = nullptr,
+                              std::uint64_t device = UnknownDevice);
 
   // Removes the temporary copies in `folder` whose writer is gone (nobody holds their lock);
   // the number removed. A temporary file that a running copy still writes is left alone.

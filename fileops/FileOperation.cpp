@@ -195,9 +195,13 @@ FileOpResult TFileOperation::State::Transfer(const std::string& source,
   unsigned number = 1;
   int races = 0;
   std::string warning;
+  // A real move first tries the no-replace rename itself: when it succeeds the name was free,
+  // which is all a look would have found out; when the name is taken it changes nothing, and the
+  // name is then looked at and met as a conflict like in a dry run.
+  bool renameFirst = !Settings.DryRun && !copy;
   for (;;) {
     result.Destination = candidate;
-    const PathState at = View.Look(candidate);
+    const PathState at = renameFirst ? PathState{} : View.Look(candidate);
     // Another spelling of the source itself on a volume that ignores letter case: a move
     // gives the file that spelling, a copy has nothing to do.
     if (at.Present && TFileMover::IsCaseOnlyRename(source, candidate)) {
@@ -248,7 +252,8 @@ FileOpResult TFileOperation::State::Transfer(const std::string& source,
     }
     const TFileMover::Status status =
         copy ? TFileMover::CopyNoReplace(source, candidate, reason, Settings.Stop)
-             : TFileMover::MoveNoReplace(source, candidate, reason, Settings.Stop);
+             : TFileMover::MoveNoReplace(source, candidate, reason, Settings.Stop,
+                                         from.Identity.Device);
     if (status != TFileMover::Status::Done) Drop(step);
     switch (status) {
       case TFileMover::Status::Done:
@@ -257,6 +262,10 @@ FileOpResult TFileOperation::State::Transfer(const std::string& source,
         if (!Complete(step, kind, source, candidate)) warning = kNotCompleted;
         return stop(FileOpOutcome::Done, warning);
       case TFileMover::Status::Occupied:
+        if (renameFirst) {
+          renameFirst = false;
+          continue;
+        }
         // Another program took the name just now: meet it as a conflict again.
         if (++races > kMaxRaces)
           return stop(FileOpOutcome::Failed, "destination keeps being taken");

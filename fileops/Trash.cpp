@@ -248,7 +248,10 @@ bool TTrash::SendTo(const std::string& path, const std::string& trash, const std
   const std::string name = FileNameOf(path);
   for (int variant = 1; variant <= kMaxVariants; ++variant) {
     // freedesktop.org Trash: the info file is made first, atomically, and so reserves the name.
-    const std::string insert = variant == 1 ? std::string() : "." + std::to_string(variant);
+    // Appended rather than `"." + std::to_string(variant)`: g++ 12 at -O3 reports a false
+    // -Wrestrict overlap inside that operator+ of libstdc++ (GCC bug 105651).
+    std::string insert;
+    if (variant != 1) insert.append(".").append(std::to_string(variant));
     const std::string trashName =
         TFileMover::InsertBeforeExtension(name, insert, MaxNameBytes - kInfoSuffix.size());
     const std::string infoPath = JoinPath(infoFolder, trashName + std::string(kInfoSuffix));

@@ -18,7 +18,7 @@ if ! command -v clang++ >/dev/null; then
 fi
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DBRIMSEL_BUILD_FUZZ=ON -DBRIMSEL_BUILD_APP=OFF -DBRIMSEL_BUILD_TESTS=OFF >/dev/null
+  -DBRIMSEL_BUILD_FUZZ=ON -DBRIMSEL_WERROR=ON -DBRIMSEL_BUILD_APP=OFF -DBRIMSEL_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j"${FUZZ_JOBS:-2}" --target "${targets[@]}"
 
 # Each target's longest input: the tag readers see the start or the end of a file; the stream

@@ -16,6 +16,9 @@ packages=(
   # the window (qt6-tools-dev and qt6-l10n-tools: Qt Linguist's CMake support, lupdate and
   # lrelease, which compile the window's translations)
   qt6-base-dev qt6-svg-dev qt6-tools-dev qt6-l10n-tools libgl-dev xvfb xauth fonts-dejavu-core
+  # the Debian package: building it (dpkg-shlibdeps in dpkg-dev, file), its man pages (scdoc,
+  # man-db) and checking it (lintian, appstream); bash to test the completion with
+  dpkg-dev file scdoc man-db lintian appstream bash-completion
   # real encoders and taggers that the tests use to make their corpus
   lame twolame ffmpeg id3v2 eyed3 python3-mutagen kid3-cli
   # a case-insensitive volume for the names test (a loop-mounted exFAT or FAT image)

@@ -78,7 +78,11 @@ class InterruptTest(unittest.TestCase):
                                    stdin=subprocess.DEVNULL)
         lines = [process.stdout.readline() for _ in range(LINES_BEFORE_SIGNAL)]
         process.send_signal(signum)
-        rest, errors = process.communicate(timeout=120)
+        # The rest through the same buffered reader: communicate() would read the pipe itself and
+        # miss what readline() has buffered already. Standard error holds two lines at most.
+        rest = process.stdout.read()
+        errors = process.stderr.read()
+        process.wait(timeout=120)
         lines = [line for line in lines + rest.splitlines(keepends=True) if line.strip()]
         return process.returncode, [json.loads(line) for line in lines], errors.decode()
 

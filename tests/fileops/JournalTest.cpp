@@ -98,38 +98,40 @@ TEST_F(JournalTest, NotesEachStepBeforeItAndRecordsItsCompletionWithTheBatch) {
   });
 
   const std::vector<std::string> lines = Lines();
-  ASSERT_EQ(lines.size(), 10U);
+  // A move first tries the no-replace rename itself: taken, its noted step is dropped, and the
+  // conflict is met as usual.
+  ASSERT_EQ(lines.size(), 12U);
   std::vector<std::string> steps;
   for (const std::string& line : lines) {
     EXPECT_EQ(Field(line, "v"), "2") << line;
     steps.push_back(Field(line, "step") + " " + Field(line, "n") + " " + Field(line, "kind"));
   }
-  EXPECT_THAT(
-      steps, ElementsAre("begin <missing> <missing>", "intent 1 mkdir", "mkdir 1 <missing>",
-                         "intent 2 trash", "trash 2 <missing>", "intent 3 move", "move 3 <missing>",
-                         "begin <missing> <missing>", "intent 1 copy", "copy 1 <missing>"));
-  EXPECT_EQ(Field(lines[0], "batch"), Field(lines[6], "batch"));
-  EXPECT_NE(Field(lines[6], "batch"), Field(lines[7], "batch"));
+  EXPECT_THAT(steps, ElementsAre("begin <missing> <missing>", "intent 1 mkdir", "mkdir 1 <missing>",
+                                 "intent 2 move", "dropped 2 <missing>", "intent 3 trash",
+                                 "trash 3 <missing>", "intent 4 move", "move 4 <missing>",
+                                 "begin <missing> <missing>", "intent 1 copy", "copy 1 <missing>"));
+  EXPECT_EQ(Field(lines[0], "batch"), Field(lines[8], "batch"));
+  EXPECT_NE(Field(lines[8], "batch"), Field(lines[9], "batch"));
   EXPECT_EQ(Field(lines[0], "program"), "<missing>");  // the test gave no origin
-  EXPECT_EQ(Field(lines[4], "source"), occupied);
-  EXPECT_EQ(Field(lines[4], "destination"), HomeTrash() + "/files/A - T.mp3");
-  EXPECT_EQ(Field(lines[4], "trashinfo"), HomeTrash() + "/info/A - T.mp3.trashinfo");
+  EXPECT_EQ(Field(lines[6], "source"), occupied);
+  EXPECT_EQ(Field(lines[6], "destination"), HomeTrash() + "/files/A - T.mp3");
+  EXPECT_EQ(Field(lines[6], "trashinfo"), HomeTrash() + "/info/A - T.mp3.trashinfo");
   // The intent of a move names the file at its source; its completion the file at its
   // destination, by device, inode and birth time, never by size.
-  EXPECT_EQ(Field(lines[5], "source"), source);
-  EXPECT_EQ(Field(lines[5], "destination"), occupied);
-  EXPECT_EQ(Field(lines[5], "inode"), std::to_string(before.st_ino));
-  EXPECT_EQ(Field(lines[6], "destination"), occupied);
+  EXPECT_EQ(Field(lines[7], "source"), source);
+  EXPECT_EQ(Field(lines[7], "destination"), occupied);
+  EXPECT_EQ(Field(lines[7], "inode"), std::to_string(before.st_ino));
+  EXPECT_EQ(Field(lines[8], "destination"), occupied);
   FileIdentity moved;
   ASSERT_TRUE(TFileMover::Identify(occupied, moved));
-  EXPECT_EQ(Field(lines[6], "device"), std::to_string(moved.Device));
-  EXPECT_EQ(Field(lines[6], "inode"), std::to_string(before.st_ino));
-  EXPECT_EQ(Field(lines[6], "birth"), moved.Birth == 0 ? "<missing>" : std::to_string(moved.Birth));
-  EXPECT_EQ(Field(lines[6], "size"), "<missing>");
+  EXPECT_EQ(Field(lines[8], "device"), std::to_string(moved.Device));
+  EXPECT_EQ(Field(lines[8], "inode"), std::to_string(before.st_ino));
+  EXPECT_EQ(Field(lines[8], "birth"), moved.Birth == 0 ? "<missing>" : std::to_string(moved.Birth));
+  EXPECT_EQ(Field(lines[8], "size"), "<missing>");
   FileIdentity copied;
   ASSERT_TRUE(TFileMover::Identify(Music() + "/Rock/A - T.mp3", copied));
-  EXPECT_EQ(Field(lines[8], "inode"), "<missing>");  // a copy's file does not exist yet
-  EXPECT_EQ(Field(lines[9], "inode"), std::to_string(copied.Inode));
+  EXPECT_EQ(Field(lines[10], "inode"), "<missing>");  // a copy's file does not exist yet
+  EXPECT_EQ(Field(lines[11], "inode"), std::to_string(copied.Inode));
 }
 
 TEST_F(JournalTest, AStepNotMadeIsDroppedAndABatchRecordsWhoMadeIt) {
@@ -150,11 +152,12 @@ TEST_F(JournalTest, AStepNotMadeIsDroppedAndABatchRecordsWhoMadeIt) {
   FJournal->Sync();
 
   const std::vector<std::string> lines = Lines();
-  ASSERT_EQ(lines.size(), 5U);
-  EXPECT_EQ(Field(lines[1], "kind"), "trash");
-  EXPECT_EQ(Field(lines[2], "step"), "dropped");
-  EXPECT_EQ(Field(lines[2], "n"), "1");
-  EXPECT_EQ(Field(lines[4], "step"), "move");
+  // The first try of the move finds the name taken (noted, then dropped); then the trash step.
+  ASSERT_EQ(lines.size(), 7U);
+  EXPECT_EQ(Field(lines[3], "kind"), "trash");
+  EXPECT_EQ(Field(lines[4], "step"), "dropped");
+  EXPECT_EQ(Field(lines[4], "n"), "2");
+  EXPECT_EQ(Field(lines[6], "step"), "move");
   EXPECT_EQ(Field(lines[0], "program"), "brimsel-cli");
   EXPECT_NE(lines[0].find(R"("folders":[")" + Music() + R"(","/elsewhere"])"), std::string::npos)
       << lines[0];

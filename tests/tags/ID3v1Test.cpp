@@ -190,7 +190,10 @@ TEST(ID3v1Test, GenreNamesByIndex) {
   const std::vector<std::pair<std::uint8_t, std::string>> cases = {
       {0, "Blues"}, {79, "Hard Rock"}, {147, "Synthpop"}, {148, ""}, {255, ""}};
   TID3v1 tag;
-  for (const auto& [index, name] : cases) {
+  // Plain names rather than a structured binding: clang 14 cannot capture one in a lambda.
+  for (const auto& entry : cases) {
+    const std::uint8_t index = entry.first;
+    const std::string& name = entry.second;
     Bytes block = V1([&](ID3v1Fields& f) { f.genre = index; });
     tag.LoadFromBlock(std::span<const std::uint8_t, 128>(block.data(), 128));
     EXPECT_EQ(tag.GenreIndex(), index);

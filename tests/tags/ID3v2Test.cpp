@@ -79,8 +79,10 @@ TEST_F(ID3v2Test, ReadsEveryValueOfAVersion3Tag) {
   const char* extra[] = {"TRIT", "TINT", "TEXT", "TEST", "TIDM", "TCAR", "TVIN",
                          "TMXI", "TMXF", "TRFI", "TRFF", "TCAD", "TSUC", "TGRA",
                          "TVOC", "TTPE", "TPIN", "TPFI", "TPMI"};
+  // Appended, not "x" + std::to_string(...): g++ 12 at -O3 reports a false -Wrestrict overlap
+  // inside that operator+ of libstdc++ (GCC bug 105651).
   for (int k = 0; k < 19; ++k)
-    frames.push_back(TextFrame(extra[k], 0, "x" + std::to_string(k + 1)));
+    frames.push_back(TextFrame(extra[k], 0, std::string("x").append(std::to_string(k + 1))));
   ASSERT_TRUE(LoadTag(3, frames));
   EXPECT_TRUE(FReader.Present());
   EXPECT_EQ(FReader.Version(), 3);
@@ -100,7 +102,7 @@ TEST_F(ID3v2Test, ReadsEveryValueOfAVersion3Tag) {
   EXPECT_EQ(FReader.Language(), "por");
   EXPECT_EQ(FReader.UserUrl(), "http://x.org");
   for (std::size_t k = 0; k < 19; ++k)
-    EXPECT_EQ(FReader.ExtraText()[k], "x" + std::to_string(k + 1));
+    EXPECT_EQ(FReader.ExtraText()[k], std::string("x").append(std::to_string(k + 1)));
 }
 
 TEST_F(ID3v2Test, FallbackFramesFeedEmptyValues) {

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The network-share benchmark: N tagged files behind bench/slowfs.py (FUSE, 1 ms per request),
+# each run on a fresh mount with the page cache dropped (root). Times the read-and-rename floor and
+# `brimsel-cli rename` at -j 1 and -j 32, and counts the file system's requests per file.
+#
+#   bench/share.sh [N] [BUILD_DIR]       (defaults: 500, ./build)
+set -euo pipefail
+count="${1:-500}"
+here="$(cd "$(dirname "$0")" && pwd)"
+build="${2:-$here/../build}"
+cli="$build/cli/brimsel-cli"
+floor="$build/bench/floor_batch"
+if [ "$(id -u)" -ne 0 ]; then
+  echo "bench/share.sh: mounting FUSE and dropping the page cache need root; stopping" >&2
+  exit 2
+fi
+/usr/bin/python3 -c 'import fuse' 2>/dev/null || { echo "missing python3-fuse" >&2; exit 2; }
+
+work="$(mktemp -d "${TMPDIR:-/var/tmp}/brimsel-share.XXXXXX")"
+mnt="$work/mnt"
+cleanup() { fusermount -u "$mnt" 2>/dev/null || true; rm -rf "$work"; }
+trap cleanup EXIT
+export HOME="$work/home" XDG_STATE_HOME="$work/home/state" XDG_DATA_HOME="$work/home/data"
+mkdir -p "$XDG_STATE_HOME" "$XDG_DATA_HOME" "$mnt"
+python3 "$here/make_files.py" "$work/files" "$count"
+
+# run NAME COMMAND...: fresh files behind a fresh mount, caches dropped; prints seconds and the
+# requests per file.
+run() {
+  local name="$1"; shift
+  rm -rf "$work/backing"; cp -a "$work/files" "$work/backing"
+  /usr/bin/python3 "$here/slowfs.py" "$work/backing" "$mnt" "$work/counts.txt"
+  sync; echo 3 >/proc/sys/vm/drop_caches
+  local start end
+  start="$(date +%s.%N)"
+  "$@" >/dev/null 2>"$work/stderr.txt" || { cat "$work/stderr.txt" >&2; exit 1; }
+  end="$(date +%s.%N)"
+  fusermount -u "$mnt"
+  while [ ! -s "$work/counts.txt" ]; do sleep 0.1; done
+  printf '%-28s %8.2f %10.1f   %s\n' "$name" "$(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')" \
+    "$(awk -v n="$count" '{ s += $2 } END { print s / n }' "$work/counts.txt")" \
+    "$(awk -v n="$count" '{ printf "%s %.1f, ", $1, $2 / n }' "$work/counts.txt")"
+  rm -f "$work/counts.txt"
+}
+
+printf '%s files, 1 ms per request, cold\n' "$count"
+printf '%-28s %8s %10s   %s\n' run seconds "requests/file" "by kind, per file"
+run "floor, read and rename" "$floor" "$mnt"
+run "brimsel-cli rename -j 1" "$cli" rename --json -j 1 "$mnt"
+run "brimsel-cli rename -j 32" "$cli" rename --json -j 32 "$mnt"

@@ -1,0 +1,100 @@
+#!/usr/bin/python3
+"""A network share, simulated: a FUSE file system that shows a backing folder and waits 1 ms in
+every request (multithreaded, so requests that come at once wait at once). It counts the requests
+of each kind and writes the counts to COUNTS_FILE when it is unmounted.
+
+    slowfs.py BACKING MOUNTPOINT COUNTS_FILE [DELAY_MS]      (Debian package python3-fuse)
+"""
+import collections
+import errno
+import os
+import sys
+import threading
+import time
+
+import fuse
+
+fuse.fuse_python_api = (0, 2)
+
+
+class OpenFile:
+    def __init__(self, fd):
+        self.fd = fd
+
+
+class SlowFS(fuse.Fuse):
+    def __init__(self, backing, counts_file, delay, *args, **kw):
+        super().__init__(*args, **kw)
+        self.backing = backing
+        self.counts_file = counts_file
+        self.delay = delay
+        self.counts = collections.Counter()
+        self.lock = threading.Lock()
+
+    def _wait(self, kind):
+        with self.lock:
+            self.counts[kind] += 1
+        time.sleep(self.delay)
+
+    def _real(self, path):
+        return self.backing + path
+
+    def _call(self, kind, function, *args):
+        self._wait(kind)
+        try:
+            return function(*args)
+        except OSError as error:
+            return -error.errno
+
+    def getattr(self, path):
+        return self._call("getattr", os.lstat, self._real(path))
+
+    def access(self, path, mode):
+        return self._call("access", lambda: 0 if os.access(self._real(path), mode) else -errno.EACCES)
+
+    def readdir(self, path, offset):
+        self._wait("readdir")
+        for name in [".", ".."] + os.listdir(self._real(path)):
+            yield fuse.Direntry(name)
+
+    def open(self, path, flags):
+        # An object, not the bare descriptor: python-fuse takes an int result for a status.
+        return self._call("open", lambda: OpenFile(os.open(self._real(path), flags)))
+
+    def read(self, path, size, offset, handle):
+        return self._call("read", os.pread, handle.fd, size, offset)
+
+    def release(self, path, flags, handle):
+        return self._call("release", os.close, handle.fd)
+
+    def rename(self, old, new):
+        return self._call("rename", os.rename, self._real(old), self._real(new))
+
+    def link(self, target, name):
+        return self._call("link", os.link, self._real(target), self._real(name))
+
+    def unlink(self, path):
+        return self._call("unlink", os.unlink, self._real(path))
+
+    def mkdir(self, path, mode):
+        return self._call("mkdir", os.mkdir, self._real(path), mode)
+
+    def statfs(self):
+        return self._call("statfs", os.statvfs, self.backing)
+
+    def fsdestroy(self):
+        with open(self.counts_file, "w") as out:
+            for kind, count in sorted(self.counts.items()):
+                out.write(f"{kind} {count}\n")
+
+
+def main():
+    backing, mountpoint, counts_file = sys.argv[1:4]
+    delay = float(sys.argv[4]) / 1000 if len(sys.argv) > 4 else 0.001
+    server = SlowFS(os.path.abspath(backing), counts_file, delay, dash_s_do="setsingle")
+    server.fuse_args.mountpoint = mountpoint
+    server.fuse_args.add("fsname=brimsel-slowfs")
+    server.main()
+
+
+main()

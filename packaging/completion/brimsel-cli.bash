@@ -1,0 +1,65 @@
+# bash completion for brimsel-cli
+#
+# The words below are the whole command line of brimsel-cli: one list of sub-commands, and one
+# list of options per sub-command. A new option goes into its sub-command's list; an option that
+# takes one of a few values also goes into _brimsel_cli_values.
+
+_brimsel_cli_commands="rename inspect undo"
+_brimsel_cli_global="-h --help --version"
+declare -A _brimsel_cli_options=(
+  [rename]="-h --help -n --dry-run --json -g --genre-folders -k --keep --on-conflict -r --recursive -j"
+  [inspect]="-h --help --json"
+  [undo]="-h --help -n --dry-run"
+)
+# Options that take a value: their choices ("" for a free value such as a number).
+declare -A _brimsel_cli_values=(
+  [--on-conflict]="skip overwrite number ask"
+  [-j]=""
+)
+
+_brimsel_cli() {
+  local cur="${COMP_WORDS[COMP_CWORD]}" prev="${COMP_WORDS[COMP_CWORD - 1]}"
+  local command="" word i
+  for ((i = 1; i < COMP_CWORD; i++)); do
+    word="${COMP_WORDS[i]}"
+    if [[ " $_brimsel_cli_commands " == *" $word "* ]]; then
+      command="$word"
+      break
+    fi
+  done
+  COMPREPLY=()
+
+  if [[ -z "$command" ]]; then
+    COMPREPLY=($(compgen -W "$_brimsel_cli_commands $_brimsel_cli_global" -- "$cur"))
+    return 0
+  fi
+
+  # --option=value: complete the value after the "=" (bash splits "=" into a word of its own
+  # when it is in COMP_WORDBREAKS, as it is by default).
+  local option=""
+  if [[ "$cur" == --*=* ]]; then
+    option="${cur%%=*}"
+    cur="${cur#*=}"
+  elif [[ "$cur" == "=" && "$prev" == --* ]]; then
+    option="$prev"
+    cur=""
+  elif [[ "$prev" == "=" && $COMP_CWORD -ge 2 ]]; then
+    option="${COMP_WORDS[COMP_CWORD - 2]}"
+  elif [[ -v "_brimsel_cli_values[$prev]" ]]; then
+    option="$prev"
+  fi
+  if [[ -n "$option" && -v "_brimsel_cli_values[$option]" ]]; then
+    COMPREPLY=($(compgen -W "${_brimsel_cli_values[$option]}" -- "$cur"))
+    return 0
+  fi
+
+  if [[ "$cur" == -* ]]; then
+    COMPREPLY=($(compgen -W "${_brimsel_cli_options[$command]}" -- "$cur"))
+    return 0
+  fi
+  # Operands: files and folders.
+  COMPREPLY=($(compgen -f -- "$cur"))
+  compopt -o filenames 2>/dev/null
+  return 0
+}
+complete -F _brimsel_cli brimsel-cli
