@@ -20,7 +20,7 @@ struct OutcomeWords {
   const char* Count;
   const char* Detail;
 };
-constexpr std::array<OutcomeWords, 5> kOutcomeWords{{
+constexpr std::array<OutcomeWords, 5> OutcomeWordTable{{
     {ConvertAction::Moved, QT_TRANSLATE_N_NOOP("TBatchSummary", "%n renamed"), nullptr},
     {ConvertAction::Copied, QT_TRANSLATE_N_NOOP("TBatchSummary", "%n copied"), nullptr},
     {ConvertAction::Unchanged, QT_TRANSLATE_N_NOOP("TBatchSummary", "%n unchanged"), nullptr},
@@ -31,13 +31,13 @@ constexpr std::array<OutcomeWords, 5> kOutcomeWords{{
 }};
 static_assert(
     [] {
-      for (std::size_t i = 0; i < kOutcomeWords.size(); ++i)
-        if (static_cast<std::size_t>(kOutcomeWords[i].Action) != i) return false;
+      for (std::size_t i = 0; i < OutcomeWordTable.size(); ++i)
+        if (static_cast<std::size_t>(OutcomeWordTable[i].Action) != i) return false;
       return true;
     }(),
     "the words are listed in the order of ConvertAction");
 
-constexpr const char* kNotUndone = QT_TRANSLATE_NOOP("TBatchSummary", "Not undone");
+constexpr const char* NotUndone = QT_TRANSLATE_NOOP("TBatchSummary", "Not undone");
 
 std::size_t IndexOf(ConvertAction action) {
   return static_cast<std::size_t>(action);
@@ -54,7 +54,7 @@ void TBatchSummary::Add(const ConvertResult& result) {
   const std::size_t index = IndexOf(result.Action);
   if (index >= FCounts.size()) return;
   ++FCounts[index];
-  if (const char* label = kOutcomeWords[index].Detail; label != nullptr) {
+  if (const char* label = OutcomeWordTable[index].Detail; label != nullptr) {
     FDetails.push_back({label, FileNameOf(result.Source), result.Reason});
   }
 }
@@ -67,7 +67,7 @@ void TBatchSummary::AddUndo(const std::vector<UndoStepResult>& steps) {
       continue;
     }
     ++FNotUndone;
-    FDetails.push_back({kNotUndone, FileNameOf(step.Step.Destination), step.Reason});
+    FDetails.push_back({NotUndone, FileNameOf(step.Step.Destination), step.Reason});
   }
 }
 
@@ -88,7 +88,7 @@ std::string TBatchSummary::Text() const {
     }
   } else {
     QStringList counts;
-    for (const OutcomeWords& words : kOutcomeWords) {
+    for (const OutcomeWords& words : OutcomeWordTable) {
       counts.append(tr(words.Count, nullptr, Plural(FCounts[IndexOf(words.Action)])));
     }
     text = counts.join(QStringLiteral(", "));

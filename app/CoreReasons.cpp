@@ -16,7 +16,7 @@ struct ReasonText {
   const char* Shown;
 };
 // lupdate reads the QT_TRANSLATE_NOOP marks as they are written: no macro may hide them.
-constexpr std::array kReasonTexts{
+constexpr std::array ReasonTexts{
     // one file's conversion
     ReasonText{"empty path", QT_TRANSLATE_NOOP("TCoreReasons", "empty path")},
     ReasonText{"no such file", QT_TRANSLATE_NOOP("TCoreReasons", "no such file")},
@@ -91,10 +91,10 @@ constexpr std::array kReasonTexts{
                QT_TRANSLATE_NOOP("TCoreReasons", "too many levels of symbolic links")},
 };
 
-constexpr std::string_view kDetailSeparator = ": ";
+constexpr std::string_view DetailSeparator = ": ";
 
 const ReasonText* Known(std::string_view core) {
-  for (const ReasonText& text : kReasonTexts) {
+  for (const ReasonText& text : ReasonTexts) {
     if (text.Core == core) return &text;
   }
   return nullptr;
@@ -104,12 +104,12 @@ const ReasonText* Known(std::string_view core) {
 
 QString TCoreReasons::Shown(std::string_view reason) {
   if (const ReasonText* whole = Known(reason)) return tr(whole->Shown);
-  const std::size_t separator = reason.find(kDetailSeparator);
+  const std::size_t separator = reason.find(DetailSeparator);
   if (separator == std::string_view::npos) return brimsel::Shown(reason);
   const ReasonText* head = Known(reason.substr(0, separator));
   if (head == nullptr) return brimsel::Shown(reason);
-  return tr(head->Shown) + brimsel::Shown(kDetailSeparator) +
-         Shown(reason.substr(separator + kDetailSeparator.size()));
+  return tr(head->Shown) + brimsel::Shown(DetailSeparator) +
+         Shown(reason.substr(separator + DetailSeparator.size()));
 }
 
 }  // namespace brimsel

@@ -15,8 +15,8 @@ namespace brimsel {
 
 namespace {
 
-constexpr int kPathRole = Qt::UserRole;
-constexpr int kIndentPerLevel = 2;  // blanks before an entry per level below the root
+constexpr int PathRole = Qt::UserRole;
+constexpr int IndentPerLevel = 2;  // blanks before an entry per level below the root
 
 QByteArray Bytes(const std::string& text) {
   return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
@@ -60,7 +60,7 @@ void TDirectoryListBox::Update() {
     addItem(text);
     QListWidgetItem* entry = item(count() - 1);
     entry->setIcon(icon);
-    entry->setData(kPathRole, Bytes(path));
+    entry->setData(PathRole, Bytes(path));
   };
   append(openIcon, QStringLiteral("/"), sofar);
   std::size_t start = 1;
@@ -70,7 +70,7 @@ void TDirectoryListBox::Update() {
     const std::string name = FDirectory.substr(start, end - start);
     sofar = JoinPath(sofar, name);
     ++level;
-    append(openIcon, QString(level * kIndentPerLevel, QLatin1Char(' ')) + Shown(name), sofar);
+    append(openIcon, QString(level * IndentPerLevel, QLatin1Char(' ')) + Shown(name), sofar);
     start = end + 1;
   }
   const int currentRow = count() - 1;
@@ -89,7 +89,7 @@ void TDirectoryListBox::Update() {
     const int order = QString::compare(Shown(a), Shown(b), Qt::CaseInsensitive);
     return order != 0 ? order < 0 : a < b;
   });
-  const QString indent((level + 1) * kIndentPerLevel, QLatin1Char(' '));
+  const QString indent((level + 1) * IndentPerLevel, QLatin1Char(' '));
   for (const std::string& name : names) {
     append(closedIcon, indent + Shown(name), JoinPath(FDirectory, name));
   }
@@ -112,12 +112,12 @@ void TDirectoryListBox::Refresh() {
 std::string TDirectoryListBox::PathAt(int row) const {
   const QListWidgetItem* entry = item(row);
   if (entry == nullptr) return {};
-  return entry->data(kPathRole).toByteArray().toStdString();
+  return entry->data(PathRole).toByteArray().toStdString();
 }
 
 void TDirectoryListBox::OpenEntry(QListWidgetItem* entry) {
   if (entry == nullptr) return;
-  SetDirectory(entry->data(kPathRole).toByteArray().toStdString());
+  SetDirectory(entry->data(PathRole).toByteArray().toStdString());
 }
 
 }  // namespace brimsel

@@ -13,19 +13,19 @@ namespace brimsel {
 
 namespace {
 
-constexpr int kPathRole = Qt::UserRole;
-constexpr int kShortestShownName = 12;  // characters
+constexpr int PathRole = Qt::UserRole;
+constexpr int ShortestShownName = 12;  // characters
 
 // File systems that hold no user files even when they are mounted from a device.
-constexpr std::array<std::string_view, 3> kNotUserFileSystems{"squashfs", "iso9660", "swap"};
+constexpr std::array<std::string_view, 3> NotUserFileSystems{"squashfs", "iso9660", "swap"};
 
 bool IsUserVolume(const QStorageInfo& volume) {
   if (!volume.isValid() || !volume.isReady()) return false;
   if (!volume.device().startsWith("/dev/")) return false;  // proc, tmpfs, overlay, cgroup, ...
   const std::string_view type(volume.fileSystemType().constData(),
                               static_cast<std::size_t>(volume.fileSystemType().size()));
-  return std::find(kNotUserFileSystems.begin(), kNotUserFileSystems.end(), type) ==
-         kNotUserFileSystems.end();
+  return std::find(NotUserFileSystems.begin(), NotUserFileSystems.end(), type) ==
+         NotUserFileSystems.end();
 }
 
 bool IsWithin(const QString& dir, const QString& root) {
@@ -39,9 +39,9 @@ TDriveComboBox::TDriveComboBox(QWidget* parent) : QComboBox(parent) {
   setEditable(false);
   // Long volume names do not widen the selector: it keeps the width the window gives it.
   setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  setMinimumContentsLength(kShortestShownName);
+  setMinimumContentsLength(ShortestShownName);
   connect(this, &QComboBox::activated, this,
-          [this](int index) { emit DriveChosen(itemData(index, kPathRole).toString()); });
+          [this](int index) { emit DriveChosen(itemData(index, PathRole).toString()); });
   Refresh();
 }
 
@@ -72,7 +72,7 @@ void TDriveComboBox::ShowDriveOf(const std::string& dir) {
   int best = -1;
   qsizetype bestLength = -1;
   for (int i = 0; i < count(); ++i) {
-    const QString path = itemData(i, kPathRole).toString();
+    const QString path = itemData(i, PathRole).toString();
     if (IsWithin(folder, path) && path.size() > bestLength) {
       best = i;
       bestLength = path.size();
@@ -99,7 +99,7 @@ void TDriveComboBox::changeEvent(QEvent* event) {
 
 std::string TDriveComboBox::PathAt(int index) const {
   if (index < 0 || index >= count()) return {};
-  return itemData(index, kPathRole).toString().toStdString();
+  return itemData(index, PathRole).toString().toStdString();
 }
 
 }  // namespace brimsel

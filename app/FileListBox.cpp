@@ -15,7 +15,7 @@ namespace brimsel {
 
 namespace {
 
-constexpr int kNameRole = Qt::UserRole;
+constexpr int NameRole = Qt::UserRole;
 
 // Sorted as the command line sorts: by name with case ignored, then by bytes.
 template <typename Entry>
@@ -79,8 +79,7 @@ void TFileListBox::Fill(const std::vector<Entry>& entries) {
   for (const Entry& entry : entries) {
     addItem(entry.Shown);
     item(count() - 1)
-        ->setData(kNameRole,
-                  QByteArray(entry.Raw.data(), static_cast<qsizetype>(entry.Raw.size())));
+        ->setData(NameRole, QByteArray(entry.Raw.data(), static_cast<qsizetype>(entry.Raw.size())));
   }
 }
 
@@ -97,7 +96,7 @@ void TFileListBox::Refresh() {
 
   std::set<std::string> selected;
   for (const QListWidgetItem* entry : selectedItems()) {
-    selected.insert(entry->data(kNameRole).toByteArray().toStdString());
+    selected.insert(entry->data(NameRole).toByteArray().toStdString());
   }
   const std::string caret = FileNameAt(currentRow());
   const int scroll = verticalScrollBar()->value();
@@ -128,7 +127,7 @@ void TFileListBox::Refresh() {
 std::string TFileListBox::FileNameAt(int row) const {
   const QListWidgetItem* entry = item(row);
   if (entry == nullptr) return {};
-  return entry->data(kNameRole).toByteArray().toStdString();
+  return entry->data(NameRole).toByteArray().toStdString();
 }
 
 std::string TFileListBox::FullPathAt(int row) const {

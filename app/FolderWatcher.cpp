@@ -10,14 +10,14 @@ namespace {
 
 // How long the folder must be quiet before the change is passed on: short enough to feel
 // immediate, long enough to take a burst of changes as one.
-constexpr int kSettleMs = 150;
-constexpr int kLongestWaitMs = 1000;
+constexpr int SettleMs = 150;
+constexpr int LongestWaitMs = 1000;
 
 }  // namespace
 
 TFolderWatcher::TFolderWatcher(QObject* parent) : QObject(parent), FWatcher(this), FSettle(this) {
   FSettle.setSingleShot(true);
-  FSettle.setInterval(kSettleMs);
+  FSettle.setInterval(SettleMs);
   connect(&FWatcher, &QFileSystemWatcher::directoryChanged, this, &TFolderWatcher::Changed);
   connect(&FSettle, &QTimer::timeout, this, &TFolderWatcher::FolderChanged);
 }
@@ -25,7 +25,7 @@ TFolderWatcher::TFolderWatcher(QObject* parent) : QObject(parent), FWatcher(this
 // Each change moves the report on by the settling time, up to the longest wait.
 void TFolderWatcher::Changed() {
   if (!FSettle.isActive()) FSinceFirst.start();
-  if (FSinceFirst.elapsed() < kLongestWaitMs) FSettle.start();
+  if (FSinceFirst.elapsed() < LongestWaitMs) FSettle.start();
 }
 
 void TFolderWatcher::Watch(const std::string& folder) {

@@ -11,13 +11,13 @@ namespace brimsel {
 namespace {
 
 // Where the build puts the compiled translations, and what they are called.
-constexpr QLatin1StringView kTranslationFolder{":/brimsel/translations/"};
-constexpr QLatin1StringView kTranslationPrefix{"brimsel_"};
-constexpr QLatin1StringView kTranslationSuffix{".qm"};
-constexpr QLatin1StringView kSourceLanguage{"en"};
+constexpr QLatin1StringView TranslationFolder{":/brimsel/translations/"};
+constexpr QLatin1StringView TranslationPrefix{"brimsel_"};
+constexpr QLatin1StringView TranslationSuffix{".qm"};
+constexpr QLatin1StringView SourceLanguage{"en"};
 
 QString TranslationFile(const QString& language) {
-  return kTranslationFolder + kTranslationPrefix + language + kTranslationSuffix;
+  return TranslationFolder + TranslationPrefix + language + TranslationSuffix;
 }
 
 // The translation this program installed; it outlives the windows that show it.
@@ -37,7 +37,7 @@ QString WindowLanguageFor(const QLocale& locale) {
       if (!candidate.isEmpty() && QFile::exists(TranslationFile(candidate))) return candidate;
     }
   }
-  return kSourceLanguage;
+  return SourceLanguage;
 }
 
 QString InstallWindowLanguage(const QLocale& locale) {

@@ -40,31 +40,31 @@ namespace brimsel {
 namespace {
 
 // Sizes of the layout in pixels at 96 dpi (Qt scales them with the screen).
-constexpr QSize kClientSize{456, 269};  // the client area of a 472 x 307 window
-constexpr int kBevel = 2;               // Panel1: raised outer and inner bevel, 1 pixel each
-constexpr int kPanel4Height = 45;       // top strip
-constexpr int kPanel5Height = 42;       // bottom strip
-constexpr int kSpacerWidth = 4;         // Panel7 and Panel6
-constexpr int kPanel2Width = 179;       // the folder panel at start
-constexpr int kListMinWidth = 60;       // the narrowest a list can be dragged
-constexpr int kSplitterHandle = 0;      // no gap; Qt widens the grab area over the lists' edges
-constexpr int kPanel3Border = 1;
-constexpr int kStatusMargin = 8;
+constexpr QSize ClientSize{456, 269};  // the client area of a 472 x 307 window
+constexpr int Bevel = 2;               // Panel1: raised outer and inner bevel, 1 pixel each
+constexpr int Panel4Height = 45;       // top strip
+constexpr int Panel5Height = 42;       // bottom strip
+constexpr int SpacerWidth = 4;         // Panel7 and Panel6
+constexpr int Panel2Width = 179;       // the folder panel at start
+constexpr int ListMinWidth = 60;       // the narrowest a list can be dragged
+constexpr int SplitterHandle = 0;      // no gap; Qt widens the grab area over the lists' edges
+constexpr int Panel3Border = 1;
+constexpr int StatusMargin = 8;
 
 // Where a control of a strip lies at design size: left, top, width, height within its strip
 // (PlaceStrip grows a control whose caption needs more room).
-constexpr DesignRect kLabel1{5, 5, 46, 13};
-constexpr DesignRect kDriveComboBox1{5, 19, 178, 19};
-constexpr DesignRect kCbGenero{191, 19, 117, 17};
-constexpr DesignRect kCbManter{323, 19, 130, 17};
-constexpr DesignRect kBTodas{6, 8, 149, 28};
-constexpr DesignRect kBSelecionadas{156, 8, 149, 28};
-constexpr DesignRect kBFechar{306, 8, 141, 28};
+constexpr DesignRect Label1Rect{5, 5, 46, 13};
+constexpr DesignRect DriveComboBox1Rect{5, 19, 178, 19};
+constexpr DesignRect CbGeneroRect{191, 19, 117, 17};
+constexpr DesignRect CbManterRect{323, 19, 130, 17};
+constexpr DesignRect BTodasRect{6, 8, 149, 28};
+constexpr DesignRect BSelecionadasRect{156, 8, 149, 28};
+constexpr DesignRect BFecharRect{306, 8, 141, 28};
 
 // The actions of ActionList1: caption and shortcut.
-constexpr QKeyCombination kExpandirKey{Qt::Key_F5};
-constexpr QKeyCombination kSelectAllKey{Qt::CTRL | Qt::Key_A};
-constexpr QKeyCombination kDesfazerKey{Qt::CTRL | Qt::Key_Z};
+constexpr QKeyCombination ExpandirKey{Qt::Key_F5};
+constexpr QKeyCombination SelectAllKey{Qt::CTRL | Qt::Key_A};
+constexpr QKeyCombination DesfazerKey{Qt::CTRL | Qt::Key_Z};
 
 bool IsFolder(const std::string& path) {
   std::error_code error;
@@ -203,7 +203,7 @@ void TFrm_Dorvane::BuildLayout() {
 
   // Panel1 fills the client area with a raised double bevel; the other panels have none.
   Panel1.setFrameStyle(QFrame::Panel | QFrame::Raised);
-  Panel1.setLineWidth(kBevel);
+  Panel1.setLineWidth(Bevel);
   for (QFrame* panel : {&Panel2, &Panel3, &Panel4, &Panel5, &Panel6, &Panel7}) {
     panel->setFrameStyle(QFrame::NoFrame);
   }
@@ -240,14 +240,14 @@ void TFrm_Dorvane::BuildLayout() {
   // The middle row: spacer, folder panel and file list on a splitter, spacer. The folder panel
   // starts at its design width; growing the window widens the file list only, and the user
   // shares the width between the two by dragging the splitter (its place is remembered).
-  Panel7.setFixedWidth(kSpacerWidth);
-  Panel6.setFixedWidth(kSpacerWidth);
-  Panel2.setMinimumWidth(kListMinWidth);
-  Panel3.setMinimumWidth(kListMinWidth);
+  Panel7.setFixedWidth(SpacerWidth);
+  Panel6.setFixedWidth(SpacerWidth);
+  Panel2.setMinimumWidth(ListMinWidth);
+  Panel3.setMinimumWidth(ListMinWidth);
   FPanel2Layout.setContentsMargins(0, 0, 0, 0);
   FPanel2Layout.addWidget(&DirectoryListBox1);
   Panel2.setLayout(&FPanel2Layout);
-  FPanel3Layout.setContentsMargins(kPanel3Border, kPanel3Border, kPanel3Border, kPanel3Border);
+  FPanel3Layout.setContentsMargins(Panel3Border, Panel3Border, Panel3Border, Panel3Border);
   FPanel3Layout.addWidget(&FileListBox1);
   Panel3.setLayout(&FPanel3Layout);
 
@@ -256,17 +256,17 @@ void TFrm_Dorvane::BuildLayout() {
   Splitter1.addWidget(&Panel2);
   Splitter1.addWidget(&Panel3);
   Splitter1.setChildrenCollapsible(false);  // F5 hides the folder panel; a drag never does
-  Splitter1.setHandleWidth(kSplitterHandle);
+  Splitter1.setHandleWidth(SplitterHandle);
   Splitter1.setStretchFactor(0, 0);
   Splitter1.setStretchFactor(1, 1);
-  Splitter1.setSizes({kPanel2Width, kClientSize.width()});
+  Splitter1.setSizes({Panel2Width, ClientSize.width()});
   FMiddleLayout.addWidget(&Panel7);
   FMiddleLayout.addWidget(&Splitter1, 1);
   FMiddleLayout.addWidget(&Panel6);
 
   // The status line under the buttons: what the latest batch did.
   StatusLine.setTextFormat(Qt::PlainText);
-  StatusLine.setContentsMargins(kStatusMargin, 0, kStatusMargin, 0);
+  StatusLine.setContentsMargins(StatusMargin, 0, StatusMargin, 0);
   StatusLine.setFixedHeight(StatusLine.fontMetrics().height() + 4);
 
   FPanel1Layout.setContentsMargins(0, 0, 0, 0);
@@ -291,9 +291,9 @@ void TFrm_Dorvane::BuildLayout() {
     QKeyCombination Key;
   };
   for (const ActionSpec& spec : std::initializer_list<ActionSpec>{
-           {&Expandir, kExpandirKey},
-           {&SelectAll, kSelectAllKey},
-           {&Desfazer, kDesfazerKey},
+           {&Expandir, ExpandirKey},
+           {&SelectAll, SelectAllKey},
+           {&Desfazer, DesfazerKey},
        }) {
     spec.Action->setShortcut(QKeySequence(spec.Key));
     spec.Action->setShortcutContext(Qt::WindowShortcut);
@@ -302,8 +302,8 @@ void TFrm_Dorvane::BuildLayout() {
 
   // The design's client area, or more when the desktop font needs more room.
   const QSize needed = minimumSizeHint();
-  resize(std::max(kClientSize.width(), needed.width()),
-         std::max(kClientSize.height() + StatusLine.height(), needed.height()));
+  resize(std::max(ClientSize.width(), needed.width()),
+         std::max(ClientSize.height() + StatusLine.height(), needed.height()));
 }
 
 // The window's texts in the installed language (English without a translation); again on every
@@ -322,13 +322,14 @@ void TFrm_Dorvane::RetranslateUi() {
 }
 
 void TFrm_Dorvane::PlaceStripControls() {
-  const QSize top = PlaceStrip({{&Label1, kLabel1},
-                                {&DriveComboBox1, kDriveComboBox1},
-                                {&cbgenero, kCbGenero},
-                                {&cbManter, kCbManter}},
-                               kPanel4Height);
+  const QSize top = PlaceStrip({{&Label1, Label1Rect},
+                                {&DriveComboBox1, DriveComboBox1Rect},
+                                {&cbgenero, CbGeneroRect},
+                                {&cbManter, CbManterRect}},
+                               Panel4Height);
   const QSize bottom = PlaceStrip(
-      {{&BTodas, kBTodas}, {&BSelecionadas, kBSelecionadas}, {&BFechar, kBFechar}}, kPanel5Height);
+      {{&BTodas, BTodasRect}, {&BSelecionadas, BSelecionadasRect}, {&BFechar, BFecharRect}},
+      Panel5Height);
   Panel4.setFixedHeight(top.height());
   Panel5.setFixedHeight(bottom.height());
   Panel4.setMinimumWidth(top.width());

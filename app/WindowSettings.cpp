@@ -7,32 +7,32 @@ namespace brimsel {
 namespace {
 
 // The keys of the settings file, one home for each.
-constexpr QLatin1StringView kFolderKey{"window/folder"};
-constexpr QLatin1StringView kGenreFoldersKey{"window/genreFolders"};
-constexpr QLatin1StringView kKeepOriginalKey{"window/keepOriginal"};
-constexpr QLatin1StringView kGeometryKey{"window/geometry"};
-constexpr QLatin1StringView kSplitterKey{"window/splitter"};
+constexpr QLatin1StringView FolderKey{"window/folder"};
+constexpr QLatin1StringView GenreFoldersKey{"window/genreFolders"};
+constexpr QLatin1StringView KeepOriginalKey{"window/keepOriginal"};
+constexpr QLatin1StringView GeometryKey{"window/geometry"};
+constexpr QLatin1StringView SplitterKey{"window/splitter"};
 
 }  // namespace
 
 WindowSettings LoadWindowSettings() {
   const QSettings store;
   WindowSettings settings;
-  settings.Folder = store.value(kFolderKey).toByteArray().toStdString();
-  settings.GenreFolders = store.value(kGenreFoldersKey, false).toBool();
-  settings.KeepOriginal = store.value(kKeepOriginalKey, false).toBool();
-  settings.Geometry = store.value(kGeometryKey).toByteArray();
-  settings.SplitterState = store.value(kSplitterKey).toByteArray();
+  settings.Folder = store.value(FolderKey).toByteArray().toStdString();
+  settings.GenreFolders = store.value(GenreFoldersKey, false).toBool();
+  settings.KeepOriginal = store.value(KeepOriginalKey, false).toBool();
+  settings.Geometry = store.value(GeometryKey).toByteArray();
+  settings.SplitterState = store.value(SplitterKey).toByteArray();
   return settings;
 }
 
 void SaveWindowSettings(const WindowSettings& settings) {
   QSettings store;
-  store.setValue(kFolderKey, QByteArray::fromStdString(settings.Folder));
-  store.setValue(kGenreFoldersKey, settings.GenreFolders);
-  store.setValue(kKeepOriginalKey, settings.KeepOriginal);
-  store.setValue(kGeometryKey, settings.Geometry);
-  store.setValue(kSplitterKey, settings.SplitterState);
+  store.setValue(FolderKey, QByteArray::fromStdString(settings.Folder));
+  store.setValue(GenreFoldersKey, settings.GenreFolders);
+  store.setValue(KeepOriginalKey, settings.KeepOriginal);
+  store.setValue(GeometryKey, settings.Geometry);
+  store.setValue(SplitterKey, settings.SplitterState);
 }
 
 }  // namespace brimsel

@@ -19,17 +19,17 @@ namespace {
 // window as the screen shows it, once the window is on the screen, and then closes it. The
 // project's screenshot test uses this.
 void SaveScreenshotWhenShown(QWidget& window, const QString& file, QTimer& poll) {
-  constexpr int kPollMs = 50;
-  constexpr int kSettleMs = 400;  // time to paint after the window is first exposed
-  constexpr int kGiveUpMs = 20000;
-  poll.setInterval(kPollMs);
+  constexpr int PollMs = 50;
+  constexpr int SettleMs = 400;  // time to paint after the window is first exposed
+  constexpr int GiveUpMs = 20000;
+  poll.setInterval(PollMs);
   QObject::connect(&poll, &QTimer::timeout, &window, [&window, file, &poll, waited = 0]() mutable {
-    waited += kPollMs;
+    waited += PollMs;
     const QWindow* handle = window.windowHandle();
     const bool exposed = handle != nullptr && handle->isExposed();
-    if (!exposed && waited < kGiveUpMs) return;
+    if (!exposed && waited < GiveUpMs) return;
     poll.stop();
-    QTimer::singleShot(kSettleMs, &window, [&window, file] {
+    QTimer::singleShot(SettleMs, &window, [&window, file] {
       QPixmap picture;
       if (QScreen* screen = window.screen(); screen != nullptr) {
         const QRect frame = window.frameGeometry();

@@ -21,9 +21,9 @@ using brimsel::FrameInfo;
 using brimsel::VBRData;
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr std::size_t kWindow = brimsel::TMPEGaudio::SearchWindowSize;
-constexpr std::array<std::uint8_t, 4> kHeader{0xFF, 0xFB, 0x90, 0x64};  // MPEG-1 L3 128k 44.1k
-constexpr std::size_t kFrameLength = 417;
+constexpr std::size_t Window = brimsel::TMPEGaudio::SearchWindowSize;
+constexpr std::array<std::uint8_t, 4> Header{0xFF, 0xFB, 0x90, 0x64};  // MPEG-1 L3 128k 44.1k
+constexpr std::size_t FrameLength = 417;
 
 bool HasFrame(const Bytes& window) {
   VBRData vbr;
@@ -37,14 +37,14 @@ Bytes FramelessWindow(double ffShare) {
   for (std::uint32_t seed = 1;; ++seed) {
     std::mt19937 random(seed);
     std::bernoulli_distribution isFF(ffShare);
-    Bytes window(kWindow);
+    Bytes window(Window);
     for (auto& b : window) b = isFF(random) ? 0xFF : static_cast<std::uint8_t>(random());
     if (!HasFrame(window)) return window;
   }
 }
 
 void Put(Bytes& bytes, std::size_t at) {
-  std::copy(kHeader.begin(), kHeader.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+  std::copy(Header.begin(), Header.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 void Search(benchmark::State& state, const Bytes& window, bool expectFound) {
@@ -69,16 +69,16 @@ void BM_FindFrameDenseFF(benchmark::State& state) {
 BENCHMARK(BM_FindFrameDenseFF);
 
 void BM_FindFrameAllFF(benchmark::State& state) {
-  Search(state, Bytes(kWindow, 0xFF), false);
+  Search(state, Bytes(Window, 0xFF), false);
 }
 BENCHMARK(BM_FindFrameAllFF);
 
 // The only frame starts at the last candidate position (window size - 1729).
 void BM_FindFrameAtLastCandidate(benchmark::State& state) {
   Bytes window = FramelessWindow(0.0);
-  const std::size_t last = kWindow - brimsel::MaxFrameSpan;
+  const std::size_t last = Window - brimsel::MaxFrameSpan;
   Put(window, last);
-  Put(window, last + kFrameLength);
+  Put(window, last + FrameLength);
   Search(state, window, true);
 }
 BENCHMARK(BM_FindFrameAtLastCandidate);
@@ -97,7 +97,7 @@ class CachedFile {
     std::copy(tag.begin(), tag.end(), bytes.begin());
     for (int i = 0; i < 2500; ++i) {
       const std::size_t at = bytes.size();
-      bytes.resize(at + kFrameLength, 0x11);
+      bytes.resize(at + FrameLength, 0x11);
       Put(bytes, at);
     }
     bytes.insert(bytes.end(), {'T', 'A', 'G'});

@@ -7,10 +7,10 @@ namespace brimsel {
 namespace {
 
 // The characters Windows forbids in file names, each replaced by one blank.
-constexpr std::array<char, 9> kForbidden = {'\\', '/', ':', '*', '?', '"', '<', '>', '|'};
+constexpr std::array<char, 9> Forbidden = {'\\', '/', ':', '*', '?', '"', '<', '>', '|'};
 
 bool IsForbidden(char c) {
-  for (const char forbidden : kForbidden) {
+  for (const char forbidden : Forbidden) {
     if (c == forbidden) return true;
   }
   return false;

@@ -37,7 +37,7 @@ struct ErrorText {
   int Error;
   std::string_view Text;
 };
-constexpr std::array<ErrorText, 12> kErrorTexts{{
+constexpr std::array<ErrorText, 12> ErrorTexts{{
     {EACCES, "permission denied"},
     {EPERM, "operation not permitted"},
     {ENOENT, "no such file or folder"},
@@ -53,17 +53,17 @@ constexpr std::array<ErrorText, 12> kErrorTexts{{
 }};
 
 // Errors that say a file system cannot make hard links at all (rather than this one).
-constexpr std::array<int, 5> kNoHardLinks{EPERM, EOPNOTSUPP, EMLINK, ENOSYS, EINVAL};
+constexpr std::array<int, 5> NoHardLinks{EPERM, EOPNOTSUPP, EMLINK, ENOSYS, EINVAL};
 
 // The copy buffer: large enough that system calls do not dominate.
-constexpr std::size_t kCopyChunk = std::size_t{1} << 20;
+constexpr std::size_t CopyChunk = std::size_t{1} << 20;
 
 // How many random temporary names to try before giving up.
-constexpr int kTemporaryNameTries = 64;
+constexpr int TemporaryNameTries = 64;
 
 // A temporary copy's name: hidden, and never one that a listing takes for an audio file.
-constexpr std::string_view kTemporaryPrefix = ".brimsel-";
-constexpr std::string_view kTemporarySuffix = ".part";
+constexpr std::string_view TemporaryPrefix = ".brimsel-";
+constexpr std::string_view TemporarySuffix = ".part";
 
 // Whether `fd` is still the file named `path` (a cleaner may have removed the name).
 bool StillNamed(int fd, const std::string& path) {
@@ -262,7 +262,7 @@ TFileMover::Status TFileMover::RenameNoReplace(const std::string& from, const st
     return Status::Failed;
   }
   error = errno;
-  if (!Contains(kNoHardLinks, error)) return FromRenameError(error, from, to, reason);
+  if (!Contains(NoHardLinks, error)) return FromRenameError(error, from, to, reason);
 
   // No hard links either: look, then rename. Only a name created by another program in the
   // moment between the two calls could be replaced here.
@@ -297,9 +297,9 @@ TFileMover::Status TFileMover::CopyNoReplace(const std::string& from, const std:
   const std::string folder = ParentOf(to);
   TUniqueFd output;
   std::string temporaryPath;
-  for (int attempt = 0; attempt < kTemporaryNameTries && !output.IsOpen(); ++attempt) {
-    temporaryPath = JoinPath(
-        folder, std::string(kTemporaryPrefix) + RandomTag() + std::string(kTemporarySuffix));
+  for (int attempt = 0; attempt < TemporaryNameTries && !output.IsOpen(); ++attempt) {
+    temporaryPath =
+        JoinPath(folder, std::string(TemporaryPrefix) + RandomTag() + std::string(TemporarySuffix));
     output = TUniqueFd(
         ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600));
     if (!output.IsOpen()) {
@@ -321,7 +321,7 @@ TFileMover::Status TFileMover::CopyNoReplace(const std::string& from, const std:
   }
   TemporaryName temporary(temporaryPath);
 
-  std::vector<std::uint8_t> buffer(kCopyChunk);
+  std::vector<std::uint8_t> buffer(CopyChunk);
   for (bool first = true;; first = false) {
     // A copy under way is abandoned on request; one chunk (a short file whole) always goes.
     if (!first && stop != nullptr && stop->Cancelled()) {
@@ -425,7 +425,7 @@ bool TFileMover::IsCaseOnlyRename(const std::string& from, const std::string& to
 TFileMover::Status TFileMover::RenameCaseOnly(const std::string& from, const std::string& to,
                                               std::string& reason) {
   const std::string folder = ParentOf(from);
-  for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
+  for (int attempt = 0; attempt < TemporaryNameTries; ++attempt) {
     const std::string temporary = folder + "/.brimsel-" + RandomTag() + ".case";
     const Status first = RenameNoReplace(from, temporary, reason);
     if (first == Status::Occupied) continue;
@@ -444,8 +444,8 @@ TFileMover::Status TFileMover::RenameCaseOnly(const std::string& from, const std
 }
 
 bool TFileMover::IsTemporaryName(std::string_view name) {
-  return name.size() > kTemporaryPrefix.size() + kTemporarySuffix.size() &&
-         name.starts_with(kTemporaryPrefix) && name.ends_with(kTemporarySuffix);
+  return name.size() > TemporaryPrefix.size() + TemporarySuffix.size() &&
+         name.starts_with(TemporaryPrefix) && name.ends_with(TemporarySuffix);
 }
 
 std::size_t TFileMover::RemoveStaleTemporaries(const std::string& folder) {
@@ -522,7 +522,7 @@ bool TFileMover::SyncFolder(const std::string& folder) {
 
 std::string TFileMover::Reason(int error, const std::string& path) {
   std::string text;
-  for (const ErrorText& entry : kErrorTexts) {
+  for (const ErrorText& entry : ErrorTexts) {
     if (entry.Error == error) text = entry.Text;
   }
   if (text.empty()) {

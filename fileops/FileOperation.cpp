@@ -17,13 +17,13 @@ namespace brimsel {
 namespace {
 
 // Why a step was not made: the journal could not note it, so it could not have been undone.
-constexpr const char* kNotJournaled = "the journal cannot take the step; nothing was done";
+constexpr const char* NotJournaled = "the journal cannot take the step; nothing was done";
 // A step made whose completion the journal could not take.
-constexpr const char* kNotCompleted = "not recorded in the journal";
+constexpr const char* NotCompleted = "not recorded in the journal";
 // The highest number tried for "name (N).ext".
-constexpr unsigned kMaxNumber = 9999;
+constexpr unsigned MaxNumber = 9999;
 // How often another program may take a free name just before this one does, before giving up.
-constexpr int kMaxRaces = 16;
+constexpr int MaxRaces = 16;
 
 enum class Choice { Skip, Replace, Number };
 
@@ -120,7 +120,7 @@ struct TFileOperation::State {
     std::uint64_t number = 0;
     const PathState at = View.Look(occupied);
     if (!Note(JournalStep::Kind::Trash, occupied, {}, &at.Identity, number)) {
-      reason = kNotJournaled;
+      reason = NotJournaled;
       return false;
     }
     TrashedFile trashed;
@@ -129,7 +129,7 @@ struct TFileOperation::State {
       return false;
     }
     if (!Complete(number, JournalStep::Kind::Trash, occupied, trashed.File, trashed.Info)) {
-      reason = kNotCompleted;
+      reason = NotCompleted;
     }
     return true;
   }
@@ -149,7 +149,7 @@ struct TFileOperation::State {
     std::uint64_t step = 0;
     if (!Note(JournalStep::Kind::Move, source, destination, &from.Identity, step)) {
       result.Outcome = FileOpOutcome::Failed;
-      result.Reason = kNotJournaled;
+      result.Reason = NotJournaled;
       return result;
     }
     std::string reason;
@@ -161,7 +161,7 @@ struct TFileOperation::State {
     }
     result.Outcome = FileOpOutcome::Done;
     if (!Complete(step, JournalStep::Kind::Move, source, destination)) {
-      result.Reason = kNotCompleted;
+      result.Reason = NotCompleted;
     }
     return result;
   }
@@ -221,7 +221,7 @@ FileOpResult TFileOperation::State::Transfer(const std::string& source,
         case Choice::Skip:
           return stop(FileOpOutcome::Skipped, "destination exists");
         case Choice::Number:
-          if (++number > kMaxNumber) return stop(FileOpOutcome::Failed, "no free numbered name");
+          if (++number > MaxNumber) return stop(FileOpOutcome::Failed, "no free numbered name");
           candidate = Numbered(destination, number);
           continue;
         case Choice::Replace:
@@ -248,7 +248,7 @@ FileOpResult TFileOperation::State::Transfer(const std::string& source,
     const JournalStep::Kind kind = copy ? JournalStep::Kind::Copy : JournalStep::Kind::Move;
     std::uint64_t step = 0;
     if (!Note(kind, source, candidate, copy ? nullptr : &from.Identity, step)) {
-      return stop(FileOpOutcome::Failed, kNotJournaled);
+      return stop(FileOpOutcome::Failed, NotJournaled);
     }
     const TFileMover::Status status =
         copy ? TFileMover::CopyNoReplace(source, candidate, reason, Settings.Stop)
@@ -259,7 +259,7 @@ FileOpResult TFileOperation::State::Transfer(const std::string& source,
       case TFileMover::Status::Done:
         // Done, but the journal could not record its completion: say so (undo still finds the
         // step from its intent).
-        if (!Complete(step, kind, source, candidate)) warning = kNotCompleted;
+        if (!Complete(step, kind, source, candidate)) warning = NotCompleted;
         return stop(FileOpOutcome::Done, warning);
       case TFileMover::Status::Occupied:
         if (renameFirst) {
@@ -267,8 +267,7 @@ FileOpResult TFileOperation::State::Transfer(const std::string& source,
           continue;
         }
         // Another program took the name just now: meet it as a conflict again.
-        if (++races > kMaxRaces)
-          return stop(FileOpOutcome::Failed, "destination keeps being taken");
+        if (++races > MaxRaces) return stop(FileOpOutcome::Failed, "destination keeps being taken");
         continue;
       case TFileMover::Status::Stopped:
         result.Abandoned = true;
@@ -321,7 +320,7 @@ bool TFileOperation::MakeFolder(const std::string& path, std::string& reason) {
   }
   std::uint64_t number = 0;
   if (!FState->Note(JournalStep::Kind::MakeFolder, {}, path, nullptr, number)) {
-    reason = kNotJournaled;
+    reason = NotJournaled;
     return false;
   }
   if (::mkdir(path.c_str(), 0777) != 0) {

@@ -35,34 +35,34 @@ namespace {
 
 // The format written now; lines without "v" are of the first format, lines of a higher version
 // are passed over.
-constexpr std::uint64_t kVersion = 2;
+constexpr std::uint64_t Version = 2;
 
 // The values of "step" that are not a made step.
-constexpr std::string_view kBeginMark = "begin";
-constexpr std::string_view kIntentMark = "intent";
-constexpr std::string_view kDroppedMark = "dropped";
-constexpr std::string_view kUndoneMark = "undone";
+constexpr std::string_view BeginMark = "begin";
+constexpr std::string_view IntentMark = "intent";
+constexpr std::string_view DroppedMark = "dropped";
+constexpr std::string_view UndoneMark = "undone";
 
 // The members of a journal line.
-constexpr std::string_view kVersionKey = "v";
-constexpr std::string_view kBatchKey = "batch";
-constexpr std::string_view kNumberKey = "n";
-constexpr std::string_view kStepKey = "step";
-constexpr std::string_view kKindKey = "kind";
-constexpr std::string_view kSourceKey = "source";
-constexpr std::string_view kDestinationKey = "destination";
-constexpr std::string_view kTrashInfoKey = "trashinfo";
-constexpr std::string_view kDeviceKey = "device";
-constexpr std::string_view kInodeKey = "inode";
-constexpr std::string_view kBirthKey = "birth";
-constexpr std::string_view kSizeKey = "size";  // first format only
-constexpr std::string_view kTimeKey = "time";
-constexpr std::string_view kProgramKey = "program";
-constexpr std::string_view kFoldersKey = "folders";
-constexpr std::string_view kMoreFoldersKey = "more_folders";
+constexpr std::string_view VersionKey = "v";
+constexpr std::string_view BatchKey = "batch";
+constexpr std::string_view NumberKey = "n";
+constexpr std::string_view StepKey = "step";
+constexpr std::string_view KindKey = "kind";
+constexpr std::string_view SourceKey = "source";
+constexpr std::string_view DestinationKey = "destination";
+constexpr std::string_view TrashInfoKey = "trashinfo";
+constexpr std::string_view DeviceKey = "device";
+constexpr std::string_view InodeKey = "inode";
+constexpr std::string_view BirthKey = "birth";
+constexpr std::string_view SizeKey = "size";  // first format only
+constexpr std::string_view TimeKey = "time";
+constexpr std::string_view ProgramKey = "program";
+constexpr std::string_view FoldersKey = "folders";
+constexpr std::string_view MoreFoldersKey = "more_folders";
 
 // The batch ids of the first format begin with the time in UTC, as batch ids still do.
-constexpr const char* kIdTimeFormat = "%Y%m%dT%H%M%SZ";
+constexpr const char* IdTimeFormat = "%Y%m%dT%H%M%SZ";
 
 // What one line says.
 struct Line {
@@ -96,38 +96,38 @@ std::string_view NameOf(JournalStep::Kind kind) {
 
 // The names and the identity of a step line (intent or made).
 void GetStep(const TJsonLine& json, JournalStep& step) {
-  json.Get(kSourceKey, step.Source);
-  json.Get(kDestinationKey, step.Destination);
-  json.Get(kTrashInfoKey, step.TrashInfo);
-  json.Get(kDeviceKey, step.Device);
-  json.Get(kInodeKey, step.Inode);
-  json.Get(kBirthKey, step.Birth);
+  json.Get(SourceKey, step.Source);
+  json.Get(DestinationKey, step.Destination);
+  json.Get(TrashInfoKey, step.TrashInfo);
+  json.Get(DeviceKey, step.Device);
+  json.Get(InodeKey, step.Inode);
+  json.Get(BirthKey, step.Birth);
 }
 
 void AddStep(TJsonLine& json, const JournalStep& step, bool identity) {
-  json.Add(kSourceKey, step.Source);
-  json.Add(kDestinationKey, step.Destination);
+  json.Add(SourceKey, step.Source);
+  json.Add(DestinationKey, step.Destination);
   if (step.Action == JournalStep::Kind::Trash && !step.TrashInfo.empty()) {
-    json.Add(kTrashInfoKey, step.TrashInfo);
+    json.Add(TrashInfoKey, step.TrashInfo);
   }
   if (!identity) return;
-  json.Add(kDeviceKey, step.Device);
-  json.Add(kInodeKey, step.Inode);
-  if (step.Birth != 0) json.Add(kBirthKey, step.Birth);
+  json.Add(DeviceKey, step.Device);
+  json.Add(InodeKey, step.Inode);
+  if (step.Birth != 0) json.Add(BirthKey, step.Birth);
 }
 
 // A line of the first format: a made step with its size, or the mark of an undone batch.
 bool ParseFirstFormat(const TJsonLine& json, const std::string& step, Line& line) {
   line.FirstFormat = true;
-  if (step == kUndoneMark) {
+  if (step == UndoneMark) {
     line.What = Line::Type::BatchUndone;
     return true;
   }
   std::uint64_t size = 0;
   line.What = Line::Type::Made;
-  if (!KindOf(step, line.Step.Action) || !json.Get(kDestinationKey, line.Step.Destination) ||
-      !json.Get(kDeviceKey, line.Step.Device) || !json.Get(kInodeKey, line.Step.Inode) ||
-      !json.Get(kSizeKey, size)) {
+  if (!KindOf(step, line.Step.Action) || !json.Get(DestinationKey, line.Step.Destination) ||
+      !json.Get(DeviceKey, line.Step.Device) || !json.Get(InodeKey, line.Step.Inode) ||
+      !json.Get(SizeKey, size)) {
     return false;
   }
   GetStep(json, line.Step);
@@ -137,35 +137,35 @@ bool ParseFirstFormat(const TJsonLine& json, const std::string& step, Line& line
 bool ParseLine(std::string_view text, Line& line) {
   TJsonLine json;
   std::string step;
-  if (!json.Parse(text) || !json.Get(kBatchKey, line.Batch) || line.Batch.empty() ||
-      !json.Get(kStepKey, step)) {
+  if (!json.Parse(text) || !json.Get(BatchKey, line.Batch) || line.Batch.empty() ||
+      !json.Get(StepKey, step)) {
     return false;
   }
   std::uint64_t version = 0;
-  if (!json.Get(kVersionKey, version)) return ParseFirstFormat(json, step, line);
-  if (version > kVersion) return false;
-  if (step == kBeginMark) {
+  if (!json.Get(VersionKey, version)) return ParseFirstFormat(json, step, line);
+  if (version > Version) return false;
+  if (step == BeginMark) {
     line.What = Line::Type::Begin;
     std::uint64_t time = 0;
     std::uint64_t more = 0;
-    json.Get(kTimeKey, time);
-    json.Get(kProgramKey, line.Origin.Program);
-    json.Get(kFoldersKey, line.Origin.Folders);
-    json.Get(kMoreFoldersKey, more);
+    json.Get(TimeKey, time);
+    json.Get(ProgramKey, line.Origin.Program);
+    json.Get(FoldersKey, line.Origin.Folders);
+    json.Get(MoreFoldersKey, more);
     line.Time = static_cast<std::int64_t>(time);
     line.MoreFolders = static_cast<std::size_t>(more);
     return true;
   }
-  if (!json.Get(kNumberKey, line.Number) || line.Number == 0) return false;
-  if (step == kDroppedMark || step == kUndoneMark) {
-    line.What = step == kDroppedMark ? Line::Type::Dropped : Line::Type::Undone;
+  if (!json.Get(NumberKey, line.Number) || line.Number == 0) return false;
+  if (step == DroppedMark || step == UndoneMark) {
+    line.What = step == DroppedMark ? Line::Type::Dropped : Line::Type::Undone;
     return true;
   }
   std::string kind = step;
   line.What = Line::Type::Made;
-  if (step == kIntentMark) {
+  if (step == IntentMark) {
     line.What = Line::Type::Intent;
-    if (!json.Get(kKindKey, kind)) return false;
+    if (!json.Get(KindKey, kind)) return false;
   }
   if (!KindOf(kind, line.Step.Action)) return false;
   GetStep(json, line.Step);
@@ -223,7 +223,7 @@ struct BatchModel {
 // The time in a batch id ("20261215T100312Z-..."), for batches without a "begin" line.
 std::int64_t TimeOfId(const std::string& id) {
   std::tm utc{};
-  const char* end = ::strptime(id.c_str(), kIdTimeFormat, &utc);
+  const char* end = ::strptime(id.c_str(), IdTimeFormat, &utc);
   return end == nullptr ? 0 : static_cast<std::int64_t>(::timegm(&utc));
 }
 
@@ -359,15 +359,15 @@ AppendOutcome AppendLocked(int fd, const std::string& lines, std::int64_t& end) 
 }
 
 // Lines written within this time of the last sync wait for the next one.
-constexpr std::chrono::milliseconds kSyncInterval{250};
+constexpr std::chrono::milliseconds SyncInterval{250};
 // How often a program re-opens a journal that others keep replacing, before it gives up.
-constexpr int kMaxReopens = 8;
+constexpr int MaxReopens = 8;
 
 std::string NewBatchId(std::time_t now) {
   std::tm utc{};
   ::gmtime_r(&now, &utc);
   std::array<char, 32> stamp{};
-  const std::size_t length = std::strftime(stamp.data(), stamp.size(), kIdTimeFormat, &utc);
+  const std::size_t length = std::strftime(stamp.data(), stamp.size(), IdTimeFormat, &utc);
   std::random_device device;
   std::array<char, 9> tag{};
   std::snprintf(tag.data(), tag.size(), "%08x", device());
@@ -378,10 +378,10 @@ std::string NewBatchId(std::time_t now) {
 // The value of "batch" in a line as this program writes it. Inside a JSON string every quote
 // is escaped, so the unescaped `"batch":"` can only be the member itself; other lines are parsed.
 std::string BatchOfLine(std::string_view text) {
-  constexpr std::string_view kMember = "\"batch\":\"";
-  const std::size_t at = text.find(kMember);
+  constexpr std::string_view Member = "\"batch\":\"";
+  const std::size_t at = text.find(Member);
   if (at != std::string_view::npos) {
-    const std::size_t start = at + kMember.size();
+    const std::size_t start = at + Member.size();
     const std::size_t end = text.find('"', start);
     if (end != std::string_view::npos &&
         text.substr(start, end - start).find('\\') == std::string_view::npos) {
@@ -390,7 +390,7 @@ std::string BatchOfLine(std::string_view text) {
   }
   TJsonLine json;
   std::string batch;
-  if (json.Parse(text)) json.Get(kBatchKey, batch);
+  if (json.Parse(text)) json.Get(BatchKey, batch);
   return batch;
 }
 
@@ -496,7 +496,7 @@ std::string TJournal::DefaultPath() {
 }
 
 bool TJournal::Append(const std::string& lines, bool durable) {
-  for (int attempt = 0; attempt < kMaxReopens; ++attempt) {
+  for (int attempt = 0; attempt < MaxReopens; ++attempt) {
     if (!FFile.IsOpen()) {
       FFile = OpenForAppend(FPath);
       FEnd = -1;
@@ -505,7 +505,7 @@ bool TJournal::Append(const std::string& lines, bool durable) {
     switch (AppendLocked(FFile.Get(), lines, FEnd)) {
       case AppendOutcome::Written:
         FUnsynced = true;
-        if (durable || std::chrono::steady_clock::now() - FLastSync >= kSyncInterval) {
+        if (durable || std::chrono::steady_clock::now() - FLastSync >= SyncInterval) {
           return Sync();
         }
         return true;
@@ -554,7 +554,7 @@ bool TJournal::BeginBatch(BatchOrigin origin) {
 }
 
 bool TJournal::Prune() {
-  for (int attempt = 0; attempt < kMaxReopens; ++attempt) {
+  for (int attempt = 0; attempt < MaxReopens; ++attempt) {
     if (!FFile.IsOpen()) {
       FFile = OpenForAppend(FPath);
       FEnd = -1;
@@ -578,25 +578,25 @@ std::uint64_t TJournal::Note(const JournalStep& step) {
   std::string lines = deferred;
   if (!FBegun) {
     TJsonLine begin;
-    begin.Add(kVersionKey, kVersion);
-    begin.Add(kBatchKey, FBatch);
-    begin.Add(kStepKey, kBeginMark);
-    begin.Add(kTimeKey, static_cast<std::uint64_t>(FBatchTime < 0 ? 0 : FBatchTime));
-    if (!FOrigin.Program.empty()) begin.Add(kProgramKey, FOrigin.Program);
+    begin.Add(VersionKey, Version);
+    begin.Add(BatchKey, FBatch);
+    begin.Add(StepKey, BeginMark);
+    begin.Add(TimeKey, static_cast<std::uint64_t>(FBatchTime < 0 ? 0 : FBatchTime));
+    if (!FOrigin.Program.empty()) begin.Add(ProgramKey, FOrigin.Program);
     const std::size_t kept = std::min(FOrigin.Folders.size(), MaxFolders);
-    begin.Add(kFoldersKey, std::span(FOrigin.Folders).first(kept));
+    begin.Add(FoldersKey, std::span(FOrigin.Folders).first(kept));
     if (kept < FOrigin.Folders.size()) {
-      begin.Add(kMoreFoldersKey, std::uint64_t{FOrigin.Folders.size() - kept});
+      begin.Add(MoreFoldersKey, std::uint64_t{FOrigin.Folders.size() - kept});
     }
     lines = begin.Text() + "\n";
   }
   const std::uint64_t number = FLastStep + 1;
   TJsonLine line;
-  line.Add(kVersionKey, kVersion);
-  line.Add(kBatchKey, FBatch);
-  line.Add(kNumberKey, number);
-  line.Add(kStepKey, kIntentMark);
-  line.Add(kKindKey, NameOf(step.Action));
+  line.Add(VersionKey, Version);
+  line.Add(BatchKey, FBatch);
+  line.Add(NumberKey, number);
+  line.Add(StepKey, IntentMark);
+  line.Add(KindKey, NameOf(step.Action));
   const bool identity =
       step.Action == JournalStep::Kind::Move || step.Action == JournalStep::Kind::Trash;
   AddStep(line, step, identity);
@@ -613,10 +613,10 @@ std::uint64_t TJournal::Note(const JournalStep& step) {
 bool TJournal::Complete(std::uint64_t number, const JournalStep& step) {
   if (number == 0) return false;
   TJsonLine line;
-  line.Add(kVersionKey, kVersion);
-  line.Add(kBatchKey, FBatch);
-  line.Add(kNumberKey, number);
-  line.Add(kStepKey, NameOf(step.Action));
+  line.Add(VersionKey, Version);
+  line.Add(BatchKey, FBatch);
+  line.Add(NumberKey, number);
+  line.Add(StepKey, NameOf(step.Action));
   AddStep(line, step, true);
   FDeferred += line.Text() + "\n";
   return true;
@@ -625,10 +625,10 @@ bool TJournal::Complete(std::uint64_t number, const JournalStep& step) {
 bool TJournal::Drop(std::uint64_t number) {
   if (number == 0) return false;
   TJsonLine line;
-  line.Add(kVersionKey, kVersion);
-  line.Add(kBatchKey, FBatch);
-  line.Add(kNumberKey, number);
-  line.Add(kStepKey, kDroppedMark);
+  line.Add(VersionKey, Version);
+  line.Add(BatchKey, FBatch);
+  line.Add(NumberKey, number);
+  line.Add(StepKey, DroppedMark);
   FDeferred += line.Text() + "\n";
   return true;
 }
@@ -704,10 +704,10 @@ UndoReport TJournal::Undo(const std::string& id, bool dryRun) {
     // Each reversed step is marked at once, so that an undo cut off is taken up where it ended.
     if (!dryRun && result.Undone) {
       TJsonLine mark;
-      mark.Add(kVersionKey, kVersion);
-      mark.Add(kBatchKey, batch.Info.Id);
-      mark.Add(kNumberKey, it->first);
-      mark.Add(kStepKey, kUndoneMark);
+      mark.Add(VersionKey, Version);
+      mark.Add(BatchKey, batch.Info.Id);
+      mark.Add(NumberKey, it->first);
+      mark.Add(StepKey, UndoneMark);
       Append(mark.Text() + "\n", false);
     }
     report.Steps.push_back(std::move(result));

@@ -15,7 +15,7 @@ struct ShortEscape {
   char Letter;
   char Byte;
 };
-constexpr std::array<ShortEscape, 8> kShortEscapes{{
+constexpr std::array<ShortEscape, 8> ShortEscapes{{
     {'"', '"'},
     {'\\', '\\'},
     {'/', '/'},
@@ -26,7 +26,7 @@ constexpr std::array<ShortEscape, 8> kShortEscapes{{
     {'t', '\t'},
 }};
 
-constexpr std::string_view kHexDigits = "0123456789abcdef";
+constexpr std::string_view HexDigits = "0123456789abcdef";
 
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -41,7 +41,7 @@ void AppendString(std::string& out, std::string_view text) {
     const auto byte = static_cast<unsigned char>(c);
     bool escaped = false;
     // "/" may stand unescaped; it is in the table only for reading.
-    for (const ShortEscape& escape : kShortEscapes) {
+    for (const ShortEscape& escape : ShortEscapes) {
       if (escape.Byte == c && c != '/') {
         out += '\\';
         out += escape.Letter;
@@ -53,8 +53,8 @@ void AppendString(std::string& out, std::string_view text) {
     // JSON: control characters must be escaped; DEL is escaped too, to keep the line plain.
     if (byte < 0x20 || byte == 0x7F) {
       out += "\\u00";
-      out += kHexDigits[byte >> 4U];
-      out += kHexDigits[byte & 0x0FU];
+      out += HexDigits[byte >> 4U];
+      out += HexDigits[byte & 0x0FU];
     } else {
       out += c;
     }
@@ -95,7 +95,7 @@ class Cursor {
         continue;
       }
       bool known = false;
-      for (const ShortEscape& escape : kShortEscapes) {
+      for (const ShortEscape& escape : ShortEscapes) {
         if (escape.Letter == letter) {
           out += escape.Byte;
           known = true;

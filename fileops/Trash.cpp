@@ -22,13 +22,13 @@ namespace brimsel {
 namespace {
 
 // freedesktop.org Trash: info files are named after the trashed file plus this suffix.
-constexpr std::string_view kInfoSuffix = ".trashinfo";
+constexpr std::string_view InfoSuffix = ".trashinfo";
 // How many "name.N" variants to try when a name is taken in the trash.
-constexpr int kMaxVariants = 10000;
+constexpr int MaxVariants = 10000;
 
 // freedesktop.org Trash: Path is URL-escaped; the unreserved characters of RFC 3986 and the
 // separator "/" stand as they are, every other byte becomes %XX.
-constexpr std::array<bool, 256> kKeptInPath = [] {
+constexpr std::array<bool, 256> KeptInPath = [] {
   std::array<bool, 256> kept{};
   for (int c = 'A'; c <= 'Z'; ++c) kept[static_cast<std::size_t>(c)] = true;
   for (int c = 'a'; c <= 'z'; ++c) kept[static_cast<std::size_t>(c)] = true;
@@ -37,7 +37,7 @@ constexpr std::array<bool, 256> kKeptInPath = [] {
   return kept;
 }();
 
-constexpr std::string_view kHexDigits = "0123456789ABCDEF";
+constexpr std::string_view HexDigits = "0123456789ABCDEF";
 
 // freedesktop.org Trash: DeletionDate is local time as YYYY-MM-DDThh:mm:ss.
 std::string DeletionDate() {
@@ -115,12 +115,12 @@ std::string TTrash::EncodePath(std::string_view path) {
   encoded.reserve(path.size());
   for (const char c : path) {
     const auto byte = static_cast<unsigned char>(c);
-    if (kKeptInPath[byte]) {
+    if (KeptInPath[byte]) {
       encoded += c;
     } else {
       encoded += '%';
-      encoded += kHexDigits[byte >> 4U];
-      encoded += kHexDigits[byte & 0x0FU];
+      encoded += HexDigits[byte >> 4U];
+      encoded += HexDigits[byte & 0x0FU];
     }
   }
   return encoded;
@@ -204,17 +204,16 @@ bool TTrash::Find(const std::string& path, std::uint64_t device, std::uint64_t i
     const std::string filesFolder = JoinPath(trash, "files");
     struct stat info {};
     if (::stat(filesFolder.c_str(), &info) != 0) continue;
-    for (int variant = 1; variant <= kMaxVariants; ++variant) {
+    for (int variant = 1; variant <= MaxVariants; ++variant) {
       const std::string insert = variant == 1 ? std::string() : "." + std::to_string(variant);
       const std::string trashName =
-          TFileMover::InsertBeforeExtension(name, insert, MaxNameBytes - kInfoSuffix.size());
+          TFileMover::InsertBeforeExtension(name, insert, MaxNameBytes - InfoSuffix.size());
       const std::string filePath = JoinPath(filesFolder, trashName);
       if (::lstat(filePath.c_str(), &info) == 0 &&
           static_cast<std::uint64_t>(info.st_dev) == device &&
           static_cast<std::uint64_t>(info.st_ino) == inode) {
-        found =
-            TrashedFile{JoinPath(realFolder, name), filePath,
-                        JoinPath(JoinPath(trash, "info"), trashName + std::string(kInfoSuffix))};
+        found = TrashedFile{JoinPath(realFolder, name), filePath,
+                            JoinPath(JoinPath(trash, "info"), trashName + std::string(InfoSuffix))};
         return true;
       }
     }
@@ -246,15 +245,15 @@ bool TTrash::SendTo(const std::string& path, const std::string& trash, const std
       "[Trash Info]\nPath=" + EncodePath(recorded) + "\nDeletionDate=" + DeletionDate() + "\n";
 
   const std::string name = FileNameOf(path);
-  for (int variant = 1; variant <= kMaxVariants; ++variant) {
+  for (int variant = 1; variant <= MaxVariants; ++variant) {
     // freedesktop.org Trash: the info file is made first, atomically, and so reserves the name.
     // Appended rather than `"." + std::to_string(variant)`: g++ 12 at -O3 reports a false
     // -Wrestrict overlap inside that operator+ of libstdc++ (GCC bug 105651).
     std::string insert;
     if (variant != 1) insert.append(".").append(std::to_string(variant));
     const std::string trashName =
-        TFileMover::InsertBeforeExtension(name, insert, MaxNameBytes - kInfoSuffix.size());
-    const std::string infoPath = JoinPath(infoFolder, trashName + std::string(kInfoSuffix));
+        TFileMover::InsertBeforeExtension(name, insert, MaxNameBytes - InfoSuffix.size());
+    const std::string infoPath = JoinPath(infoFolder, trashName + std::string(InfoSuffix));
     TUniqueFd info(::open(infoPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (!info.IsOpen()) {
       if (errno == EEXIST) continue;

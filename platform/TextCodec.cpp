@@ -6,10 +6,10 @@ namespace brimsel {
 
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t Replacement = 0xFFFD;
 
 // Windows-1252 code points of the bytes 0x80-0x9F; 0xFFFD marks the five undefined bytes.
-constexpr std::array<char32_t, 32> kWindows1252High = {
+constexpr std::array<char32_t, 32> Windows1252High = {
     0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 0x80-0x87
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,  // 0x88-0x8F
     0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 0x90-0x97
@@ -111,7 +111,7 @@ bool TTextCodec::EqualIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 void TTextCodec::AppendUtf8(std::string& out, char32_t code) {
-  if ((code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) code = kReplacement;
+  if ((code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) code = Replacement;
   if (code < 0x80) {
     out.push_back(static_cast<char>(code));
   } else if (code < 0x800) {
@@ -158,7 +158,7 @@ std::string TTextCodec::Windows1252ToUtf8(std::string_view bytes) {
   for (const char c : bytes) {
     const auto b = static_cast<unsigned char>(c);
     if (b >= 0x80 && b <= 0x9F) {
-      AppendUtf8(out, kWindows1252High[b - 0x80u]);
+      AppendUtf8(out, Windows1252High[b - 0x80u]);
     } else {
       AppendUtf8(out, b);  // the rest of Windows-1252 equals ISO 8859-1
     }
@@ -196,7 +196,7 @@ std::string TTextCodec::SanitizeUtf8(std::string_view bytes) {
     const std::size_t length = Utf8Prefix(bytes, complete);
     if (!complete) {
       // One U+FFFD for each maximal part of a sequence that cannot be completed.
-      AppendUtf8(out, kReplacement);
+      AppendUtf8(out, Replacement);
       bytes.remove_prefix(length);
       continue;
     }

@@ -162,7 +162,7 @@ const std::array<std::string_view, 148> GenreNames = {
 
 namespace {
 
-constexpr std::size_t kBlockSize = 128;
+constexpr std::size_t BlockSize = 128;
 
 // One text field of the ID3v1 block: offset and width in bytes.
 struct FieldSpan {
@@ -171,20 +171,20 @@ struct FieldSpan {
 };
 
 // ID3v1 layout: "TAG", title 30, artist 30, album 30, year 4, comment 30 (28 in ID3v1.1).
-constexpr FieldSpan kTitle{3, 30};
-constexpr FieldSpan kArtist{33, 30};
-constexpr FieldSpan kAlbum{63, 30};
-constexpr FieldSpan kYear{93, 4};
-constexpr FieldSpan kComment10{97, 30};
-constexpr FieldSpan kComment11{97, 28};
-constexpr std::size_t kSeparator = 125;  // ID3v1.1: 0x00 (or 0x20) before the track byte
-constexpr std::size_t kTrack = 126;
-constexpr std::size_t kGenre = 127;
+constexpr FieldSpan TitleSpan{3, 30};
+constexpr FieldSpan ArtistSpan{33, 30};
+constexpr FieldSpan AlbumSpan{63, 30};
+constexpr FieldSpan YearSpan{93, 4};
+constexpr FieldSpan Comment10Span{97, 30};
+constexpr FieldSpan Comment11Span{97, 28};
+constexpr std::size_t SeparatorOffset = 125;  // ID3v1.1: 0x00 (or 0x20) before the track byte
+constexpr std::size_t TrackOffset = 126;
+constexpr std::size_t GenreOffset = 127;
 
 // A field is padded at its end with bytes 0x00-0x20; the bytes left are decoded as 8-bit text.
 // Text that fills its field to the last byte (or to the last but one, which a writer kept for
 // a terminating NUL) may have been cut there inside a UTF-8 character.
-std::string FieldText(std::span<const std::uint8_t, kBlockSize> block, FieldSpan field) {
+std::string FieldText(std::span<const std::uint8_t, BlockSize> block, FieldSpan field) {
   std::size_t length = field.width;
   while (length > 0 && block[field.offset + length - 1] <= 0x20) --length;
   const std::string_view bytes(reinterpret_cast<const char*>(block.data() + field.offset), length);
@@ -194,17 +194,17 @@ std::string FieldText(std::span<const std::uint8_t, kBlockSize> block, FieldSpan
 
 // ID3v1.1 stores a track byte at 126 after a separator at 125: 0x00 then non-zero, or 0x20 then
 // anything but 0x20.
-std::uint8_t DetectVersion(std::span<const std::uint8_t, kBlockSize> block) {
-  const std::uint8_t a = block[kSeparator];
-  const std::uint8_t b = block[kTrack];
+std::uint8_t DetectVersion(std::span<const std::uint8_t, BlockSize> block) {
+  const std::uint8_t a = block[SeparatorOffset];
+  const std::uint8_t b = block[TrackOffset];
   return ((a == 0x00 && b != 0x00) || (a == 0x20 && b != 0x20)) ? 2 : 1;
 }
 
 // Reads the last 128 bytes of the file; any failure gives false.
-bool ReadTagBlock(const TFileSnapshot& file, std::span<std::uint8_t, kBlockSize> block) {
+bool ReadTagBlock(const TFileSnapshot& file, std::span<std::uint8_t, BlockSize> block) {
   const std::int64_t size = file.Size();
-  if (!file.IsLoaded() || size < static_cast<std::int64_t>(kBlockSize)) return false;
-  return file.ReadExactAt(size - static_cast<std::int64_t>(kBlockSize), block);
+  if (!file.IsLoaded() || size < static_cast<std::int64_t>(BlockSize)) return false;
+  return file.ReadExactAt(size - static_cast<std::int64_t>(BlockSize), block);
 }
 
 }  // namespace
@@ -232,7 +232,7 @@ bool TID3v1::LoadFromFile(const std::string& path) {
 
 bool TID3v1::LoadFromSnapshot(const TFileSnapshot& file) {
   Clear();
-  std::array<std::uint8_t, kBlockSize> block{};
+  std::array<std::uint8_t, BlockSize> block{};
   if (!ReadTagBlock(file, block)) return false;
   LoadFromBlock(block);
   return true;
@@ -243,17 +243,17 @@ void TID3v1::LoadFromBlock(std::span<const std::uint8_t, 128> block) {
   if (block[0] != 'T' || block[1] != 'A' || block[2] != 'G') return;
   FPresent = true;
   FVersion = DetectVersion(block);
-  FTitle = FieldText(block, kTitle);
-  FArtist = FieldText(block, kArtist);
-  FAlbum = FieldText(block, kAlbum);
-  FYear = FieldText(block, kYear);
+  FTitle = FieldText(block, TitleSpan);
+  FArtist = FieldText(block, ArtistSpan);
+  FAlbum = FieldText(block, AlbumSpan);
+  FYear = FieldText(block, YearSpan);
   if (FVersion == 2) {
-    FComment = FieldText(block, kComment11);
-    FTrack = block[kTrack];
+    FComment = FieldText(block, Comment11Span);
+    FTrack = block[TrackOffset];
   } else {
-    FComment = FieldText(block, kComment10);
+    FComment = FieldText(block, Comment10Span);
   }
-  FGenreIndex = block[kGenre];
+  FGenreIndex = block[GenreOffset];
 }
 
 std::string TID3v1::GenreName() const {

@@ -12,38 +12,38 @@ namespace brimsel {
 
 namespace {
 
-constexpr std::size_t kHeaderSize = 10;
-constexpr std::size_t kFooterSize = 10;
+constexpr std::size_t HeaderSize = 10;
+constexpr std::size_t FooterSize = 10;
 // At most this many bytes of each frame's content are kept: deliberately, the design's fixed
 // 500-byte frame buffer, so a longer text is cut as the design cuts it.
-constexpr std::size_t kContentSize = 500;
+constexpr std::size_t ContentSize = 500;
 
 // ID3v2 header flags.
-constexpr std::uint8_t kFlagUnsynchronisation = 0x80;
-constexpr std::uint8_t kFlagExtendedHeader = 0x40;
-constexpr std::uint8_t kFlagFooter = 0x10;
+constexpr std::uint8_t FlagUnsynchronisation = 0x80;
+constexpr std::uint8_t FlagExtendedHeader = 0x40;
+constexpr std::uint8_t FlagFooter = 0x10;
 
 // ID3v2.3 frame format flags (second flags byte) and the bytes each adds before the content.
-constexpr std::uint8_t kV3Compressed = 0x80;  // + 4 bytes decompressed size
-constexpr std::uint8_t kV3Encrypted = 0x40;   // + 1 byte method
-constexpr std::uint8_t kV3Grouped = 0x20;     // + 1 byte group id
+constexpr std::uint8_t V3Compressed = 0x80;  // + 4 bytes decompressed size
+constexpr std::uint8_t V3Encrypted = 0x40;   // + 1 byte method
+constexpr std::uint8_t V3Grouped = 0x20;     // + 1 byte group id
 // ID3v2.4 frame format flags (second flags byte).
-constexpr std::uint8_t kV4Grouped = 0x40;              // + 1 byte group id
-constexpr std::uint8_t kV4Compressed = 0x08;           // not stored
-constexpr std::uint8_t kV4Encrypted = 0x04;            // + 1 byte method
-constexpr std::uint8_t kV4Unsynchronised = 0x02;       // content is unsynchronised
-constexpr std::uint8_t kV4DataLengthIndicator = 0x01;  // + 4 bytes data length
+constexpr std::uint8_t V4Grouped = 0x40;              // + 1 byte group id
+constexpr std::uint8_t V4Compressed = 0x08;           // not stored
+constexpr std::uint8_t V4Encrypted = 0x04;            // + 1 byte method
+constexpr std::uint8_t V4Unsynchronised = 0x02;       // content is unsynchronised
+constexpr std::uint8_t V4DataLengthIndicator = 0x01;  // + 4 bytes data length
 
 // A frame is stored only when its encoding byte is one of the four ID3v2 text encodings.
-constexpr std::uint8_t kLastEncoding = 3;
+constexpr std::uint8_t LastEncoding = 3;
 
 // The frame-id table: 37 slots, each with its ID3v2.3/2.4 id and its ID3v2.2 id.
 struct FrameIds {
   std::string_view id4;
   std::string_view id3;
 };
-constexpr std::size_t kSlotCount = 37;
-constexpr std::array<FrameIds, kSlotCount> kFrameIds = {{
+constexpr std::size_t SlotCount = 37;
+constexpr std::array<FrameIds, SlotCount> FrameIds = {{
     {"TIT2", "TT2"},  // 1 Title
     {"TPE1", "TP1"},  // 2 Artist
     {"TALB", "TAL"},  // 3 Album
@@ -82,31 +82,31 @@ constexpr std::array<FrameIds, kSlotCount> kFrameIds = {{
     {"TPE2", "TP2"},  // 36 AlbumArtist
     {"TPOS", "TPA"},  // 37 DiscText
 }};
-constexpr std::size_t kFirstExtraSlot = 17;
+constexpr std::size_t FirstExtraSlot = 17;
 
 // Zero bytes after a frame's content that stand for the rest of the zero-filled 500 bytes:
 // enough to end any text, description or UTF-16 code at an odd or even position.
-constexpr std::size_t kZeroTail = 4;
+constexpr std::size_t ZeroTail = 4;
 
 // The first 500 content bytes of the last stored frame of one slot, as if zero-filled to 500.
 // Only the content and a short zero tail are written: every rule that reads a slot stops at
 // zero bytes or trims them, so the further zeros would change no value.
 struct FrameSlot {
   bool stored = false;
-  bool cut = false;                             // the frame's content went on beyond the kept bytes
-  std::size_t length = 0;                       // content bytes kept, at most 500
-  std::array<std::uint8_t, kContentSize> data;  // written up to length + kZeroTail
+  bool cut = false;                            // the frame's content went on beyond the kept bytes
+  std::size_t length = 0;                      // content bytes kept, at most 500
+  std::array<std::uint8_t, ContentSize> data;  // written up to length + ZeroTail
 
   std::span<const std::uint8_t> Data() const {
     if (!stored) return {};
-    return std::span<const std::uint8_t>(data).first(std::min(kContentSize, length + kZeroTail));
+    return std::span<const std::uint8_t>(data).first(std::min(ContentSize, length + ZeroTail));
   }
 };
 
 struct TagInfo {
-  std::array<std::uint8_t, kHeaderSize> header{};  // "ID3", version, revision, flags, size
+  std::array<std::uint8_t, HeaderSize> header{};  // "ID3", version, revision, flags, size
   std::int64_t fileLength = 0;
-  std::array<FrameSlot, kSlotCount> frames;
+  std::array<FrameSlot, SlotCount> frames;
 
   std::uint8_t MajorVersion() const { return header[3]; }
   std::uint8_t Flags() const { return header[5]; }
@@ -131,8 +131,8 @@ std::int64_t TotalTagSize(const TagInfo& info) {
   const auto& h = info.header;
   std::int64_t total = (std::int64_t{h[6]} << 21) + (std::int64_t{h[7]} << 14) +
                        (std::int64_t{h[8]} << 7) + std::int64_t{h[9]} +
-                       static_cast<std::int64_t>(kHeaderSize);
-  if ((info.Flags() & kFlagFooter) != 0) total += static_cast<std::int64_t>(kFooterSize);
+                       static_cast<std::int64_t>(HeaderSize);
+  if ((info.Flags() & FlagFooter) != 0) total += static_cast<std::int64_t>(FooterSize);
   return total > info.fileLength ? 0 : total;
 }
 
@@ -181,16 +181,16 @@ std::size_t UndoUnsynchronisation(std::span<std::uint8_t> bytes) {
 void StoreFrame(std::string_view id, std::span<const std::uint8_t> content, bool cut,
                 TagInfo& info) {
   const std::uint8_t encoding = content.empty() ? 0 : content[0];
-  if (encoding > kLastEncoding) return;
+  if (encoding > LastEncoding) return;
   const bool shortIds = info.MajorVersion() == 2;
-  for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
-    if (id != (shortIds ? kFrameIds[slot].id3 : kFrameIds[slot].id4)) continue;
+  for (std::size_t slot = 0; slot < SlotCount; ++slot) {
+    if (id != (shortIds ? FrameIds[slot].id3 : FrameIds[slot].id4)) continue;
     FrameSlot& target = info.frames[slot];
     target.stored = true;
     target.cut = cut;
-    target.length = std::min(content.size(), kContentSize);
+    target.length = std::min(content.size(), ContentSize);
     std::copy_n(content.begin(), target.length, target.data.begin());
-    const std::size_t tail = std::min(kContentSize, target.length + kZeroTail);
+    const std::size_t tail = std::min(ContentSize, target.length + ZeroTail);
     std::fill(target.data.begin() + static_cast<std::ptrdiff_t>(target.length),
               target.data.begin() + static_cast<std::ptrdiff_t>(tail), std::uint8_t{0});
   }
@@ -223,7 +223,7 @@ bool IsFrameHeader(std::span<const std::uint8_t, 10> bytes, std::int64_t room) {
     return false;
   }
   const auto fits = [room](std::int64_t size) {
-    return size > 0 && static_cast<std::int64_t>(kHeaderSize) + size <= room;
+    return size > 0 && static_cast<std::int64_t>(HeaderSize) + size <= room;
   };
   const std::span<const std::uint8_t> size = bytes.subspan(4, 4);
   return fits(BigEndian(size)) || ((BigEndian(size) & 0x80808080u) == 0 && fits(Synchsafe(size)));
@@ -234,7 +234,7 @@ bool IsFrameHeader(std::span<const std::uint8_t, 10> bytes, std::int64_t room) {
 // the tag (as SkipExtendedHeader judges it) but do open a frame.
 bool ExtendedHeaderMissing(const TFileSnapshot& file, std::uint8_t version, std::int64_t bodyEnd,
                            bool unsynchronised) {
-  const auto start = static_cast<std::int64_t>(kHeaderSize);
+  const auto start = static_cast<std::int64_t>(HeaderSize);
   std::array<std::uint8_t, 10> bytes{};
   if (bodyEnd - start < static_cast<std::int64_t>(bytes.size())) return false;
   if (!file.ReadExactAt(start, bytes)) return false;
@@ -255,14 +255,14 @@ void WalkFrames(const TFileSnapshot& file, TagInfo& info, std::int64_t tagSize) 
   const std::uint8_t version = info.MajorVersion();
   const std::uint8_t flags = info.Flags();
   const std::int64_t bodyEnd =
-      tagSize - ((flags & kFlagFooter) != 0 ? static_cast<std::int64_t>(kFooterSize) : 0);
+      tagSize - ((flags & FlagFooter) != 0 ? static_cast<std::int64_t>(FooterSize) : 0);
   // Whole-tag unsynchronisation is undone on the body in ID3v2.2/2.3; in ID3v2.4 the flag
   // means every frame is unsynchronised on its own.
-  const bool tagUnsynchronised = (flags & kFlagUnsynchronisation) != 0;
+  const bool tagUnsynchronised = (flags & FlagUnsynchronisation) != 0;
   const bool bodyUnsynchronised = tagUnsynchronised && version != 4;
-  TID3v2Body body(file, static_cast<std::int64_t>(kHeaderSize), bodyEnd, bodyUnsynchronised);
+  TID3v2Body body(file, static_cast<std::int64_t>(HeaderSize), bodyEnd, bodyUnsynchronised);
 
-  if (version != 2 && (flags & kFlagExtendedHeader) != 0 &&
+  if (version != 2 && (flags & FlagExtendedHeader) != 0 &&
       !ExtendedHeaderMissing(file, version, bodyEnd, bodyUnsynchronised) &&
       !SkipExtendedHeader(body, version, bodyEnd, bodyUnsynchronised)) {
     return;
@@ -271,7 +271,7 @@ void WalkFrames(const TFileSnapshot& file, TagInfo& info, std::int64_t tagSize) 
   const std::size_t headerSize = version == 2 ? 6 : 10;
   const std::size_t idSize = version == 2 ? 3 : 4;
   // Room for the header additions and for unsynchronised content twice the kept size.
-  std::array<std::uint8_t, 6 + 2 * kContentSize> raw{};
+  std::array<std::uint8_t, 6 + 2 * ContentSize> raw{};
   while (body.Position() < tagSize) {
     std::array<std::uint8_t, 10> header{};
     if (!body.Read(std::span(header).first(headerSize))) break;
@@ -294,25 +294,25 @@ void WalkFrames(const TFileSnapshot& file, TagInfo& info, std::int64_t tagSize) 
     std::size_t additions = 0;
     bool frameUnsynchronised = false;
     if (version == 3) {
-      store = (format & (kV3Compressed | kV3Encrypted)) == 0;
-      if ((format & kV3Grouped) != 0) ++additions;
+      store = (format & (V3Compressed | V3Encrypted)) == 0;
+      if ((format & V3Grouped) != 0) ++additions;
     } else if (version == 4) {
-      store = (format & (kV4Compressed | kV4Encrypted)) == 0;
-      if ((format & kV4Grouped) != 0) ++additions;
-      if ((format & kV4DataLengthIndicator) != 0) additions += 4;
-      frameUnsynchronised = tagUnsynchronised || (format & kV4Unsynchronised) != 0;
+      store = (format & (V4Compressed | V4Encrypted)) == 0;
+      if ((format & V4Grouped) != 0) ++additions;
+      if ((format & V4DataLengthIndicator) != 0) additions += 4;
+      frameUnsynchronised = tagUnsynchronised || (format & V4Unsynchronised) != 0;
     }
 
     const std::size_t wanted =
-        std::min<std::size_t>(size, additions + (frameUnsynchronised ? 2 : 1) * kContentSize);
+        std::min<std::size_t>(size, additions + (frameUnsynchronised ? 2 : 1) * ContentSize);
     const auto bytes = std::span(raw).first(wanted);
     if (!body.Read(bytes)) break;  // cut off by the end of the file: not stored
     if (store && size >= additions) {
       auto content = bytes.subspan(additions);
       if (frameUnsynchronised) content = content.first(UndoUnsynchronisation(content));
-      const bool cut = content.size() > kContentSize || wanted < size;
+      const bool cut = content.size() > ContentSize || wanted < size;
       const std::string_view id(reinterpret_cast<const char*>(header.data()), idSize);
-      StoreFrame(id, content.first(std::min(content.size(), kContentSize)), cut, info);
+      StoreFrame(id, content.first(std::min(content.size(), ContentSize)), cut, info);
     }
     if (!body.SkipTo(contentStart + std::int64_t{size})) break;
   }
@@ -343,7 +343,7 @@ void TID3v2::Clear() {
 }
 
 std::string_view TID3v2::ExtraTextFrameId(std::size_t index) {
-  return index < ExtraTextCount ? kFrameIds[kFirstExtraSlot - 1 + index].id4 : std::string_view{};
+  return index < ExtraTextCount ? FrameIds[FirstExtraSlot - 1 + index].id4 : std::string_view{};
 }
 
 bool TID3v2::LoadFromFile(const std::string& path) {
@@ -396,7 +396,7 @@ bool TID3v2::LoadFromSnapshot(const TFileSnapshot& file) {
   FRightsNotice = text(10);
   FLanguage = text(11);
   FUserUrl = afterDescription(12, false);
-  for (std::size_t k = 0; k < ExtraTextCount; ++k) FExtraText[k] = text(kFirstExtraSlot + k);
+  for (std::size_t k = 0; k < ExtraTextCount; ++k) FExtraText[k] = text(FirstExtraSlot + k);
   FAlbumArtist = text(36);
   FDiscText = text(37);
   return true;

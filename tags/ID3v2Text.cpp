@@ -13,21 +13,21 @@ namespace {
 
 // ID3v2 text encodings: 0 ISO-8859-1 (8-bit, the default of every branch below), 1 UTF-16 with
 // byte-order mark, 2 UTF-16BE, 3 UTF-8.
-constexpr std::uint8_t kUtf16Bom = 1;
-constexpr std::uint8_t kUtf16BE = 2;
-constexpr std::uint8_t kUtf8 = 3;
+constexpr std::uint8_t Utf16Bom = 1;
+constexpr std::uint8_t Utf16BE = 2;
+constexpr std::uint8_t Utf8 = 3;
 
-constexpr char16_t kByteOrderMark = 0xFEFF;
+constexpr char16_t ByteOrderMark = 0xFEFF;
 
 // The ID3v2.3 genre references that are not numbers.
 struct NamedReference {
   std::string_view code;
   std::string_view name;
 };
-constexpr std::array<NamedReference, 2> kNamedReferences = {{{"RX", "Remix"}, {"CR", "Cover"}}};
+constexpr std::array<NamedReference, 2> NamedReferences = {{{"RX", "Remix"}, {"CR", "Cover"}}};
 
 bool IsUtf16(std::uint8_t encoding) {
-  return encoding == kUtf16Bom || encoding == kUtf16BE;
+  return encoding == Utf16Bom || encoding == Utf16BE;
 }
 
 std::string_view AsChars(std::span<const std::uint8_t> bytes) {
@@ -38,8 +38,8 @@ std::string_view AsChars(std::span<const std::uint8_t> bytes) {
 // (encoding 2); a zero code ends the text; U+FEFF codes are marks and are dropped.
 std::string DecodeUtf16(std::uint8_t encoding, std::span<const std::uint8_t> bytes, bool cut) {
   const std::size_t count = bytes.size() / 2;
-  bool bigEndian = encoding == kUtf16BE;
-  if (encoding == kUtf16Bom && count > 0) {
+  bool bigEndian = encoding == Utf16BE;
+  if (encoding == Utf16Bom && count > 0) {
     bigEndian = bytes[0] == 0xFE && bytes[1] == 0xFF;  // FF FE and no mark read low byte first
   }
   std::vector<char16_t> units;
@@ -54,7 +54,7 @@ std::string DecodeUtf16(std::uint8_t encoding, std::span<const std::uint8_t> byt
       ended = true;
       break;
     }
-    if (unit == kByteOrderMark) continue;
+    if (unit == ByteOrderMark) continue;
     units.push_back(unit);
   }
   // A surrogate pair split by the end of the kept bytes loses only its character.
@@ -67,7 +67,7 @@ std::string DecodeUtf16(std::uint8_t encoding, std::span<const std::uint8_t> byt
 std::string DecodeText(std::uint8_t encoding, std::span<const std::uint8_t> bytes, bool cut) {
   if (IsUtf16(encoding)) return DecodeUtf16(encoding, bytes, cut);
   const std::string_view text = TTextCodec::TrimControls(AsChars(bytes));
-  if (encoding == kUtf8) return TTextCodec::DecodeUtf8(text, cut);
+  if (encoding == Utf8) return TTextCodec::DecodeUtf8(text, cut);
   return TTextCodec::DecodeEightBit(text, cut);
 }
 
@@ -89,7 +89,7 @@ std::string NameOfReference(std::string_view reference) {
     }
     return std::string(GenreNames[number]);
   }
-  for (const auto& named : kNamedReferences) {
+  for (const auto& named : NamedReferences) {
     if (reference == named.code) return std::string(named.name);
   }
   return {};

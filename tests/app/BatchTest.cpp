@@ -34,9 +34,9 @@ QStringList Sorted(QStringList list) {
 }
 
 // Names that the real fixture files get from their ID3v2 tags.
-const QString kCbrName = QStringLiteral("Brimsel Lab - Tone CBR.mp3");
-const QString kVbrName = QStringLiteral("Brimsel Lab - Tone VBR.mp3");
-const QString kLayer2Name = QStringLiteral("Brimsel Lab - Tone Layer2.mp3");
+const QString CbrName = QStringLiteral("Brimsel Lab - Tone CBR.mp3");
+const QString VbrName = QStringLiteral("Brimsel Lab - Tone VBR.mp3");
+const QString Layer2Name = QStringLiteral("Brimsel Lab - Tone Layer2.mp3");
 
 // A window whose conversion of the n-th file of a batch fails with an error.
 class FailingWindow : public brimsel::TFrm_Dorvane {
@@ -136,7 +136,7 @@ void BatchTest::convertAllRenamesRealFiles() {
 
   Click("BTodas");
 
-  const QStringList expected{kCbrName, kLayer2Name, kVbrName, "real-decoy.wma", "real-pcm.wav"};
+  const QStringList expected{CbrName, Layer2Name, VbrName, "real-decoy.wma", "real-pcm.wav"};
   QCOMPARE(MusicFiles(), expected);
   QCOMPARE(Sorted(EntryTexts(files)), expected);
   QVERIFY(files.selectedItems().isEmpty());
@@ -172,8 +172,8 @@ void BatchTest::convertSelectedTakesSelectedEntriesInListOrder() {
 
   QCOMPARE(answerer.Seen(), 1);
   QVERIFY(asked.contains(QStringLiteral("b.mp3")));
-  QVERIFY(asked.contains(kCbrName));
-  QCOMPARE(MusicFiles(), QStringList({kCbrName, "b.mp3", "c.mp3"}));
+  QVERIFY(asked.contains(CbrName));
+  QCOMPARE(MusicFiles(), QStringList({CbrName, "b.mp3", "c.mp3"}));
   QCOMPARE(Sorted(EntryTexts(files)), MusicFiles());
   QVERIFY(files.selectedItems().isEmpty());
   QCOMPARE(Find<QLabel>("StatusLine").text(),
@@ -216,8 +216,8 @@ void BatchTest::genreAndKeepOptions_data() {
   QTest::addColumn<bool>("keep");
   QTest::addColumn<QString>("destination");
   QTest::addColumn<QString>("status");
-  const QString inFolder = kVbrName;
-  const QString inGenre = QStringLiteral("Electronic/") + kVbrName;
+  const QString inFolder = VbrName;
+  const QString inGenre = QStringLiteral("Electronic/") + VbrName;
   const QString moved = QStringLiteral("1 renomeado, 0 copiados");
   const QString copied = QStringLiteral("0 renomeados, 1 copiado");
   QTest::newRow("move") << false << false << inFolder << moved;
@@ -258,13 +258,13 @@ void BatchTest::conflictDialogChoices_data() {
   QTest::addColumn<int>("trashed");
   // The occupant of the new name is not an audio stream, so the batch skips it; a.mp3 and b.mp3
   // both want its name.
-  QTest::newRow("Substituir") << QStringLiteral("Substituir") << 2 << QStringList({kCbrName}) << 2;
+  QTest::newRow("Substituir") << QStringLiteral("Substituir") << 2 << QStringList({CbrName}) << 2;
   QTest::newRow("Ignorar") << QStringLiteral("Ignorar") << 2
-                           << QStringList({kCbrName, "a.mp3", "b.mp3"}) << 0;
+                           << QStringList({CbrName, "a.mp3", "b.mp3"}) << 0;
   QTest::newRow("Substituir todos")
-      << QStringLiteral("SubstituirTodos") << 1 << QStringList({kCbrName}) << 2;
+      << QStringLiteral("SubstituirTodos") << 1 << QStringList({CbrName}) << 2;
   QTest::newRow("Ignorar todos") << QStringLiteral("IgnorarTodos") << 1
-                                 << QStringList({kCbrName, "a.mp3", "b.mp3"}) << 0;
+                                 << QStringList({CbrName, "a.mp3", "b.mp3"}) << 0;
 }
 
 void BatchTest::conflictDialogChoices() {
@@ -272,7 +272,7 @@ void BatchTest::conflictDialogChoices() {
   QFETCH(int, asked);
   QFETCH(QStringList, remaining);
   QFETCH(int, trashed);
-  FMusic->Write(kCbrName.toStdString(), "the occupant");
+  FMusic->Write(CbrName.toStdString(), "the occupant");
   brimsel::test::CopyRealFile("real-cbr128-joint.mp3", Music("a.mp3"));
   brimsel::test::CopyRealFile("real-cbr128-joint.mp3", Music("b.mp3"));
   ShowWindow();
@@ -293,7 +293,7 @@ void BatchTest::conflictDialogChoices() {
   QCOMPARE(MusicFiles(), remaining);
   QCOMPARE(FilesIn(FHome->TrashFiles()).size(), trashed);
   const std::size_t occupantSize =
-      brimsel::test::ReadAll(Music(kCbrName.toUtf8().constData())).size();
+      brimsel::test::ReadAll(Music(CbrName.toUtf8().constData())).size();
   QCOMPARE(occupantSize == 12u, trashed == 0);
   QCOMPARE(QApplication::overrideCursor(), nullptr);
 }
@@ -321,7 +321,7 @@ void BatchTest::cancelStopsAfterTheCurrentFile() {
   Click("BTodas");
 
   QCOMPARE(answerer.Seen(), 1);
-  QCOMPARE(MusicFiles(), QStringList({kCbrName, "b.mp3", "c.mp3", "d.mp3"}));
+  QCOMPARE(MusicFiles(), QStringList({CbrName, "b.mp3", "c.mp3", "d.mp3"}));
   QVERIFY(Find<QLabel>("StatusLine").text().endsWith(QStringLiteral("(cancelado)")));
   QVERIFY(!FWindow->Busy());
   QCOMPARE(FWindow->findChild<QProgressDialog*>(), nullptr);
@@ -339,7 +339,7 @@ void BatchTest::errorBreaksTheWalkOffAfterCleanUp() {
   DialogAnswerer answerer([&](QWidget& dialog) {
     // The message comes once the clean-up has run.
     cleanedUp = QApplication::overrideCursor() == nullptr && !window->Busy() &&
-                EntryTexts(files).contains(kCbrName);
+                EntryTexts(files).contains(CbrName);
     auto* box = qobject_cast<QMessageBox*>(&dialog);
     QVERIFY(box != nullptr);
     shown = box->text();
@@ -351,7 +351,7 @@ void BatchTest::errorBreaksTheWalkOffAfterCleanUp() {
   QCOMPARE(answerer.Seen(), 1);
   QCOMPARE(shown, QStringLiteral("disco cheio"));
   QVERIFY(cleanedUp);
-  QCOMPARE(MusicFiles(), QStringList({kCbrName, "b.mp3", "c.mp3"}));
+  QCOMPARE(MusicFiles(), QStringList({CbrName, "b.mp3", "c.mp3"}));
   QCOMPARE(Sorted(EntryTexts(files)), MusicFiles());
   QVERIFY(files.selectedItems().isEmpty());
   QVERIFY(Find<QLabel>("StatusLine").text().contains(QStringLiteral("erro")));
@@ -365,7 +365,7 @@ void BatchTest::undoRestoresTheNames() {
   QTest::mouseClick(&Find<QCheckBox>("cbgenero"), Qt::LeftButton);
   Click("BTodas");
   QCOMPARE(MusicFiles(), QStringList());
-  QVERIFY(fs::exists(FMusic->Path() / "Electronic" / kVbrName.toStdString()));
+  QVERIFY(fs::exists(FMusic->Path() / "Electronic" / VbrName.toStdString()));
 
   // Desfazer first says which batch it would undo, and undoes it once the user says yes.
   QString question;
@@ -384,7 +384,7 @@ void BatchTest::undoRestoresTheNames() {
            qPrintable(question));
   QCOMPARE(MusicFiles(), QStringList({"one.mp3", "two.mp3"}));
   QCOMPARE(Sorted(EntryTexts(Find<QWidget>("FileListBox1"))), MusicFiles());
-  QVERIFY(!fs::exists(FMusic->Path() / "Electronic" / kVbrName.toStdString()));
+  QVERIFY(!fs::exists(FMusic->Path() / "Electronic" / VbrName.toStdString()));
   QVERIFY(Find<QLabel>("StatusLine").text().startsWith(QStringLiteral("Desfeito:")));
   // Nothing is left to undo: nothing to ask either.
   PressUndo();
@@ -450,7 +450,7 @@ void BatchTest::closingTheWindowStopsTheBatchAfterTheCurrentFile() {
 
   QCOMPARE(answerer.Seen(), 1);
   QVERIFY(openDuringTheFile);
-  QCOMPARE(MusicFiles(), QStringList({kCbrName, "b.mp3", "c.mp3"}));
+  QCOMPARE(MusicFiles(), QStringList({CbrName, "b.mp3", "c.mp3"}));
   QCOMPARE(FWindow->LastBatch().Handled, 2U);
   QVERIFY(Find<QLabel>("StatusLine").text().endsWith(QStringLiteral("(cancelado)")));
   QVERIFY(!FWindow->isVisible());

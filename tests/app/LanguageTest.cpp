@@ -24,8 +24,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const QLocale kPortuguese(QLocale::Portuguese, QLocale::Brazil);
-const QLocale kEnglish = QLocale::c();
+const QLocale Portuguese(QLocale::Portuguese, QLocale::Brazil);
+const QLocale English = QLocale::c();
 
 QString Text(const QObject& object) {
   if (const auto* label = qobject_cast<const QLabel*>(&object)) return label->text();
@@ -40,7 +40,7 @@ class LanguageTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { brimsel::test::PrepareApplication(kEnglish); }
+  void initTestCase() { brimsel::test::PrepareApplication(English); }
   void init();
   void cleanup();
 
@@ -76,7 +76,7 @@ void LanguageTest::init() {
   FHome = std::make_unique<brimsel::test::TTempHome>();
   FMusic = std::make_unique<brimsel::test::TTempDir>();
   fs::current_path(FMusic->Path());
-  brimsel::InstallWindowLanguage(kEnglish);
+  brimsel::InstallWindowLanguage(English);
 }
 
 void LanguageTest::cleanup() {
@@ -148,9 +148,8 @@ void LanguageTest::windowCaptions_data() {
       {"Desfazer", "Undo", "Desfazer"},
   };
   for (const auto& row : rows) {
-    QTest::addRow("en %s", row.Name) << kEnglish << row.Name << QString::fromUtf8(row.English);
-    QTest::addRow("pt %s", row.Name)
-        << kPortuguese << row.Name << QString::fromUtf8(row.Portuguese);
+    QTest::addRow("en %s", row.Name) << English << row.Name << QString::fromUtf8(row.English);
+    QTest::addRow("pt %s", row.Name) << Portuguese << row.Name << QString::fromUtf8(row.Portuguese);
   }
 }
 
@@ -182,7 +181,7 @@ void LanguageTest::languageChangesWhileTheWindowIsOpen() {
   auto& keep = Find<QCheckBox>("cbManter");
   const int keepWidth = keep.width();
 
-  brimsel::InstallWindowLanguage(kPortuguese);
+  brimsel::InstallWindowLanguage(Portuguese);
 
   // The change reaches the window as a posted event.
   QTRY_COMPARE(genre.text(), QStringLiteral("Separar por Gênero"));
@@ -194,7 +193,7 @@ void LanguageTest::languageChangesWhileTheWindowIsOpen() {
   QCOMPARE(keep.geometry().intersected(genre.geometry()), QRect());
   QVERIFY(keep.width() >= keep.sizeHint().width());
 
-  brimsel::InstallWindowLanguage(kEnglish);
+  brimsel::InstallWindowLanguage(English);
   QTRY_COMPARE(genre.text(), QStringLiteral("Separate by Genre"));
   QCOMPARE(status.text(), QStringLiteral("0 renamed, 0 copied, 0 unchanged, 0 skipped, 0 failed"));
 }
@@ -204,11 +203,11 @@ void LanguageTest::closeKeyFollowsTheLanguage_data() {
   QTest::addColumn<int>("key");
   QTest::addColumn<int>("modifiers");
   QTest::addColumn<bool>("closes");
-  QTest::newRow("en Alt+C") << kEnglish << int{Qt::Key_C} << int{Qt::AltModifier} << true;
-  QTest::newRow("en C") << kEnglish << int{Qt::Key_C} << int{Qt::NoModifier} << true;
-  QTest::newRow("en F") << kEnglish << int{Qt::Key_F} << int{Qt::NoModifier} << false;
-  QTest::newRow("pt F") << kPortuguese << int{Qt::Key_F} << int{Qt::NoModifier} << true;
-  QTest::newRow("pt C") << kPortuguese << int{Qt::Key_C} << int{Qt::NoModifier} << false;
+  QTest::newRow("en Alt+C") << English << int{Qt::Key_C} << int{Qt::AltModifier} << true;
+  QTest::newRow("en C") << English << int{Qt::Key_C} << int{Qt::NoModifier} << true;
+  QTest::newRow("en F") << English << int{Qt::Key_F} << int{Qt::NoModifier} << false;
+  QTest::newRow("pt F") << Portuguese << int{Qt::Key_F} << int{Qt::NoModifier} << true;
+  QTest::newRow("pt C") << Portuguese << int{Qt::Key_C} << int{Qt::NoModifier} << false;
 }
 
 void LanguageTest::closeKeyFollowsTheLanguage() {
@@ -233,11 +232,11 @@ void LanguageTest::conflictDialogInBothLanguages_data() {
   QTest::addColumn<QLocale>("locale");
   QTest::addColumn<QStringList>("buttons");
   QTest::addColumn<QString>("message");
-  QTest::newRow("en") << kEnglish << QStringList({"Replace", "Skip", "Replace all", "Skip all"})
+  QTest::newRow("en") << English << QStringList({"Replace", "Skip", "Replace all", "Skip all"})
                       << QStringLiteral(
                              "A file named\nB - T.mp3\nalready exists in the folder "
                              "/m.\n\nFile to rename: a.mp3");
-  QTest::newRow("pt") << kPortuguese
+  QTest::newRow("pt") << Portuguese
                       << QStringList({"Substituir", "Ignorar", "Substituir todos", "Ignorar todos"})
                       << QStringLiteral(
                              "Já existe um arquivo com o nome\nB - T.mp3\nna pasta "
@@ -296,7 +295,7 @@ void LanguageTest::summaryInEnglish() {
   QVERIFY(QString::fromStdString(undo.Details())
               .startsWith(QStringLiteral("Not undone: A - T.mp3: changed since: /m/A - T.mp3")));
 
-  brimsel::InstallWindowLanguage(kPortuguese);
+  brimsel::InstallWindowLanguage(Portuguese);
   QCOMPARE(QString::fromStdString(undo.Text()),
            QStringLiteral("Desfeito: 2 passos desfeitos, 2 não desfeitos"));
   QVERIFY(QString::fromStdString(undo.Details())
@@ -343,7 +342,7 @@ void LanguageTest::coreReasons() {
   QFETCH(QString, portuguese);
   const std::string core = reason.toStdString();
   QCOMPARE(brimsel::TCoreReasons::Shown(core), english);
-  brimsel::InstallWindowLanguage(kPortuguese);
+  brimsel::InstallWindowLanguage(Portuguese);
   QCOMPARE(brimsel::TCoreReasons::Shown(core), portuguese);
 }
 

@@ -151,11 +151,11 @@ void LiveListTest::aBurstOfChangesIsReadOnce() {
   ShowWindow();
   auto& files = Find<QListWidget>("FileListBox1");
   QSignalSpy resets(files.model(), &QAbstractItemModel::modelReset);
-  constexpr int kBurst = 300;
-  for (int i = 0; i < kBurst; ++i) {
+  constexpr int Burst = 300;
+  for (int i = 0; i < Burst; ++i) {
     FMusic->Write("track" + std::to_string(1000 + i) + ".mp3", "x");
   }
-  QTRY_COMPARE(files.count(), kBurst);
+  QTRY_COMPARE(files.count(), Burst);
   QTest::qWait(400);
   // The list was filled a few times at most (a burst that lasts is reported once a second),
   // not once per file.

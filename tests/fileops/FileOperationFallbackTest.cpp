@@ -34,7 +34,7 @@ void PrintTo(Refused refused, std::ostream* os) {
 class FileOperationFallbackTest : public test::UserHomeTest,
                                   public ::testing::WithParamInterface<Refused> {};
 
-constexpr std::uint32_t kArchitecture = AUDIT_ARCH_X86_64;
+constexpr std::uint32_t Architecture = AUDIT_ARCH_X86_64;
 
 sock_filter Load(std::uint32_t offset) {
   return sock_filter{BPF_LD | BPF_W | BPF_ABS, 0, 0, offset};
@@ -49,7 +49,7 @@ sock_filter Return(std::uint32_t value) {
 // Installs the filter in the calling process; false when the system does not allow it.
 bool RefuseCalls(Refused refused) {
   std::vector<sock_filter> program{
-      Load(offsetof(seccomp_data, arch)), JumpIfEqual(kArchitecture, 1, 0),
+      Load(offsetof(seccomp_data, arch)), JumpIfEqual(Architecture, 1, 0),
       Return(SECCOMP_RET_ALLOW),          Load(offsetof(seccomp_data, nr)),
       JumpIfEqual(SYS_renameat2, 0, 1),   Return(SECCOMP_RET_ERRNO | EINVAL),
   };

@@ -78,7 +78,7 @@ struct ConflictCase {
   bool Trashed;            // the earlier occupant went to the trash
 };
 
-const ConflictCase kConflictCases[] = {
+const ConflictCase ConflictCases[] = {
     {"MoveSkip", ConflictPolicy::Skip, false, FileOpOutcome::Skipped, "", "old", false},
     {"CopySkip", ConflictPolicy::Skip, true, FileOpOutcome::Skipped, "", "old", false},
     {"MoveReplace", ConflictPolicy::Replace, false, FileOpOutcome::Done, "Artist - Title.mp3",
@@ -130,7 +130,7 @@ TEST_P(ConflictPolicyTest, DecidesAsThePolicySays) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Policies, ConflictPolicyTest, ::testing::ValuesIn(kConflictCases),
+INSTANTIATE_TEST_SUITE_P(Policies, ConflictPolicyTest, ::testing::ValuesIn(ConflictCases),
                          [](const auto& param) { return std::string(param.param.Name); });
 
 TEST_F(FileOperationTest, NumberTakesTheFirstFreeNumber) {

@@ -520,8 +520,8 @@ TEST_F(JournalTest, AStepCutOffBeforeItsCompletionIsUndoneWhenItWasMade) {
 
 // A real batch killed with SIGKILL at some point of its walk: every step it made is undone.
 TEST_F(JournalTest, UndoBringsBackEveryFileOfABatchKilledOutright) {
-  constexpr int kFiles = 400;
-  for (int i = 0; i < kFiles; ++i) Song("s" + std::to_string(i) + ".mp3", std::to_string(i));
+  constexpr int Files = 400;
+  for (int i = 0; i < Files; ++i) Song("s" + std::to_string(i) + ".mp3", std::to_string(i));
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -532,7 +532,7 @@ TEST_F(JournalTest, UndoBringsBackEveryFileOfABatchKilledOutright) {
     TFileOperation operation(std::move(settings));
     std::string reason;
     operation.MakeFolder(Music() + "/Rock", reason);
-    for (int i = 0; i < kFiles; ++i) {
+    for (int i = 0; i < Files; ++i) {
       const std::string name = "s" + std::to_string(i) + ".mp3";
       operation.Move(Music() + "/" + name, Music() + "/Rock/" + name + ".new");
     }
@@ -552,7 +552,7 @@ TEST_F(JournalTest, UndoBringsBackEveryFileOfABatchKilledOutright) {
     EXPECT_TRUE(result.Undone) << result.Reason;
   }
   std::vector<std::string> expected;
-  for (int i = 0; i < kFiles; ++i) expected.push_back("s" + std::to_string(i) + ".mp3");
+  for (int i = 0; i < Files; ++i) expected.push_back("s" + std::to_string(i) + ".mp3");
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(Names(Music()), expected);
   EXPECT_EQ(Text(Music() + "/s7.mp3"), "7");

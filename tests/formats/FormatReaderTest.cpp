@@ -22,7 +22,7 @@ bool HaveFfmpeg() {
   return std::system("command -v ffmpeg >/dev/null 2>&1") == 0;
 }
 
-// Encodes half a second of a stereo 44.1 kHz tone to `path` with the given codec and tags
+// Encodes half a second of a stereo 44.1 Hz tone to `path` with the given codec and tags
 // (ffmpeg -metadata arguments, already quoted).
 bool Encode(const std::string& path, const std::string& codec, const std::string& metadata) {
   const std::string command =
@@ -45,7 +45,7 @@ TEST_F(FormatReaderTest, ReadsFormatValuesAndStreamOfRealFiles) {
     const char* Name;
     const char* Codec;
     const char* Format;
-    int SampleRate;  // Opus streams always run at 48 kHz
+    int SampleRate;  // Opus streams always run at 48 Hz
   };
   const std::vector<Case> cases = {
       {"a.flac", "flac", "FLAC", 44100},    {"a.ogg", "libvorbis", "Ogg Vorbis", 44100},

@@ -78,7 +78,7 @@ TEST_F(StreamCheck, NewObjectIsCleared) {
   ExpectCleared();
 }
 
-// Xing header with 10000 frames and 4000000 bytes in an unpadded MPEG-1 Layer III 44.1 kHz
+// Xing header with 10000 frames and 4000000 bytes in an unpadded MPEG-1 Layer III 44.1 Hz
 // first frame: the average 122.5 kbit/s rounds to 122; 144 x 10000 x 8 / 44100 s.
 TEST_F(StreamCheck, XingWorkedFigure) {
   MpegStreamSpec spec = XingStream(10000, 4000000);
@@ -173,23 +173,23 @@ TEST_P(VbrStreams, BitRateAndDurationFromTheCounts) {
   EXPECT_EQ(audio.StreamValid(), c.valid);
 }
 
-const MpegFrameSpec kMpeg1At48k{.SampleRateIndex = 1};
-const MpegFrameSpec kPaddedLayerI{.LayerId = 3, .BitRateIndex = 9, .Padded = true};
+const MpegFrameSpec Mpeg1At48k{.SampleRateIndex = 1};
+const MpegFrameSpec PaddedLayerI{.LayerId = 3, .BitRateIndex = 9, .Padded = true};
 
 INSTANTIATE_TEST_SUITE_P(
     Counts, VbrStreams,
     testing::Values(
-        // 370.5 bytes a frame at 48 kHz: 123.5 kbit/s rounds to the even 124.
-        VbrCase{"HalfRoundsUpToEven", kMpeg1At48k, VbrHeaderKind::Xing, 2, 741, 124, 0.048, false},
-        VbrCase{"AtMost448", kMpeg1At48k, VbrHeaderKind::Xing, 10, 13440, 448, 0.24, true},
-        VbrCase{"Above448", kMpeg1At48k, VbrHeaderKind::Xing, 10, 13470, 449, 0.24, false},
+        // 370.5 bytes a frame at 48 Hz: 123.5 kbit/s rounds to the even 124.
+        VbrCase{"HalfRoundsUpToEven", Mpeg1At48k, VbrHeaderKind::Xing, 2, 741, 124, 0.048, false},
+        VbrCase{"AtMost448", Mpeg1At48k, VbrHeaderKind::Xing, 10, 13440, 448, 0.24, true},
+        VbrCase{"Above448", Mpeg1At48k, VbrHeaderKind::Xing, 10, 13470, 449, 0.24, false},
         VbrCase{"VBRI", MpegFrameSpec{}, VbrHeaderKind::VBRI, 1000, 400000, 122, 26.122449, true},
         // Byte count 0: the average is 0 ...
         VbrCase{"ZeroBytes", MpegFrameSpec{}, VbrHeaderKind::Xing, 100, 0, 0, 2.612245, false},
         // ... or, for a padded Layer I frame, (0 - 4) x 44100 / 48 / 1000 = -3.675 -> -4.
-        VbrCase{"ZeroBytesPaddedLayerI", kPaddedLayerI, VbrHeaderKind::Xing, 100, 0, 65532,
-                0.870748, false},
-        // One frame of 1152 samples at 44.1 kHz lasts 0.026 s.
+        VbrCase{"ZeroBytesPaddedLayerI", PaddedLayerI, VbrHeaderKind::Xing, 100, 0, 65532, 0.870748,
+                false},
+        // One frame of 1152 samples at 44.1 Hz lasts 0.026 s.
         VbrCase{"OneFrame", MpegFrameSpec{}, VbrHeaderKind::Xing, 1, 417, 128, 0.026122, false},
         // 144 x 2^21 x 8 does not fit a signed 32-bit product and wraps negative.
         VbrCase{"SamplesWrap", MpegFrameSpec{}, VbrHeaderKind::Xing, 2097152, 2097152 * 417, 128,

@@ -25,8 +25,8 @@ struct RealFile {
 
 // Tolerances: a VBR header gives the exact frame count, so its duration matches to 1 ms; a
 // CBR file's duration is estimated from its size and may exceed ffprobe's by one frame
-// (0.026 s at 44.1 kHz, 0.026 s for 576 samples at 22.05 kHz, 0.072 s at 8 kHz).
-constexpr RealFile kFiles[] = {
+// (0.026 s at 44.1 Hz, 0.026 s for 576 samples at 22.05 Hz, 0.072 s at 8 Hz).
+constexpr RealFile Files[] = {
     {"real-cbr128-joint.mp3", true, 128, 1.044898, 0.030, 3, 1, false, 0},
     {"real-vbr-xing.mp3", true, 60, 1.044898, 0.001, 3, 1, true, 0},  // 59956 bit/s
     {"real-vbr-mono.mp3", true, 41, 1.044898, 0.001, 3, 1, true, 0},  // 40639 bit/s
@@ -62,7 +62,7 @@ TEST_P(RealFiles, MatchFfprobeFigures) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Encoders, RealFiles, testing::ValuesIn(kFiles),
+INSTANTIATE_TEST_SUITE_P(Encoders, RealFiles, testing::ValuesIn(Files),
                          [](const testing::TestParamInfo<RealFile>& param) {
                            std::string name = param.param.name;
                            for (char& c : name) {

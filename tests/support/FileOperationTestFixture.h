@@ -24,8 +24,8 @@ namespace brimsel::test {
 class UserHomeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (std::size_t i = 0; i < kVariables.size(); ++i) {
-      const char* value = std::getenv(kVariables[i]);
+    for (std::size_t i = 0; i < Variables.size(); ++i) {
+      const char* value = std::getenv(Variables[i]);
       FSaved[i] = value == nullptr ? std::nullopt : std::optional<std::string>(value);
     }
     std::filesystem::create_directories(Home());
@@ -36,11 +36,11 @@ class UserHomeTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    for (std::size_t i = 0; i < kVariables.size(); ++i) {
+    for (std::size_t i = 0; i < Variables.size(); ++i) {
       if (FSaved[i]) {
-        ::setenv(kVariables[i], FSaved[i]->c_str(), 1);
+        ::setenv(Variables[i], FSaved[i]->c_str(), 1);
       } else {
-        ::unsetenv(kVariables[i]);
+        ::unsetenv(Variables[i]);
       }
     }
   }
@@ -75,7 +75,7 @@ class UserHomeTest : public ::testing::Test {
   TTempDir FDir;
 
  private:
-  static constexpr std::array<const char*, 3> kVariables{"HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"};
+  static constexpr std::array<const char*, 3> Variables{"HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"};
   std::array<std::optional<std::string>, 3> FSaved;
 };
 

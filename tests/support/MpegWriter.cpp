@@ -8,7 +8,7 @@ namespace {
 
 // kbit/s by [row][bit rate index]: MPEG-1 Layer I, II, III; lower sampling frequencies Layer I,
 // Layers II and III.
-constexpr unsigned kRates[5][16] = {
+constexpr unsigned Rates[5][16] = {
     {0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448, 0},
     {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 0},
     {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0},
@@ -17,7 +17,7 @@ constexpr unsigned kRates[5][16] = {
 };
 
 // Hz by [version id][sample rate index].
-constexpr unsigned kSampleRates[4][4] = {
+constexpr unsigned SampleRates[4][4] = {
     {11025, 12000, 8000, 0}, {0, 0, 0, 0}, {22050, 24000, 16000, 0}, {44100, 48000, 32000, 0}};
 
 void PutBigEndian32(std::vector<std::uint8_t>& out, std::size_t at, std::int32_t value) {
@@ -62,11 +62,11 @@ unsigned MpegBitRate(const MpegFrameSpec& f) {
   } else {
     row = f.LayerId == 3 ? 3 : 4;
   }
-  return kRates[row][f.BitRateIndex & 15];
+  return Rates[row][f.BitRateIndex & 15];
 }
 
 unsigned MpegSampleRate(const MpegFrameSpec& f) {
-  return kSampleRates[f.VersionId & 3][f.SampleRateIndex & 3];
+  return SampleRates[f.VersionId & 3][f.SampleRateIndex & 3];
 }
 
 std::size_t MpegFrameLength(const MpegFrameSpec& f) {

@@ -19,7 +19,7 @@ using test::RawFrame;
 using test::TextFrame;
 
 // Bytes that stand for audio after a tag: no frame id can start with them.
-const Bytes kAudio(300, 0xFF);
+const Bytes Audio(300, 0xFF);
 
 class ID3v2Test : public ::testing::Test {
  protected:
@@ -31,7 +31,7 @@ class ID3v2Test : public ::testing::Test {
     tag.flags = flags;
     tag.frames = std::move(frames);
     tag.padding = 20;
-    return Load(test::Join({test::BuildID3v2(tag), kAudio}));
+    return Load(test::Join({test::BuildID3v2(tag), Audio}));
   }
   void ExpectNoTexts() const {
     EXPECT_EQ(FReader.Title(), "");
@@ -121,7 +121,7 @@ TEST_F(ID3v2Test, Version2UsesThreeCharacterIds) {
   tag.frames = {TextFrame("TT2", 0, "Song"), TextFrame("TP1", 1, "Band"),
                 TextFrame("TRI", 0, "Both"), TextFrame("TCO", 0, "Pop"),
                 RawFrame("COM", test::CommContent(1, "eng", "abc", "x"))};
-  ASSERT_TRUE(Load(test::Join({test::BuildID3v2(tag), kAudio})));
+  ASSERT_TRUE(Load(test::Join({test::BuildID3v2(tag), Audio})));
   EXPECT_EQ(FReader.Version(), 2);
   EXPECT_EQ(FReader.Title(), "Song");
   EXPECT_EQ(FReader.Artist(), "Band");
@@ -213,7 +213,7 @@ TEST_F(ID3v2Test, UnknownVersionAndTooLongTagReadNoFrames) {
   ID3v2Tag tag;
   tag.version = 5;
   tag.frames = {TextFrame("TIT2", 0, "X")};
-  ASSERT_TRUE(Load(test::Join({test::BuildID3v2(tag), kAudio})));
+  ASSERT_TRUE(Load(test::Join({test::BuildID3v2(tag), Audio})));
   EXPECT_EQ(FReader.Version(), 5);
   EXPECT_EQ(FReader.TagSize(), 10 + 12);  // header + frame header + 2 content bytes
   EXPECT_EQ(FReader.Title(), "");
@@ -345,12 +345,12 @@ TEST_F(ID3v2Test, Version4PlainSizesOfOlderWriters) {
     tag.version = 4;
     tag.frames = {plain, TextFrame("TPE1", 0, "A")};
     tag.padding = padding;
-    ASSERT_TRUE(Load(test::Join({test::BuildID3v2(tag), kAudio})));
+    ASSERT_TRUE(Load(test::Join({test::BuildID3v2(tag), Audio})));
     EXPECT_EQ(FReader.Title(), std::string(255, 'b'));
     EXPECT_EQ(FReader.Artist(), "A");
     // Ending on padding or on the end of the tag counts too.
     tag.frames = {plain};
-    ASSERT_TRUE(Load(test::Join({test::BuildID3v2(tag), kAudio})));
+    ASSERT_TRUE(Load(test::Join({test::BuildID3v2(tag), Audio})));
     EXPECT_EQ(FReader.Title(), std::string(255, 'b')) << padding;
   }
   // When the synchsafe size ends on a frame, it is kept (128 bytes, then "TPE1").
@@ -406,7 +406,7 @@ TEST_F(ID3v2Test, Version4HeaderUnsynchronisationAppliesToEveryFrame) {
   ID3v2Frame frame = TextFrame("TIT2", 1, "Song");
   frame.content = test::Unsynchronise(frame.content);
   tag.frames = {frame, TextFrame("TPE1", 0, "A")};
-  ASSERT_TRUE(Load(test::Join({test::BuildID3v2(tag), kAudio})));
+  ASSERT_TRUE(Load(test::Join({test::BuildID3v2(tag), Audio})));
   EXPECT_EQ(FReader.Title(), "Song");
   EXPECT_EQ(FReader.Artist(), "A");
 }
@@ -425,7 +425,7 @@ TEST_F(ID3v2Test, TagUnsynchronisationIsUndoneInVersions2And3) {
                                                                    "\xFF\xE0\xFF\xFF"
                                                                    "Band")};
     const Bytes bytes = test::BuildID3v2(tag);
-    ASSERT_TRUE(Load(test::Join({bytes, kAudio})));
+    ASSERT_TRUE(Load(test::Join({bytes, Audio})));
     EXPECT_EQ(FReader.Title(), "Song\xC3\xBF") << int{c.version};
     EXPECT_EQ(FReader.Artist(),
               "\xC3\xBF\xC3\xA0\xC3\xBF\xC3\xBF"
@@ -434,7 +434,7 @@ TEST_F(ID3v2Test, TagUnsynchronisationIsUndoneInVersions2And3) {
     // Without the flag the same file bytes give other text.
     Bytes plain = bytes;
     plain[5] = 0;
-    ASSERT_TRUE(Load(test::Join({plain, kAudio})));
+    ASSERT_TRUE(Load(test::Join({plain, Audio})));
     EXPECT_NE(FReader.Title(), "Song\xC3\xBF");
   }
 }
@@ -461,7 +461,7 @@ TEST_F(ID3v2Test, ExtendedHeadersAreSkipped) {
     tag.extendedHeader = c.extended;
     tag.unsynchronise = c.unsynchronise;
     tag.frames = {TextFrame("TIT2", 0, "T")};
-    ASSERT_TRUE(Load(test::Join({test::BuildID3v2(tag), kAudio})));
+    ASSERT_TRUE(Load(test::Join({test::BuildID3v2(tag), Audio})));
     EXPECT_TRUE(FReader.Present());
     EXPECT_EQ(FReader.Title(), c.title) << int{c.version} << " " << c.extended.size();
   }
@@ -498,7 +498,7 @@ TEST_F(ID3v2Test, FooterCountsInTagSizeAndEndsTheWalk) {
   tag.footer = true;
   tag.frames = {TextFrame("TIT2", 0, "T")};
   const Bytes bytes = test::BuildID3v2(tag);
-  ASSERT_TRUE(Load(test::Join({bytes, kAudio})));
+  ASSERT_TRUE(Load(test::Join({bytes, Audio})));
   EXPECT_EQ(FReader.TagSize(), static_cast<std::int32_t>(bytes.size()));
   EXPECT_EQ(FReader.Title(), "T");
 }
@@ -536,7 +536,7 @@ TEST_F(ID3v2Test, MalformedTagsGiveTheirValuesWithoutHarm) {
     huge.padding = 600;
     for (const bool unsynchronise : {false, true}) {
       huge.unsynchronise = unsynchronise && version != 4;
-      ASSERT_TRUE(Load(test::Join({test::BuildID3v2(huge), kAudio})));
+      ASSERT_TRUE(Load(test::Join({test::BuildID3v2(huge), Audio})));
       EXPECT_EQ(FReader.Title().substr(0, 4), "Huge") << int{version};
       EXPECT_EQ(FReader.Artist(), "");
     }
