@@ -1,8 +1,11 @@
 #include "app/PreviewDelegate.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QToolTip>
 
 #include "app/PreviewModel.h"
 
@@ -79,6 +82,19 @@ void TPreviewDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
   painter->drawText(right, Qt::AlignLeft | Qt::AlignVCenter,
                     left.fontMetrics.elidedText(text, Qt::ElideMiddle, right.width()));
   painter->restore();
+}
+
+bool TPreviewDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                 const QStyleOptionViewItem& option, const QModelIndex& index) {
+  if (event == nullptr || event->type() != QEvent::ToolTip || !index.isValid()) {
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+  }
+  const QString preview = FPreview.Text(index.data(FNameRole).toByteArray().toStdString());
+  if (preview.isEmpty()) return QStyledItemDelegate::helpEvent(event, view, option, index);
+  QToolTip::showText(event->globalPos(),
+                     index.data(Qt::DisplayRole).toString() + QStringLiteral("\n→ ") + preview,
+                     view);
+  return true;
 }
 
 }  // namespace brimsel

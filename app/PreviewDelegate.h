@@ -19,6 +19,9 @@ class TPreviewDelegate : public QStyledItemDelegate {
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override;
+  // The tooltip of an entry: its name and its whole preview, which the row may elide.
+  bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) override;
 
  private:
   const TPreviewModel& FPreview;
