@@ -45,8 +45,10 @@ namespace {
 constexpr QSize ClientSize{456, 269};  // the client area of a 472 x 307 window
 constexpr int Bevel = 2;               // Panel1: raised outer and inner bevel, 1 pixel each
 constexpr int Panel4Height = 45;       // top strip
-// The top strip with the row of the naming pattern and the formats box under the designed row.
-constexpr int Panel4HeightWithPattern = 72;
+// The top strip with the row of the naming pattern and the formats box under the designed row:
+// the row's height (19) and the gap above it (8), as the designed row has.
+constexpr int PatternRowHeight = 27;
+constexpr int Panel4HeightWithPattern = Panel4Height + PatternRowHeight;
 constexpr int Panel5Height = 42;   // bottom strip
 constexpr int SpacerWidth = 4;     // Panel7 and Panel6
 constexpr int Panel2Width = 179;   // the folder panel at start
