@@ -64,6 +64,7 @@ class PreviewTest : public QObject {
   void convertAllAppliesThePreviewAndPlansChangedFilesAgain();
   void patternAndFormatsAreRemembered();
   void formatsBoxListsOtherFormats();
+  void newControlsAnswerTheirAccessKeysOutsideTheTabOrder();
   void previewTextsInBothLanguages_data();
   void previewTextsInBothLanguages();
 
@@ -339,6 +340,22 @@ void PreviewTest::formatsBoxListsOtherFormats() {
 
   Find<QCheckBox>("cbFormatos").setChecked(false);
   QCOMPARE(EntryTexts(files), QStringList({"Band - Alpha.mp3"}));
+}
+
+// The pattern box and the formats box are reached by a click or their access keys (Alt+P,
+// Alt+T in Portuguese); Tab keeps to the designed controls.
+void PreviewTest::newControlsAnswerTheirAccessKeysOutsideTheTabOrder() {
+  ShowWindow();
+  auto& box = Find<QComboBox>("cbPadrao");
+  auto& formats = Find<QCheckBox>("cbFormatos");
+  QCOMPARE(box.focusPolicy(), Qt::ClickFocus);
+  QCOMPARE(formats.focusPolicy(), Qt::ClickFocus);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::AltModifier);
+  QTRY_VERIFY(box.hasFocus());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::AltModifier);
+  QTRY_VERIFY(formats.isChecked());
+  QCOMPARE(Find<brimsel::TFileListBox>("FileListBox1").Mask(),
+           QString::fromStdString(brimsel::FileMask(brimsel::FormatSet::All)));
 }
 
 // What the preview says for each outcome, in both languages.
