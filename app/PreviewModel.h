@@ -53,7 +53,8 @@ class TPreviewModel : public QObject {
 
   // Whether the latest request has the outcome of every file.
   bool Ready() const { return FReady; }
-  // Counts the requests that ran; a result of an older one is dropped.
+  // Grows with every request, run and clearing; a result of a run older than the latest is
+  // dropped.
   std::uint64_t Generation() const { return FGeneration; }
   std::size_t Planned() const { return FResults.size(); }
 
