@@ -20,6 +20,12 @@ constexpr std::array ReasonTexts{
     // one file's conversion
     ReasonText{"empty path", QT_TRANSLATE_NOOP("TCoreReasons", "empty path")},
     ReasonText{"no such file", QT_TRANSLATE_NOOP("TCoreReasons", "no such file")},
+    ReasonText{"permission denied: the file may not be read",
+               QT_TRANSLATE_NOOP("TCoreReasons", "permission denied: the file may not be read")},
+    ReasonText{"the file is empty", QT_TRANSLATE_NOOP("TCoreReasons", "the file is empty")},
+    ReasonText{
+        "the file is too short to hold an MPEG audio stream",
+        QT_TRANSLATE_NOOP("TCoreReasons", "the file is too short to hold an MPEG audio stream")},
     ReasonText{"cannot read the file", QT_TRANSLATE_NOOP("TCoreReasons", "cannot read the file")},
     ReasonText{"no valid MPEG audio stream",
                QT_TRANSLATE_NOOP("TCoreReasons", "no valid MPEG audio stream")},
@@ -27,14 +33,34 @@ constexpr std::array ReasonTexts{
                QT_TRANSLATE_NOOP("TCoreReasons", "cannot read the ID3v2 tag")},
     ReasonText{"no ID3 tag", QT_TRANSLATE_NOOP("TCoreReasons", "no ID3 tag")},
     ReasonText{"no current folder", QT_TRANSLATE_NOOP("TCoreReasons", "no current folder")},
+    ReasonText{"the ID3v2 tag has neither title nor artist",
+               QT_TRANSLATE_NOOP("TCoreReasons", "the ID3v2 tag has neither title nor artist")},
+    ReasonText{"the ID3v2 tag has neither title nor artist; the ID3v1 tag was not used",
+               QT_TRANSLATE_NOOP(
+                   "TCoreReasons",
+                   "the ID3v2 tag has neither title nor artist; the ID3v1 tag was not used")},
+    ReasonText{"the ID3v1 tag has neither title nor artist",
+               QT_TRANSLATE_NOOP("TCoreReasons", "the ID3v1 tag has neither title nor artist")},
     ReasonText{"the tag has neither title nor artist",
                QT_TRANSLATE_NOOP("TCoreReasons", "the tag has neither title nor artist")},
+    ReasonText{"the pattern gives the file an empty name",
+               QT_TRANSLATE_NOOP("TCoreReasons", "the pattern gives the file an empty name")},
     ReasonText{"the extension leaves no room for a name",
                QT_TRANSLATE_NOOP("TCoreReasons", "the extension leaves no room for a name")},
     ReasonText{"already named after its tags",
                QT_TRANSLATE_NOOP("TCoreReasons", "already named after its tags")},
     ReasonText{"cannot create the genre folder",
                QT_TRANSLATE_NOOP("TCoreReasons", "cannot create the genre folder")},
+    ReasonText{"cannot create the folder",
+               QT_TRANSLATE_NOOP("TCoreReasons", "cannot create the folder")},
+    // other formats, read through TagLib ("FLAC file: zero length")
+    ReasonText{"unrecognised format", QT_TRANSLATE_NOOP("TCoreReasons", "unrecognised format")},
+    ReasonText{"empty file", QT_TRANSLATE_NOOP("TCoreReasons", "empty file")},
+    ReasonText{"cannot open the file", QT_TRANSLATE_NOOP("TCoreReasons", "cannot open the file")},
+    ReasonText{"damaged or cut short", QT_TRANSLATE_NOOP("TCoreReasons", "damaged or cut short")},
+    ReasonText{"no audio properties", QT_TRANSLATE_NOOP("TCoreReasons", "no audio properties")},
+    ReasonText{"zero length", QT_TRANSLATE_NOOP("TCoreReasons", "zero length")},
+    ReasonText{"zero sample rate", QT_TRANSLATE_NOOP("TCoreReasons", "zero sample rate")},
     // the file operation
     ReasonText{"destination exists", QT_TRANSLATE_NOOP("TCoreReasons", "the new name is taken")},
     ReasonText{"destination is the source itself",
@@ -89,9 +115,27 @@ constexpr std::array ReasonTexts{
     ReasonText{"input/output error", QT_TRANSLATE_NOOP("TCoreReasons", "input/output error")},
     ReasonText{"too many levels of symbolic links",
                QT_TRANSLATE_NOOP("TCoreReasons", "too many levels of symbolic links")},
+    // a naming pattern that cannot be read
+    ReasonText{"a [ without its ]", QT_TRANSLATE_NOOP("TCoreReasons", "a [ without its ]")},
+    ReasonText{"a ] without its [", QT_TRANSLATE_NOOP("TCoreReasons", "a ] without its [")},
+    ReasonText{"a % without its closing %",
+               QT_TRANSLATE_NOOP("TCoreReasons", "a % without its closing %")},
+    ReasonText{"a \\ at the end escapes nothing",
+               QT_TRANSLATE_NOOP("TCoreReasons", "a \\ at the end escapes nothing")},
+    ReasonText{"an empty %% names no field",
+               QT_TRANSLATE_NOOP("TCoreReasons", "an empty %% names no field")},
+    ReasonText{
+        "the width after : must be one digit from 1 to 9",
+        QT_TRANSLATE_NOOP("TCoreReasons", "the width after : must be one digit from 1 to 9")},
+    ReasonText{"a field name is missing",
+               QT_TRANSLATE_NOOP("TCoreReasons", "a field name is missing")},
 };
 
 constexpr std::string_view DetailSeparator = ": ";
+// The head of a reason about a file of another format: "FLAC file", "Ogg Vorbis file".
+constexpr std::string_view FormatFileSuffix = " file";
+// The head of a pattern's unknown field: "unknown field 'albun'".
+constexpr std::string_view UnknownFieldHead = "unknown field ";
 
 const ReasonText* Known(std::string_view core) {
   for (const ReasonText& text : ReasonTexts) {
@@ -104,12 +148,20 @@ const ReasonText* Known(std::string_view core) {
 
 QString TCoreReasons::Shown(std::string_view reason) {
   if (const ReasonText* whole = Known(reason)) return tr(whole->Shown);
+  if (reason.starts_with(UnknownFieldHead)) {
+    return tr("unknown field %1").arg(brimsel::Shown(reason.substr(UnknownFieldHead.size())));
+  }
   const std::size_t separator = reason.find(DetailSeparator);
   if (separator == std::string_view::npos) return brimsel::Shown(reason);
-  const ReasonText* head = Known(reason.substr(0, separator));
-  if (head == nullptr) return brimsel::Shown(reason);
-  return tr(head->Shown) + brimsel::Shown(DetailSeparator) +
-         Shown(reason.substr(separator + DetailSeparator.size()));
+  const std::string_view headText = reason.substr(0, separator);
+  const QString detail =
+      brimsel::Shown(DetailSeparator) + Shown(reason.substr(separator + DetailSeparator.size()));
+  if (const ReasonText* head = Known(headText)) return tr(head->Shown) + detail;
+  if (headText.size() > FormatFileSuffix.size() && headText.ends_with(FormatFileSuffix)) {
+    const std::string_view format = headText.substr(0, headText.size() - FormatFileSuffix.size());
+    return tr("%1 file", "a file of the audio format %1").arg(brimsel::Shown(format)) + detail;
+  }
+  return brimsel::Shown(reason);
 }
 
 }  // namespace brimsel

@@ -15,8 +15,6 @@ namespace brimsel {
 
 namespace {
 
-constexpr int NameRole = Qt::UserRole;
-
 // Sorted as the command line sorts: by name with case ignored, then by bytes.
 template <typename Entry>
 bool ByName(const Entry& a, const Entry& b) {

@@ -17,6 +17,9 @@ class TFileListBox : public QListWidget {
   Q_OBJECT
 
  public:
+  // The role of an entry's data that holds the exact bytes of its file name.
+  static constexpr int NameRole = Qt::UserRole;
+
   explicit TFileListBox(QWidget* parent = nullptr);
 
   // Shows the folder `dir` (a full path); reads it at once.

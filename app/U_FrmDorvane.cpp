@@ -24,9 +24,11 @@
 #include <vector>
 
 #include "app/ConflictDialog.h"
+#include "app/CoreReasons.h"
 #include "app/ShownText.h"
 #include "app/StripLayout.h"
 #include "app/WindowSettings.h"
+#include "conversion/NamePattern.h"
 #include "fileops/Undo.h"
 #include "formats/ListedExtensions.h"
 
@@ -43,11 +45,15 @@ namespace {
 constexpr QSize ClientSize{456, 269};  // the client area of a 472 x 307 window
 constexpr int Bevel = 2;               // Panel1: raised outer and inner bevel, 1 pixel each
 constexpr int Panel4Height = 45;       // top strip
-constexpr int Panel5Height = 42;       // bottom strip
-constexpr int SpacerWidth = 4;         // Panel7 and Panel6
-constexpr int Panel2Width = 179;       // the folder panel at start
-constexpr int ListMinWidth = 60;       // the narrowest a list can be dragged
-constexpr int SplitterHandle = 0;      // no gap; Qt widens the grab area over the lists' edges
+// The top strip with the row of the naming pattern and the formats box under the designed row:
+// the row's height (19) and the gap above it (8), as the designed row has.
+constexpr int PatternRowHeight = 27;
+constexpr int Panel4HeightWithPattern = Panel4Height + PatternRowHeight;
+constexpr int Panel5Height = 42;   // bottom strip
+constexpr int SpacerWidth = 4;     // Panel7 and Panel6
+constexpr int Panel2Width = 179;   // the folder panel at start
+constexpr int ListMinWidth = 60;   // the narrowest a list can be dragged
+constexpr int SplitterHandle = 0;  // no gap; Qt widens the grab area over the lists' edges
 constexpr int Panel3Border = 1;
 constexpr int StatusMargin = 8;
 
@@ -57,6 +63,11 @@ constexpr DesignRect Label1Rect{5, 5, 46, 13};
 constexpr DesignRect DriveComboBox1Rect{5, 19, 178, 19};
 constexpr DesignRect CbGeneroRect{191, 19, 117, 17};
 constexpr DesignRect CbManterRect{323, 19, 130, 17};
+// The row added under the designed controls: the pattern's label and drop-down under the drive
+// selector and the first check box, the formats box under "Manter arquivo original".
+constexpr DesignRect Label2Rect{5, 46, 46, 13};
+constexpr DesignRect CbPadraoRect{53, 46, 262, 19};
+constexpr DesignRect CbFormatosRect{323, 46, 130, 17};
 constexpr DesignRect BTodasRect{6, 8, 149, 28};
 constexpr DesignRect BSelecionadasRect{156, 8, 149, 28};
 constexpr DesignRect BFecharRect{306, 8, 141, 28};
@@ -65,6 +76,19 @@ constexpr DesignRect BFecharRect{306, 8, 141, 28};
 constexpr QKeyCombination ExpandirKey{Qt::Key_F5};
 constexpr QKeyCombination SelectAllKey{Qt::CTRL | Qt::Key_A};
 constexpr QKeyCombination DesfazerKey{Qt::CTRL | Qt::Key_Z};
+
+// The naming patterns the drop-down offers: the default pattern first, then a few that users of
+// such tools reach for.
+constexpr std::array<std::string_view, 5> PatternPresets{
+    TNamePattern::DefaultText,
+    "[%track:2% - ]%artist% - %title%",
+    "%artist%/%title%",
+    "%albumartist|artist%/%album%/[%track:2% - ]%title%",
+    "%albumartist|artist%/[%year% - ]%album%/[%disc%-][%track:2% - ]%title%",
+};
+
+// A pattern that cannot be read: its drop-down gets a red frame.
+constexpr QLatin1StringView InvalidPatternStyle{"QComboBox { border: 2px solid #c0392b; }"};
 
 bool IsFolder(const std::string& path) {
   std::error_code error;
@@ -89,6 +113,9 @@ TFrm_Dorvane::TFrm_Dorvane(QWidget* parent)
       DriveComboBox1(&Panel4),
       cbgenero(&Panel4),
       cbManter(&Panel4),
+      Label2(&Panel4),
+      cbPadrao(&Panel4),
+      cbFormatos(&Panel4),
       Panel7(&Panel1),
       Splitter1(Qt::Horizontal, &Panel1),
       Panel2(&Splitter1),
@@ -106,6 +133,8 @@ TFrm_Dorvane::TFrm_Dorvane(QWidget* parent)
       SelectAll(&ActionList1),
       Desfazer(&ActionList1),
       FFolderWatcher(this),
+      FPreview(this),
+      FPreviewDelegate(FPreview, TFileListBox::NameRole, this),
       FPlanningThreads(std::max(1U, std::thread::hardware_concurrency())) {
   InitBrimselResources();
   BuildLayout();
@@ -136,6 +165,10 @@ void TFrm_Dorvane::LoadSettings() {
   FolderChanged();
   cbgenero.setChecked(settings.GenreFolders);
   cbManter.setChecked(settings.KeepOriginal);
+  cbFormatos.setChecked(settings.AllFormats);
+  cbPadrao.setEditText(settings.Pattern.empty() ? QString::fromUtf8(TNamePattern::DefaultText)
+                                                : QString::fromStdString(settings.Pattern));
+  PatternEdited();
   if (!settings.SplitterState.isEmpty()) Splitter1.restoreState(settings.SplitterState);
   FGeometryRestored = !settings.Geometry.isEmpty() && restoreGeometry(settings.Geometry);
 }
@@ -145,6 +178,8 @@ void TFrm_Dorvane::SaveSettings() const {
   settings.Folder = DirectoryListBox1.Directory();
   settings.GenreFolders = cbgenero.isChecked();
   settings.KeepOriginal = cbManter.isChecked();
+  settings.AllFormats = cbFormatos.isChecked();
+  settings.Pattern = cbPadrao.currentText().toStdString();
   settings.SplitterState = Splitter1.saveState();
   // A window that was never on the screen has no place of its own to keep.
   if (FShown) settings.Geometry = saveGeometry();
@@ -187,6 +222,9 @@ void TFrm_Dorvane::BuildLayout() {
            {&DriveComboBox1, "DriveComboBox1"},
            {&cbgenero, "cbgenero"},
            {&cbManter, "cbManter"},
+           {&Label2, "Label2"},
+           {&cbPadrao, "cbPadrao"},
+           {&cbFormatos, "cbFormatos"},
            {&BTodas, "BTodas"},
            {&BSelecionadas, "BSelecionadas"},
            {&BFechar, "BFechar"},
@@ -216,6 +254,20 @@ void TFrm_Dorvane::BuildLayout() {
   DriveComboBox1.setCursor(Qt::PointingHandCursor);
   cbgenero.setChecked(false);
   cbManter.setChecked(false);
+  cbFormatos.setChecked(false);
+  // The naming pattern: typed freely or taken from the presets; typing adds no entry. It and
+  // the formats box stay out of the designed keyboard order: a click or their access keys
+  // reach them.
+  cbPadrao.setEditable(true);
+  cbPadrao.setInsertPolicy(QComboBox::NoInsert);
+  cbPadrao.setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  cbPadrao.setMinimumContentsLength(1);
+  for (const std::string_view preset : PatternPresets) {
+    cbPadrao.addItem(QString::fromUtf8(preset.data(), static_cast<qsizetype>(preset.size())));
+  }
+  cbPadrao.setFocusPolicy(Qt::ClickFocus);
+  cbFormatos.setFocusPolicy(Qt::ClickFocus);
+  Label2.setBuddy(&cbPadrao);
 
   // Bottom strip: flat buttons that never take the focus.
   for (QToolButton* button : {&BTodas, &BSelecionadas, &BFechar}) {
@@ -234,6 +286,8 @@ void TFrm_Dorvane::BuildLayout() {
     list->viewport()->setCursor(Qt::PointingHandCursor);
   }
   DriveComboBox1.setPalette(white);
+  // Beside each file's name, what the batch would do with it.
+  FileListBox1.setItemDelegate(&FPreviewDelegate);
   // The designed mask "*.MP3;*.WAV;*.WMA", from the core's one table of listed extensions.
   FileListBox1.SetMask(QString::fromStdString(FileMask(FormatSet::Mpeg)));
 
@@ -312,21 +366,32 @@ void TFrm_Dorvane::RetranslateUi() {
   Label1.setText(tr("Look in:"));
   cbgenero.setText(tr("Separate by Genre"));
   cbManter.setText(tr("Keep original file"));
+  Label2.setText(tr("&Pattern:"));
+  cbFormatos.setText(tr("&All formats"));
+  cbFormatos.setToolTip(
+      tr("List and rename FLAC, Ogg, Opus, MP4/M4A, WMA, AIFF, WAV and more "
+         "besides MP3 files"));
   BTodas.setText(tr("Convert All"));
   BSelecionadas.setText(tr("Convert Selected"));
   BFechar.setText(tr("&Close"));
   Expandir.setText(tr("Show or Hide Folders"));
   SelectAll.setText(tr("Select All"));
   Desfazer.setText(tr("Undo"));
-  if (!StatusLine.text().isEmpty()) ShowSummary();
+  if (FHaveSummary) ShowSummary();
+  // The pattern's error and the preview in the new language.
+  PatternEdited();
+  FileListBox1.viewport()->update();
 }
 
 void TFrm_Dorvane::PlaceStripControls() {
   const QSize top = PlaceStrip({{&Label1, Label1Rect},
                                 {&DriveComboBox1, DriveComboBox1Rect},
                                 {&cbgenero, CbGeneroRect},
-                                {&cbManter, CbManterRect}},
-                               Panel4Height);
+                                {&cbManter, CbManterRect},
+                                {&Label2, Label2Rect},
+                                {&cbPadrao, CbPadraoRect},
+                                {&cbFormatos, CbFormatosRect}},
+                               Panel4HeightWithPattern);
   const QSize bottom = PlaceStrip(
       {{&BTodas, BTodasRect}, {&BSelecionadas, BSelecionadasRect}, {&BFechar, BFecharRect}},
       Panel5Height);
@@ -349,12 +414,90 @@ void TFrm_Dorvane::ConnectComponents() {
           [this](const QString& path) { DirectoryListBox1.SetDirectory(path.toStdString()); });
   connect(&FFolderWatcher, &TFolderWatcher::FolderChanged, this,
           &TFrm_Dorvane::FolderChangedOnDisk);
+  // Every option that changes the batch changes the preview.
+  connect(&cbgenero, &QCheckBox::toggled, this, &TFrm_Dorvane::SchedulePreview);
+  connect(&cbManter, &QCheckBox::toggled, this, &TFrm_Dorvane::SchedulePreview);
+  connect(&cbFormatos, &QCheckBox::toggled, this, &TFrm_Dorvane::FormatsToggled);
+  connect(&cbPadrao, &QComboBox::editTextChanged, this, &TFrm_Dorvane::PatternEdited);
+  connect(&FPreview, &TPreviewModel::Changed, FileListBox1.viewport(),
+          qOverload<>(&QWidget::update));
+}
+
+// What a batch started now would be told: the options the window shows. The batch adds its
+// conflict policy and origin; the preview makes it a dry run.
+BatchOptions TFrm_Dorvane::CurrentBatchOptions() const {
+  BatchOptions options;
+  options.Convert.GenreFolders = cbgenero.isChecked();
+  options.Convert.KeepOriginal = cbManter.isChecked();
+  options.Convert.Pattern = FPattern;
+  options.Convert.Formats = cbFormatos.isChecked() ? FormatSet::All : FormatSet::Mpeg;
+  options.Threads = FPlanningThreads;
+  return options;
+}
+
+// The preview follows the folder, its files and the options; while the pattern cannot be read
+// there is nothing to show.
+void TFrm_Dorvane::SchedulePreview() {
+  if (FPattern == nullptr) {
+    FPreview.Clear();
+    return;
+  }
+  std::vector<std::string> names;
+  names.reserve(static_cast<std::size_t>(FileListBox1.count()));
+  for (int row = 0; row < FileListBox1.count(); ++row)
+    names.push_back(FileListBox1.FileNameAt(row));
+  FPreview.Request(DirectoryListBox1.Directory(), std::move(names), CurrentBatchOptions());
+}
+
+// "Todos os formatos": the file list shows every listed format, or the designed mask again.
+void TFrm_Dorvane::FormatsToggled() {
+  FileListBox1.SetMask(
+      QString::fromStdString(FileMask(cbFormatos.isChecked() ? FormatSet::All : FormatSet::Mpeg)));
+  SchedulePreview();
+}
+
+// The pattern is read as it is typed: one that cannot be read gets a red frame, its error (and
+// where it is) in its tooltip and the status line, and the batch commands wait until it is
+// mended.
+void TFrm_Dorvane::PatternEdited() {
+  const QByteArray text = cbPadrao.currentText().toUtf8();
+  auto pattern = std::make_shared<TNamePattern>();
+  PatternError error;
+  const bool valid = pattern->Parse(
+      std::string_view(text.constData(), static_cast<std::size_t>(text.size())), error);
+  if (valid) {
+    FPattern = std::move(pattern);
+    FPatternError.clear();
+  } else {
+    FPattern.reset();
+    FPatternError = tr("The pattern cannot be read at character %1: %2")
+                        .arg(error.Position)
+                        .arg(TCoreReasons::Shown(error.Message));
+  }
+  cbPadrao.setProperty("invalid", !valid);
+  cbPadrao.setStyleSheet(valid ? QString() : QString(InvalidPatternStyle));
+  cbPadrao.setToolTip(valid ? tr("Naming pattern: fields between %, such as %artist%, %title%, "
+                                 "%album%, %track:2%; [optional parts]; / between folders")
+                            : FPatternError);
+  BTodas.setEnabled(valid);
+  BSelecionadas.setEnabled(valid);
+  if (!valid) {
+    StatusLine.setText(FPatternError);
+    StatusLine.setToolTip(QString());
+  } else if (FHaveSummary) {
+    ShowSummary();
+  } else {
+    StatusLine.clear();
+    StatusLine.setToolTip(QString());
+  }
+  SchedulePreview();
 }
 
 void TFrm_Dorvane::FolderChanged() {
   FileListBox1.SetDirectory(DirectoryListBox1.Directory());
   DriveComboBox1.ShowDriveOf(DirectoryListBox1.Directory());
   FFolderWatcher.Watch(DirectoryListBox1.Directory());
+  SchedulePreview();
 }
 
 // Files or folders came or went in the current folder, by this program or another one: both
@@ -374,6 +517,7 @@ void TFrm_Dorvane::FolderChangedOnDisk() {
   DirectoryListBox1.Refresh();
   FileListBox1.Refresh();
   FFolderWatcher.Watch(folder);  // a folder removed and made again is watched anew
+  SchedulePreview();
 }
 
 void TFrm_Dorvane::showEvent(QShowEvent* event) {
@@ -403,7 +547,7 @@ void TFrm_Dorvane::keyPressEvent(QKeyEvent* event) {
   const auto modifiers = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
   const QKeySequence closeKey = QKeySequence::mnemonic(BFechar.text());
   if (!closeKey.isEmpty() && event->key() == closeKey[0].key() && modifiers == Qt::NoModifier &&
-      (focus == &cbgenero || focus == &cbManter)) {
+      (focus == &cbgenero || focus == &cbManter || focus == &cbFormatos)) {
     BFecharClick();
     return;
   }
@@ -463,7 +607,7 @@ void TFrm_Dorvane::SelectAllExecute() {
 
 // Converter Todas: every entry is selected, then taken in list order.
 void TFrm_Dorvane::BTodasClick() {
-  if (FBusy) return;
+  if (FBusy || FPattern == nullptr) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   FileListBox1.selectAll();
   RunBatch();
@@ -471,7 +615,7 @@ void TFrm_Dorvane::BTodasClick() {
 
 // Converter Selecionadas: the selected entries, in list order (not in the order of selection).
 void TFrm_Dorvane::BSelecionadasClick() {
-  if (FBusy) return;
+  if (FBusy || FPattern == nullptr) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   RunBatch();
 }
@@ -482,6 +626,8 @@ ConvertResult TFrm_Dorvane::ConvertFile(const std::string& path, TFileOperation&
   options.CurrentDir = DirectoryListBox1.Directory();
   options.GenreFolders = cbgenero.isChecked();
   options.KeepOriginal = cbManter.isChecked();
+  options.Pattern = FPattern;
+  options.Formats = cbFormatos.isChecked() ? FormatSet::All : FormatSet::Mpeg;
   return FConverter->ConvertFile(path, options, operation);
 }
 
@@ -505,6 +651,7 @@ void TFrm_Dorvane::RunBatch() {
         Window.FileListBox1.repaint();
         while (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();
         Window.FBusy = false;
+        Window.SchedulePreview();
       }
     } cleanUp{*this};
 
@@ -533,11 +680,11 @@ void TFrm_Dorvane::RunBatch() {
         FDialogOwner = &*progress;
       }
 
-      BatchOptions options;
-      options.Convert.GenreFolders = cbgenero.isChecked();
-      options.Convert.KeepOriginal = cbManter.isChecked();
+      // The batch applies what the preview shows: the same options, with the user asked about
+      // a taken name. The engine plans every file anew as it goes, so a file that changed
+      // since the preview planned it is renamed as it is now.
+      BatchOptions options = CurrentBatchOptions();
       options.Policy = ConflictPolicy::Ask;
-      options.Threads = FPlanningThreads;
       options.Origin = BatchOrigin{std::string(ProgramWindow), {DirectoryListBox1.Directory()}};
       BatchCallbacks callbacks;
       callbacks.Ask = [this](const std::string& source, const std::string& destination) {
@@ -645,6 +792,7 @@ void TFrm_Dorvane::DesfazerExecute() {
   FileListBox1.repaint();
   while (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();
   FBusy = false;
+  SchedulePreview();
   if (!error.empty()) FSummary.SetError(error);
   ShowSummary();
   if (!error.empty()) QMessageBox::critical(this, QStringLiteral("Brimsel"), Shown(error));
@@ -690,6 +838,7 @@ QString TFrm_Dorvane::UndoQuestion(const JournalBatch& batch) const {
 }
 
 void TFrm_Dorvane::ShowSummary() {
+  FHaveSummary = true;
   StatusLine.setText(Shown(FSummary.Text()));
   const std::string details = FSummary.Details();
   if (details.empty()) {

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,6 +20,8 @@
 #include "app/DriveComboBox.h"
 #include "app/FileListBox.h"
 #include "app/FolderWatcher.h"
+#include "app/PreviewDelegate.h"
+#include "app/PreviewModel.h"
 #include "batch/BatchEngine.h"
 #include "conversion/Converter.h"
 #include "fileops/FileOperation.h"
@@ -27,11 +30,12 @@
 
 namespace brimsel {
 
-// The main window: pick a drive and a folder, see the folder's audio files, set the two options
-// and convert all listed files or the selected ones. The batch engine runs the batches (planned
-// on every core); the window shows their progress, asks about conflicts and owns the journal.
-// Its texts follow the installed translation (Translations.h), both lists follow the current
-// folder on disk, and it remembers the folder, the options, its geometry and its splitter
+// The main window: pick a drive and a folder, see the folder's audio files with what the batch
+// would do with each, set the two options (and the naming pattern, and whether every format is
+// listed) and convert all listed files or the selected ones. The batch engine runs the batches
+// (planned on every core); the window shows their progress, asks about conflicts and owns the
+// journal. Its texts follow the installed translation (Translations.h), both lists follow the
+// current folder on disk, and it remembers the folder, the options, its geometry and its splitter
 // between runs (WindowSettings.h).
 class TFrm_Dorvane : public QWidget {
   Q_OBJECT
@@ -58,6 +62,10 @@ class TFrm_Dorvane : public QWidget {
   // How many threads read and plan the files of a batch: one per core unless set.
   unsigned PlanningThreads() const { return FPlanningThreads; }
   void SetPlanningThreads(unsigned threads) { FPlanningThreads = threads == 0 ? 1 : threads; }
+  // What the batch would do with each listed file, planned in the background.
+  const TPreviewModel& Preview() const { return FPreview; }
+  // Whether the naming pattern as typed can be read; the batch commands wait until it can.
+  bool PatternValid() const { return FPattern != nullptr; }
 
  protected:
   // Converts one file with the options the window shows now; the batch calls it once for each
@@ -86,6 +94,10 @@ class TFrm_Dorvane : public QWidget {
   void ShowSummary();
   QString UndoQuestion(const JournalBatch& batch) const;
   void FolderChanged();
+  void PatternEdited();
+  void FormatsToggled();
+  void SchedulePreview();
+  BatchOptions CurrentBatchOptions() const;
 
   // The components, parents before their children (so children go first when the window goes).
   QFrame Panel1;
@@ -94,6 +106,9 @@ class TFrm_Dorvane : public QWidget {
   TDriveComboBox DriveComboBox1;
   QCheckBox cbgenero;
   QCheckBox cbManter;
+  QLabel Label2;         // "Padrão:", the naming pattern's label
+  QComboBox cbPadrao;    // the naming pattern: editable, with presets
+  QCheckBox cbFormatos;  // "Todos os formatos": every format TagLib reads
   QFrame Panel7;
   QSplitter Splitter1;  // between the folder panel and the file list
   QFrame Panel2;
@@ -118,6 +133,10 @@ class TFrm_Dorvane : public QWidget {
   QVBoxLayout FPanel3Layout;
 
   TFolderWatcher FFolderWatcher;
+  TPreviewModel FPreview;
+  TPreviewDelegate FPreviewDelegate;
+  std::shared_ptr<const TNamePattern> FPattern;  // the pattern as typed; none while invalid
+  QString FPatternError;                         // why it cannot be read, where
   std::unique_ptr<TConverter> FConverter;
   TJournal FJournal;
   TBatchSummary FSummary;
@@ -127,6 +146,7 @@ class TFrm_Dorvane : public QWidget {
   unsigned FPlanningThreads;
   QWidget* FDialogOwner = nullptr;  // the batch's progress dialog while a batch runs
   bool FBusy = false;
+  bool FHaveSummary = false;       // the status line has a batch's summary to show
   bool FShown = false;             // shown at least once: its geometry is worth keeping
   bool FGeometryRestored = false;  // placed where the user left it, not centred
   bool FCloseWhenDone = false;     // the window was closed during a batch

@@ -10,6 +10,8 @@ namespace {
 constexpr QLatin1StringView FolderKey{"window/folder"};
 constexpr QLatin1StringView GenreFoldersKey{"window/genreFolders"};
 constexpr QLatin1StringView KeepOriginalKey{"window/keepOriginal"};
+constexpr QLatin1StringView AllFormatsKey{"window/allFormats"};
+constexpr QLatin1StringView PatternKey{"window/pattern"};
 constexpr QLatin1StringView GeometryKey{"window/geometry"};
 constexpr QLatin1StringView SplitterKey{"window/splitter"};
 
@@ -21,6 +23,8 @@ WindowSettings LoadWindowSettings() {
   settings.Folder = store.value(FolderKey).toByteArray().toStdString();
   settings.GenreFolders = store.value(GenreFoldersKey, false).toBool();
   settings.KeepOriginal = store.value(KeepOriginalKey, false).toBool();
+  settings.AllFormats = store.value(AllFormatsKey, false).toBool();
+  settings.Pattern = store.value(PatternKey).toString().toStdString();
   settings.Geometry = store.value(GeometryKey).toByteArray();
   settings.SplitterState = store.value(SplitterKey).toByteArray();
   return settings;
@@ -31,6 +35,8 @@ void SaveWindowSettings(const WindowSettings& settings) {
   store.setValue(FolderKey, QByteArray::fromStdString(settings.Folder));
   store.setValue(GenreFoldersKey, settings.GenreFolders);
   store.setValue(KeepOriginalKey, settings.KeepOriginal);
+  store.setValue(AllFormatsKey, settings.AllFormats);
+  store.setValue(PatternKey, QString::fromStdString(settings.Pattern));
   store.setValue(GeometryKey, settings.Geometry);
   store.setValue(SplitterKey, settings.SplitterState);
 }

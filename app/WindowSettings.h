@@ -5,7 +5,8 @@
 
 namespace brimsel {
 
-// What the window remembers between runs: the folder, the two options, its geometry and the
+// What the window remembers between runs: the folder, the options (the two designed check
+// boxes, the formats box and the naming pattern), its geometry and the
 // place of the splitter between the folder and the file list. An empty or missing value means
 // "as designed": the program's current folder, options unticked, the design size centred on the
 // screen, the folder list at its design width.
@@ -13,6 +14,8 @@ struct WindowSettings {
   std::string Folder;  // the bytes of its path, whatever their encoding
   bool GenreFolders = false;
   bool KeepOriginal = false;
+  bool AllFormats = false;   // "Todos os formatos": every format TagLib reads, not only MPEG
+  std::string Pattern;       // the naming pattern as typed; empty means the default pattern
   QByteArray Geometry;       // QWidget::saveGeometry
   QByteArray SplitterState;  // QSplitter::saveState
 };

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QPixmap>
 #include <QScreen>
+#include <QStringList>
 #include <QTimer>
 #include <QWindow>
 #include <cstdio>
@@ -16,9 +17,10 @@
 namespace {
 
 // With BRIMSEL_SCREENSHOT=<file.png> in the environment the program saves a picture of its
-// window as the screen shows it, once the window is on the screen, and then closes it. The
+// window as the screen shows it, once the window is on the screen with its preview, and then
+// closes it; BRIMSEL_SCREENSHOT_SIZE=<width>x<height> sets the window's size first. The
 // project's screenshot test uses this.
-void SaveScreenshotWhenShown(QWidget& window, const QString& file, QTimer& poll) {
+void SaveScreenshotWhenShown(brimsel::TFrm_Dorvane& window, const QString& file, QTimer& poll) {
   constexpr int PollMs = 50;
   constexpr int SettleMs = 400;  // time to paint after the window is first exposed
   constexpr int GiveUpMs = 20000;
@@ -27,7 +29,8 @@ void SaveScreenshotWhenShown(QWidget& window, const QString& file, QTimer& poll)
     waited += PollMs;
     const QWindow* handle = window.windowHandle();
     const bool exposed = handle != nullptr && handle->isExposed();
-    if (!exposed && waited < GiveUpMs) return;
+    // The picture shows the preview of the folder's files.
+    if ((!exposed || !window.Preview().Ready()) && waited < GiveUpMs) return;
     poll.stop();
     QTimer::singleShot(SettleMs, &window, [&window, file] {
       QPixmap picture;
@@ -78,6 +81,10 @@ int main(int argc, char** argv) {
   brimsel::InstallWindowLanguage(QLocale::system());
 
   brimsel::TFrm_Dorvane window;
+  const QStringList size = qEnvironmentVariable("BRIMSEL_SCREENSHOT_SIZE").split(QLatin1Char('x'));
+  if (size.size() == 2 && size[0].toInt() > 0 && size[1].toInt() > 0) {
+    window.resize(size[0].toInt(), size[1].toInt());
+  }
   window.show();
 
   QTimer screenshotPoll;

@@ -255,6 +255,103 @@
         <source>too many levels of symbolic links</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>permission denied: the file may not be read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the file is empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the file is too short to hold an MPEG audio stream</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the ID3v2 tag has neither title nor artist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the ID3v2 tag has neither title nor artist; the ID3v1 tag was not used</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the ID3v1 tag has neither title nor artist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the pattern gives the file an empty name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot create the folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unrecognised format</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>empty file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot open the file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>damaged or cut short</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no audio properties</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>zero length</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>zero sample rate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a [ without its ]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a ] without its [</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a % without its closing %</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a \ at the end escapes nothing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>an empty %% names no field</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the width after : must be one digit from 1 to 9</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a field name is missing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unknown field %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 file</source>
+        <comment>a file of the audio format %1</comment>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>brimsel::TConflictDialog</name>
@@ -378,6 +475,49 @@ File to rename: %3</source>
     </message>
     <message>
         <source>Part of it was undone already: %1 of %2 steps are left.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Pattern:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;All formats</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>List and rename FLAC, Ogg, Opus, MP4/M4A, WMA, AIFF, WAV and more besides MP3 files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The pattern cannot be read at character %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Naming pattern: fields between %, such as %artist%, %title%, %album%, %track:2%; [optional parts]; / between folders</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>brimsel::TPreviewModel</name>
+    <message>
+        <source>copy: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unchanged</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>conflict: %1 (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>skip: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>fails: %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

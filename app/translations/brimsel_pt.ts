@@ -255,6 +255,103 @@
         <source>too many levels of symbolic links</source>
         <translation>níveis demais de ligações simbólicas</translation>
     </message>
+    <message>
+        <source>permission denied: the file may not be read</source>
+        <translation>permissão negada: o arquivo não pode ser lido</translation>
+    </message>
+    <message>
+        <source>the file is empty</source>
+        <translation>o arquivo está vazio</translation>
+    </message>
+    <message>
+        <source>the file is too short to hold an MPEG audio stream</source>
+        <translation>o arquivo é curto demais para conter um fluxo de áudio MPEG</translation>
+    </message>
+    <message>
+        <source>the ID3v2 tag has neither title nor artist</source>
+        <translation>a etiqueta ID3v2 não tem título nem artista</translation>
+    </message>
+    <message>
+        <source>the ID3v2 tag has neither title nor artist; the ID3v1 tag was not used</source>
+        <translation>a etiqueta ID3v2 não tem título nem artista; a etiqueta ID3v1 não foi usada</translation>
+    </message>
+    <message>
+        <source>the ID3v1 tag has neither title nor artist</source>
+        <translation>a etiqueta ID3v1 não tem título nem artista</translation>
+    </message>
+    <message>
+        <source>the pattern gives the file an empty name</source>
+        <translation>o padrão dá ao arquivo um nome vazio</translation>
+    </message>
+    <message>
+        <source>cannot create the folder</source>
+        <translation>não foi possível criar a pasta</translation>
+    </message>
+    <message>
+        <source>unrecognised format</source>
+        <translation>formato não reconhecido</translation>
+    </message>
+    <message>
+        <source>empty file</source>
+        <translation>arquivo vazio</translation>
+    </message>
+    <message>
+        <source>cannot open the file</source>
+        <translation>não foi possível abrir o arquivo</translation>
+    </message>
+    <message>
+        <source>damaged or cut short</source>
+        <translation>danificado ou incompleto</translation>
+    </message>
+    <message>
+        <source>no audio properties</source>
+        <translation>sem propriedades de áudio</translation>
+    </message>
+    <message>
+        <source>zero length</source>
+        <translation>duração zero</translation>
+    </message>
+    <message>
+        <source>zero sample rate</source>
+        <translation>taxa de amostragem zero</translation>
+    </message>
+    <message>
+        <source>a [ without its ]</source>
+        <translation>um [ sem o seu ]</translation>
+    </message>
+    <message>
+        <source>a ] without its [</source>
+        <translation>um ] sem o seu [</translation>
+    </message>
+    <message>
+        <source>a % without its closing %</source>
+        <translation>um % sem o % que o fecha</translation>
+    </message>
+    <message>
+        <source>a \ at the end escapes nothing</source>
+        <translation>um \ no fim não escapa nada</translation>
+    </message>
+    <message>
+        <source>an empty %% names no field</source>
+        <translation>um %% vazio não nomeia campo algum</translation>
+    </message>
+    <message>
+        <source>the width after : must be one digit from 1 to 9</source>
+        <translation>a largura depois de : deve ser um dígito de 1 a 9</translation>
+    </message>
+    <message>
+        <source>a field name is missing</source>
+        <translation>falta o nome de um campo</translation>
+    </message>
+    <message>
+        <source>unknown field %1</source>
+        <translation>campo desconhecido %1</translation>
+    </message>
+    <message>
+        <source>%1 file</source>
+        <comment>a file of the audio format %1</comment>
+        <translation>arquivo %1</translation>
+    </message>
 </context>
 <context>
     <name>brimsel::TConflictDialog</name>
@@ -384,6 +481,49 @@ Arquivo a renomear: %3</translation>
     <message>
         <source>Part of it was undone already: %1 of %2 steps are left.</source>
         <translation>Uma parte já foi desfeita: restam %1 de %2 passos.</translation>
+    </message>
+    <message>
+        <source>&amp;Pattern:</source>
+        <translation>&amp;Padrão:</translation>
+    </message>
+    <message>
+        <source>&amp;All formats</source>
+        <translation>&amp;Todos os formatos</translation>
+    </message>
+    <message>
+        <source>List and rename FLAC, Ogg, Opus, MP4/M4A, WMA, AIFF, WAV and more besides MP3 files</source>
+        <translation>Listar e renomear arquivos FLAC, Ogg, Opus, MP4/M4A, WMA, AIFF, WAV e outros além dos MP3</translation>
+    </message>
+    <message>
+        <source>The pattern cannot be read at character %1: %2</source>
+        <translation>O padrão não pode ser lido no caractere %1: %2</translation>
+    </message>
+    <message>
+        <source>Naming pattern: fields between %, such as %artist%, %title%, %album%, %track:2%; [optional parts]; / between folders</source>
+        <translation>Padrão de nomes: campos entre %, como %artist%, %title%, %album%, %track:2%; [partes opcionais]; / entre pastas</translation>
+    </message>
+</context>
+<context>
+    <name>brimsel::TPreviewModel</name>
+    <message>
+        <source>copy: %1</source>
+        <translation>cópia: %1</translation>
+    </message>
+    <message>
+        <source>unchanged</source>
+        <translation>inalterado</translation>
+    </message>
+    <message>
+        <source>conflict: %1 (%2)</source>
+        <translation>conflito: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>skip: %1</source>
+        <translation>ignorado: %1</translation>
+    </message>
+    <message>
+        <source>fails: %1</source>
+        <translation>falha: %1</translation>
     </message>
 </context>
 </TS>

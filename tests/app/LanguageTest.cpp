@@ -17,6 +17,7 @@
 #include "app/CoreReasons.h"
 #include "app/Translations.h"
 #include "app/U_FrmDorvane.h"
+#include "conversion/ConvertReasons.h"
 #include "tests/app/AppFixture.h"
 
 using brimsel::TFrm_Dorvane;
@@ -57,6 +58,7 @@ class LanguageTest : public QObject {
   void summaryInEnglish();
   void coreReasons_data();
   void coreReasons();
+  void everyConversionReasonIsTranslated();
 
  private:
   void ShowWindow();
@@ -146,6 +148,8 @@ void LanguageTest::windowCaptions_data() {
       {"Expandir", "Show or Hide Folders", "Expande"},
       {"SelectAll", "Select All", "Selecionar Todas"},
       {"Desfazer", "Undo", "Desfazer"},
+      {"Label2", "&Pattern:", "&Padrão:"},
+      {"cbFormatos", "&All formats", "&Todos os formatos"},
   };
   for (const auto& row : rows) {
     QTest::addRow("en %s", row.Name) << English << row.Name << QString::fromUtf8(row.English);
@@ -328,6 +332,15 @@ void LanguageTest::coreReasons_data() {
        "something new: permission denied", "something new: permission denied"},
       {"a known text inside a path is left alone", "no such file or folder: /m/no ID3 tag",
        "no such file or folder: /m/no ID3 tag", "arquivo ou pasta inexistente: /m/no ID3 tag"},
+      {"a reason of another format", "FLAC file: zero length", "FLAC file: zero length",
+       "arquivo FLAC: duração zero"},
+      {"a format of two words", "Ogg Vorbis file: damaged or cut short",
+       "Ogg Vorbis file: damaged or cut short", "arquivo Ogg Vorbis: danificado ou incompleto"},
+      {"a whole reason that holds the separator", "permission denied: the file may not be read",
+       "permission denied: the file may not be read",
+       "permissão negada: o arquivo não pode ser lido"},
+      {"a pattern's unknown field", "unknown field 'albun'", "unknown field 'albun'",
+       "campo desconhecido 'albun'"},
       {"empty", "", "", ""},
   };
   for (const auto& row : rows) {
@@ -344,6 +357,18 @@ void LanguageTest::coreReasons() {
   QCOMPARE(brimsel::TCoreReasons::Shown(core), english);
   brimsel::InstallWindowLanguage(Portuguese);
   QCOMPARE(brimsel::TCoreReasons::Shown(core), portuguese);
+}
+
+// Every reason of the conversion's table reaches the window in Portuguese: none is shown as the
+// core gives it.
+void LanguageTest::everyConversionReasonIsTranslated() {
+  brimsel::InstallWindowLanguage(Portuguese);
+  for (const brimsel::ConvertReasonText& entry : brimsel::ConvertReasonTexts) {
+    const QString shown = brimsel::TCoreReasons::Shown(entry.Text);
+    QVERIFY2(!shown.isEmpty(), entry.Text.data());
+    QVERIFY2(shown != QString::fromUtf8(entry.Text.data(), qsizetype(entry.Text.size())),
+             entry.Text.data());
+  }
 }
 
 QTEST_MAIN(LanguageTest)

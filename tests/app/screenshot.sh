@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Starts brimsel under a virtual X server in a folder of real audio files, lets it save a picture
-# of its window once it is on the screen, and checks the picture.
+# of its window once it is on the screen with the preview of those files, and checks the picture.
+# Two files carry the same tags, so the preview shows a conflict too.
 # Usage: screenshot.sh BRIMSEL PNG_CHECK OUTPUT.png TEST_DATA_DIR
+# BRIMSEL_SCREENSHOT_SIZE=WIDTHxHEIGHT in the environment sets the window's size (the picture in
+# docs/ is taken at 720x330).
 set -euo pipefail
 brimsel=$1
 check=$2
@@ -13,12 +16,14 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/home" "$work/Música/Jazz" "$work/Música/Rock"
 cp "$data"/real-cbr128-joint.mp3 "$data"/real-vbr-xing.mp3 "$data"/real-layer2.mp3 \
   "$data"/real-mp3-in-wav.wav "$data"/real-decoy.wma "$work/Música/"
+cp "$data"/real-cbr128-joint.mp3 "$work/Música/tone (copy).mp3"
 rm -f "$out"
 
 cd "$work/Música"
 status=0
 env HOME="$work/home" XDG_STATE_HOME="$work/home/state" XDG_DATA_HOME="$work/home/data" \
   XDG_CONFIG_HOME="$work/home/config" XDG_RUNTIME_DIR="$work" QT_QPA_PLATFORM=xcb BRIMSEL_SCREENSHOT="$out" \
+  BRIMSEL_SCREENSHOT_SIZE="${BRIMSEL_SCREENSHOT_SIZE:-}" \
   timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" "$brimsel" || status=$?
 if [ "$status" -ne 0 ]; then
   echo "brimsel ended with exit code $status" >&2

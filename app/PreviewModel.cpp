@@ -1,0 +1,184 @@
+#include "app/PreviewModel.h"
+
+#include <utility>
+
+#include "app/CoreReasons.h"
+#include "app/ShownText.h"
+#include "batch/BatchEngine.h"
+#include "batch/FileList.h"
+
+namespace brimsel {
+
+namespace {
+
+// The folder and the file name joined with one "/".
+std::string PathIn(const std::string& folder, const std::string& name) {
+  if (!folder.empty() && folder.back() == '/') return folder + name;
+  return folder + "/" + name;
+}
+
+// `path` relative to `folder` when it lies below it (a genre folder or a pattern's folders),
+// else as it is.
+std::string RelativeTo(const std::string& path, const std::string& folder) {
+  const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+  if (!prefix.empty() && path.size() > prefix.size() &&
+      path.compare(0, prefix.size(), prefix) == 0) {
+    return path.substr(prefix.size());
+  }
+  return path;
+}
+
+// What decides a preview besides the file list: a run with the same key keeps the outcomes
+// shown so far until its own arrive.
+std::string KeyOf(const std::string& folder, const BatchOptions& options) {
+  const ConvertOptions& convert = options.Convert;
+  std::string key = folder;
+  key += '\n';
+  key += convert.GenreFolders ? 'g' : '-';
+  key += convert.KeepOriginal ? 'k' : '-';
+  key += convert.Formats == FormatSet::All ? 'a' : '-';
+  key += '\n';
+  if (convert.Pattern) key += convert.Pattern->Text();
+  return key;
+}
+
+}  // namespace
+
+TPreviewModel::TPreviewModel(QObject* parent) : QObject(parent) {
+  FDebounce.setSingleShot(true);
+  FDebounce.setInterval(DebounceMs);
+  connect(&FDebounce, &QTimer::timeout, this, &TPreviewModel::Start);
+}
+
+TPreviewModel::~TPreviewModel() {
+  StopWorker();
+}
+
+void TPreviewModel::StopWorker() {
+  if (FCancel) FCancel->Cancel();
+  if (FWorker.joinable()) FWorker.join();
+}
+
+void TPreviewModel::Request(std::string folder, std::vector<std::string> names,
+                            BatchOptions options) {
+  FPending = Pending{std::move(folder), std::move(names), std::move(options)};
+  // The run under way is out of date already; the next starts once the changes settle.
+  if (FCancel) FCancel->Cancel();
+  ++FGeneration;
+  FReady = false;
+  FDebounce.start();
+}
+
+void TPreviewModel::Clear() {
+  FDebounce.stop();
+  if (FCancel) FCancel->Cancel();
+  ++FGeneration;
+  FResults.clear();
+  FReady = false;
+  emit Changed();
+}
+
+void TPreviewModel::Start() {
+  Pending pending = std::move(FPending);
+  FPending = Pending{};
+  const std::string key = KeyOf(pending.Folder, pending.Options);
+  if (key != FKey) {
+    FResults.clear();
+    FKey = key;
+    emit Changed();
+  }
+  FFolder = pending.Folder;
+  const std::uint64_t generation = ++FGeneration;
+
+  // A dry run: nothing on disk changes, and a taken name is a skip that names its reason.
+  BatchOptions options = std::move(pending.Options);
+  options.DryRun = true;
+  options.Policy = ConflictPolicy::Skip;
+  TFileList files(false, options.Convert.Formats);
+  for (const std::string& name : pending.Names) files.AddListed(PathIn(pending.Folder, name));
+  if (files.Count() == 0) {
+    FResults.clear();
+    FReady = true;
+    emit Changed();
+    emit Done();
+    return;
+  }
+
+  if (FCancel) FCancel->Cancel();
+  auto cancel = std::make_shared<TCancelToken>();
+  FCancel = cancel;
+  std::thread previous = std::move(FWorker);
+  FWorker = std::thread([this, previous = std::move(previous), cancel, generation,
+                         files = std::move(files), options]() mutable {
+    // One run at a time: the run before this one was cancelled and ends after its file.
+    if (previous.joinable()) previous.join();
+    if (cancel->Cancelled()) return;
+    std::vector<ConvertResult> chunk;
+    chunk.reserve(ChunkSize);
+    const auto hand = [&](bool last) {
+      QMetaObject::invokeMethod(
+          this,
+          [this, generation, results = std::move(chunk), last]() mutable {
+            Deliver(generation, std::move(results), last);
+          },
+          Qt::QueuedConnection);
+      chunk = {};
+      chunk.reserve(ChunkSize);
+    };
+    BatchCallbacks callbacks;
+    callbacks.Finished = [&](std::size_t, const ConvertResult& result) {
+      chunk.push_back(result);
+      if (chunk.size() >= ChunkSize) hand(false);
+    };
+    TBatchEngine(options).Run(files, callbacks, *cancel);
+    if (!cancel->Cancelled()) hand(true);
+  });
+}
+
+void TPreviewModel::Deliver(std::uint64_t generation, std::vector<ConvertResult> results,
+                            bool last) {
+  // A late result of a run that a newer request replaced.
+  if (generation != FGeneration) return;
+  const std::string prefix = FFolder.empty() || FFolder.back() == '/' ? FFolder : FFolder + "/";
+  for (ConvertResult& result : results) {
+    std::string name = result.Source.compare(0, prefix.size(), prefix) == 0
+                           ? result.Source.substr(prefix.size())
+                           : result.Source;
+    FResults.insert_or_assign(std::move(name), std::move(result));
+  }
+  if (last) FReady = true;
+  emit Changed();
+  if (last) emit Done();
+}
+
+const ConvertResult* TPreviewModel::Find(const std::string& name) const {
+  const auto found = FResults.find(name);
+  return found == FResults.end() ? nullptr : &found->second;
+}
+
+QString TPreviewModel::Text(const std::string& name) const {
+  const ConvertResult* result = Find(name);
+  return result == nullptr ? QString() : Text(*result, FFolder);
+}
+
+QString TPreviewModel::Text(const ConvertResult& result, const std::string& folder) {
+  const QString destination = Shown(RelativeTo(result.Destination, folder));
+  const QString reason = TCoreReasons::Shown(result.Reason);
+  switch (result.Action) {
+    case ConvertAction::Moved:
+      return destination;
+    case ConvertAction::Copied:
+      return tr("copy: %1").arg(destination);
+    case ConvertAction::Unchanged:
+      return tr("unchanged");
+    case ConvertAction::Skipped:
+      // A name that another file has, or will have first, in this batch.
+      if (!result.Destination.empty()) return tr("conflict: %1 (%2)").arg(destination, reason);
+      return tr("skip: %1").arg(reason);
+    case ConvertAction::Failed:
+      return tr("fails: %1").arg(reason);
+  }
+  return {};
+}
+
+}  // namespace brimsel

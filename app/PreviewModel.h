@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "batch/BatchOptions.h"
+#include "conversion/Converter.h"
+
+namespace brimsel {
+
+// What the batch would do with each file of the file list, planned in the background by the
+// batch engine's dry run. The window asks for a preview whenever the folder, its files, an
+// option or the pattern changes; the request waits a moment (Debounce) so that a burst of
+// changes costs one run, and each new request cancels the run before it and drops whatever that
+// run still delivers. Results come to the GUI thread in chunks, in list order, and are kept by
+// file name, so that the file list can be read again without losing the preview of the files
+// that stay.
+class TPreviewModel : public QObject {
+  Q_OBJECT
+
+ public:
+  // How long a request waits for the next change before it runs.
+  static constexpr int DebounceMs = 150;
+  // How many results the worker gathers before it hands them to the GUI thread.
+  static constexpr std::size_t ChunkSize = 256;
+
+  explicit TPreviewModel(QObject* parent = nullptr);
+  ~TPreviewModel() override;
+  TPreviewModel(const TPreviewModel&) = delete;
+  TPreviewModel& operator=(const TPreviewModel&) = delete;
+
+  // Plans the files `names` of the folder `folder` with `options` (made a dry run with the
+  // skip policy, so that a taken name shows as a conflict) after the debounce.
+  void Request(std::string folder, std::vector<std::string> names, BatchOptions options);
+  // Drops the preview and any run under way (no valid pattern: nothing can be planned).
+  void Clear();
+
+  // The outcome the batch would have for the file `name` of the current folder; null while it
+  // is not planned yet.
+  const ConvertResult* Find(const std::string& name) const;
+  // What the file list shows beside the file `name`; empty while it is not planned yet.
+  QString Text(const std::string& name) const;
+  // The same for an outcome: the new name relative to the folder, "unchanged", "skip: reason"
+  // or "conflict: name (reason)", in the window's language.
+  static QString Text(const ConvertResult& result, const std::string& folder);
+
+  // Whether the latest request has the outcome of every file.
+  bool Ready() const { return FReady; }
+  // Grows with every request, run and clearing; a result of a run older than the latest is
+  // dropped.
+  std::uint64_t Generation() const { return FGeneration; }
+  std::size_t Planned() const { return FResults.size(); }
+
+ signals:
+  // Some outcomes arrived (a repaint is due).
+  void Changed();
+  // The latest request has the outcome of every file.
+  void Done();
+
+ private:
+  struct Pending {
+    std::string Folder;
+    std::vector<std::string> Names;
+    BatchOptions Options;
+  };
+  void Start();
+  void Deliver(std::uint64_t generation, std::vector<ConvertResult> results, bool last);
+  void StopWorker();
+
+  QTimer FDebounce;
+  Pending FPending;
+  std::string FFolder;  // the folder the results belong to
+  std::string FKey;     // the folder and the options the results were planned with
+  std::unordered_map<std::string, ConvertResult> FResults;  // by file name
+  std::uint64_t FGeneration = 0;
+  bool FReady = false;
+  std::shared_ptr<TCancelToken> FCancel;  // of the run under way
+  std::thread FWorker;                    // the latest run; it joins the run before it first
+};
+
+}  // namespace brimsel
