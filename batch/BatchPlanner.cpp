@@ -12,6 +12,11 @@ namespace {
 
 // How many plans each thread may run ahead of the caller.
 constexpr std::size_t PlansAheadPerThread = 64;
+// A thread takes this many consecutive entries at a time (fewer for a short list), and hands
+// them over together: one lock and one wake-up per run of entries rather than per file.
+constexpr std::size_t MaxChunk = 16;
+// A short list is still cut into at least this many runs per thread, to keep every thread busy.
+constexpr std::size_t ChunksPerThread = 8;
 
 }  // namespace
 
@@ -56,6 +61,9 @@ void TBatchPlanner::RunOnOneThread(const Consumer& consume) {
 void TBatchPlanner::RunOnThreads(const Consumer& consume) {
   const std::size_t count = FFiles.Count();
   const std::size_t window = PlansAheadPerThread * FThreads;
+  const std::size_t threadCount = std::min<std::size_t>(FThreads, count);
+  const std::size_t chunk =
+      std::clamp<std::size_t>(count / (threadCount * ChunksPerThread), 1, MaxChunk);
   // Slot i % window holds the plan of entry i until the caller has taken it.
   std::vector<std::optional<ConvertPlan>> slots(window);
   std::mutex mutex;
@@ -70,8 +78,11 @@ void TBatchPlanner::RunOnThreads(const Consumer& consume) {
 
   auto work = [&] {
     TConverter converter;
+    std::vector<ConvertPlan> plans;
+    plans.reserve(chunk);
     for (;;) {
-      std::size_t index = 0;
+      std::size_t first = 0;
+      std::size_t end = 0;
       {
         std::unique_lock lock(mutex);
         const auto ready = [&] { return stop || next >= count || next < consumed + window; };
@@ -81,21 +92,27 @@ void TBatchPlanner::RunOnThreads(const Consumer& consume) {
           --workersWaiting;
         }
         if (stop || next >= count) return;
-        index = next++;
+        first = next;
+        end = std::min({next + chunk, count, consumed + window});
+        next = end;
       }
-      ConvertPlan plan = PlanEntry(converter, index);
+      plans.clear();
+      for (std::size_t index = first; index < end; ++index) {
+        plans.push_back(PlanEntry(converter, index));
+      }
       bool wake = false;
       {
         const std::lock_guard lock(mutex);
-        slots[index % window] = std::move(plan);
-        wake = callerWaitsFor == index;
+        for (std::size_t index = first; index < end; ++index) {
+          slots[index % window] = std::move(plans[index - first]);
+        }
+        wake = callerWaitsFor >= first && callerWaitsFor < end;
       }
       if (wake) planned.notify_one();
     }
   };
 
   std::vector<std::thread> workers;
-  const std::size_t threadCount = std::min<std::size_t>(FThreads, count);
   workers.reserve(threadCount);
   auto finish = [&] {
     {
@@ -107,24 +124,37 @@ void TBatchPlanner::RunOnThreads(const Consumer& consume) {
   };
   try {
     for (std::size_t i = 0; i < threadCount; ++i) workers.emplace_back(work);
-    for (std::size_t i = 0; i < count; ++i) {
-      ConvertPlan plan;
+    // The plans ready in list order are taken under one lock and handed over without it.
+    std::vector<ConvertPlan> ready;
+    ready.reserve(window);
+    std::size_t i = 0;
+    bool going = true;
+    while (going && i < count) {
       bool wake = false;
       {
         std::unique_lock lock(mutex);
-        const auto ready = [&] { return slots[i % window].has_value(); };
-        if (!ready()) {
+        const auto planReady = [&] { return slots[i % window].has_value(); };
+        if (!planReady()) {
           callerWaitsFor = i;
-          planned.wait(lock, ready);
+          planned.wait(lock, planReady);
           callerWaitsFor = count;
         }
-        plan = std::move(*slots[i % window]);
-        slots[i % window].reset();
-        consumed = i + 1;
+        for (std::size_t at = i; at < count && slots[at % window].has_value(); ++at) {
+          ready.push_back(std::move(*slots[at % window]));
+          slots[at % window].reset();
+        }
+        consumed = i + ready.size();
         wake = workersWaiting > 0;
       }
       if (wake) taken.notify_all();
-      if (!consume(i, plan)) break;
+      for (const ConvertPlan& plan : ready) {
+        if (!consume(i, plan)) {
+          going = false;
+          break;
+        }
+        ++i;
+      }
+      ready.clear();
     }
   } catch (...) {
     finish();

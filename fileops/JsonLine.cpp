@@ -35,10 +35,24 @@ int HexValue(char c) {
   return -1;
 }
 
+// Whether a byte stands in a JSON string as it is.
+bool Plain(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte >= 0x20 && byte != 0x7F && c != '"' && c != '\\';
+}
+
 void AppendString(std::string& out, std::string_view text) {
   out += '"';
-  for (const char c : text) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    // Runs of plain bytes, most of a path, go in at once.
+    std::size_t end = at;
+    while (end < text.size() && Plain(text[end])) ++end;
+    out.append(text.substr(at, end - at));
+    if (end == text.size()) break;
+    const char c = text[end];
     const auto byte = static_cast<unsigned char>(c);
+    at = end + 1;
     bool escaped = false;
     // "/" may stand unescaped; it is in the table only for reading.
     for (const ShortEscape& escape : ShortEscapes) {
@@ -51,13 +65,9 @@ void AppendString(std::string& out, std::string_view text) {
     }
     if (escaped) continue;
     // JSON: control characters must be escaped; DEL is escaped too, to keep the line plain.
-    if (byte < 0x20 || byte == 0x7F) {
-      out += "\\u00";
-      out += HexDigits[byte >> 4U];
-      out += HexDigits[byte & 0x0FU];
-    } else {
-      out += c;
-    }
+    out += "\\u00";
+    out += HexDigits[byte >> 4U];
+    out += HexDigits[byte & 0x0FU];
   }
   out += '"';
 }
