@@ -126,6 +126,9 @@ int Main(int argc, char** argv) {
                    "Start the pattern's path at this folder instead of each file's own folder")
       ->type_name("DIR")
       ->check(CLI::ExistingDirectory);
+  renameCommand->add_flag("--prune", rename.Prune,
+                          "After the batch, remove the folders it left empty (never a folder "
+                          "named here nor the --to folder); undo makes them again");
   renameCommand->footer(PatternHelp());
   renameCommand->add_option("PATH", rename.Paths, "Files, or folders whose audio files to take")
       ->required();
