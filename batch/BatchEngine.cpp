@@ -5,6 +5,7 @@
 
 #include "batch/BatchPlanner.h"
 #include "fileops/FileMover.h"
+#include "fileops/FolderPruner.h"
 #include "fileops/Journal.h"
 
 namespace brimsel {
@@ -45,6 +46,9 @@ BatchReport TBatchEngine::Run(const TFileList& files, const BatchCallbacks& call
     if (sweptFolders.insert(folder).second) TFileMover::RemoveStaleTemporaries(folder);
   };
 
+  // The folders that files were moved out of, for pruning after the batch.
+  TFolderPruner pruner(files.NamedFolders(), {FOptions.Convert.TargetRoot});
+
   TBatchPlanner planner(files, FOptions);
   report.Threads = planner.Threads();
   planner.Run([&](std::size_t index, const ConvertPlan& plan) {
@@ -63,6 +67,10 @@ BatchReport TBatchEngine::Run(const TFileList& files, const BatchCallbacks& call
     }
     // A copy cut short by the token changed nothing: the file counts as not reached.
     if (result.Abandoned) return false;
+    if (FOptions.Prune && result.Action == ConvertAction::Moved &&
+        TFileMover::ParentOf(result.Source) != TFileMover::ParentOf(result.Destination)) {
+      pruner.Vacated(TFileMover::ParentOf(result.Source));
+    }
     ++report.Counts[static_cast<std::size_t>(result.Action) % report.Counts.size()];
     ++report.Handled;
     if (callbacks.Finished) callbacks.Finished(index, result);
@@ -71,6 +79,8 @@ BatchReport TBatchEngine::Run(const TFileList& files, const BatchCallbacks& call
   if (cancel.Cancelled() && report.Handled < report.Total) {
     report.End = BatchEnd::Cancelled;
     report.CancelReason = cancel.Why();
+  } else if (FOptions.Prune) {
+    report.Pruned = pruner.Prune(operation);
   }
   return report;
 }

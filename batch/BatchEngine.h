@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "batch/BatchOptions.h"
 #include "batch/FileList.h"
@@ -31,6 +32,9 @@ struct BatchReport {
   int CancelReason = 0;     // the cancel token's value when cancelled
   unsigned Threads = 0;     // threads that planned the files
   std::string JournalPath;  // the journal that could not be written, when refused
+  // With BatchOptions::Prune, the emptied folders removed after the files (in a dry run: that
+  // would be removed), deepest first. A batch cut short prunes nothing.
+  std::vector<std::string> Pruned;
 
   std::size_t Count(ConvertAction action) const;
 };
@@ -56,7 +60,8 @@ struct BatchCallbacks {
 // outcome; the counts make the report. A batch whose steps the journal cannot take does not
 // start. The cancel token stops the batch between two files, and cuts a long copy short (its
 // temporary file removed, the file counted as not handled). Before the first write into a
-// folder, temporary copies left there by writers that are gone are removed.
+// folder, temporary copies left there by writers that are gone are removed. With Prune, the
+// folders the batch emptied are removed after the last file.
 class TBatchEngine {
  public:
   explicit TBatchEngine(BatchOptions options) : FOptions(options) {}

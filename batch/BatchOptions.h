@@ -15,9 +15,11 @@ struct BatchOptions {
   ConvertOptions Convert;
   ConflictPolicy Policy = ConflictPolicy::Skip;
   unsigned Threads = 1;  // threads that read and plan the files; 0 counts as one
-  bool DryRun = false;
+  bool DryRun = false;   // plan and report every step; change nothing on disk
+  // After the files, remove the folders the batch left empty (--prune): see TFolderPruner.
+  bool Prune = false;
   // Which program made the batch, and from which folders, as the journal records it.
-  BatchOrigin Origin;  // plan and report every step; change nothing on disk
+  BatchOrigin Origin;
 };
 
 }  // namespace brimsel

@@ -61,8 +61,10 @@ void TFileList::Add(const std::string& path) {
     return;
   }
   if (S_ISDIR(info.st_mode)) {
+    Name(absolute);
     AddFolder(absolute);
   } else if (S_ISREG(info.st_mode)) {
+    Name(Folder(absolute));
     Push(absolute);
   } else {
     Push(path, "not a regular file or folder");
@@ -113,6 +115,12 @@ void TFileList::Push(std::string_view path, std::string error) {
   FEnds.push_back(FPaths.size());
 }
 
+void TFileList::Name(std::string folder) {
+  if (std::find(FNamed.begin(), FNamed.end(), folder) == FNamed.end()) {
+    FNamed.push_back(std::move(folder));
+  }
+}
+
 std::string_view TFileList::PathView(std::size_t index) const {
   const std::size_t begin = index == 0 ? 0 : FEnds[index - 1];
   return std::string_view(FPaths).substr(begin, FEnds[index] - begin);
@@ -149,6 +157,7 @@ void TFileList::RemoveDuplicates() {
   for (std::size_t i = 0; i < Count(); ++i) {
     if (!drop[i]) kept.Push(PathView(i), Error(i));
   }
+  kept.FNamed = std::move(FNamed);
   *this = std::move(kept);
 }
 

@@ -34,6 +34,9 @@ class TFileList {
   std::string Path(std::size_t index) const;
   // Why the entry's path could not be taken (missing, unreadable); empty for a file.
   const std::string& Error(std::size_t index) const;
+  // The folders named through Add, and the folders of the files named through Add: the limits
+  // of what a batch may prune. Absolute, each once, in the order named.
+  const std::vector<std::string>& NamedFolders() const { return FNamed; }
   // Whether any entry is a file rather than an error.
   bool AnyFile() const { return FErrors.size() < FEnds.size(); }
 
@@ -48,6 +51,7 @@ class TFileList {
  private:
   void AddFolder(const std::string& folder);
   void Push(std::string_view path, std::string error = {});
+  void Name(std::string folder);
   std::string_view PathView(std::size_t index) const;
 
   bool FRecursive;
@@ -55,6 +59,7 @@ class TFileList {
   std::string FPaths;                                        // every path, end to end
   std::vector<std::size_t> FEnds;                            // where each entry's path ends
   std::vector<std::pair<std::size_t, std::string>> FErrors;  // (entry, reason), by entry
+  std::vector<std::string> FNamed;
 };
 
 }  // namespace brimsel

@@ -85,6 +85,26 @@ void WriteJsonLine(const ConvertResult& result) {
   std::fwrite(line.data(), 1, line.size(), stdout);
 }
 
+// The action word of a folder that --prune removed.
+constexpr std::string_view PruneAction = "prune";
+
+// "/path/folder (prune)", or the JSON object of the same keys as a file's line.
+void WritePruneLine(const std::string& folder, bool json) {
+  std::string line;
+  if (json) {
+    nlohmann::ordered_json object;
+    object["source"] = folder;
+    object["action"] = PruneAction;
+    object["destination"] = nullptr;
+    object["reason"] = nullptr;
+    line = JsonLine(object);
+  } else {
+    line = folder + " (" + std::string(PruneAction) + ")";
+  }
+  line += "\n";
+  std::fwrite(line.data(), 1, line.size(), stdout);
+}
+
 // The journal's record of who made the batch: this program, on the folders it was given (the
 // folder of each file given).
 BatchOrigin OriginOf(const std::vector<std::string>& paths) {
@@ -119,6 +139,7 @@ int TRenameCommand::Run() {
   options.Policy = PolicyFor(FSettings.OnConflict);
   options.Threads = FSettings.Jobs;
   options.DryRun = FSettings.DryRun;
+  options.Prune = FSettings.Prune;
   options.Origin = OriginOf(FSettings.Paths);
 
   TFileList list(FSettings.Recursive, options.Convert.Formats);
@@ -157,12 +178,15 @@ int TRenameCommand::Run() {
     return 1;
   }
 
+  for (const std::string& folder : report.Pruned) WritePruneLine(folder, FSettings.Json);
+
   std::string summary = FSettings.DryRun ? "dry run, nothing changed: " : "";
   for (std::size_t i = 0; i < ActionNames.size(); ++i) {
     if (i > 0) summary += ", ";
     summary +=
         std::to_string(report.Count(ActionNames[i].Action)) + " " + std::string(SummaryWords[i]);
   }
+  if (FSettings.Prune) summary += ", " + std::to_string(report.Pruned.size()) + " pruned";
   summary += "\n";
   std::fputs(summary.c_str(), FSettings.Json ? stderr : stdout);
   std::fflush(stdout);

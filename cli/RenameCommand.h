@@ -44,6 +44,7 @@ struct RenameSettings {
   std::shared_ptr<const TNamePattern> Pattern;  // none: the default "%artist% - %title%"
   std::string TargetRoot;  // --to: where the pattern's path starts; empty: each file's folder
   NameChoice Names = NameChoice::Auto;  // --names
+  bool Prune = false;                   // --prune: remove the folders the batch left empty
   std::vector<std::string> Paths;
 };
 

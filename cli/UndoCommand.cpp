@@ -119,9 +119,11 @@ int TUndoCommand::Run() {
   std::size_t undone = 0;
   for (const UndoStepResult& result : report.Steps) {
     std::string line(NameOf(result.Step.Action));
-    // A folder step has no source: it names only the folder it made.
+    // A folder step names only its folder: the one it made (no source) or removed (no
+    // destination).
     line += ": ";
-    if (!result.Step.Source.empty()) line += result.Step.Source + " -> ";
+    line += result.Step.Source;
+    if (!result.Step.Source.empty() && !result.Step.Destination.empty()) line += " -> ";
     line += result.Step.Destination;
     if (result.NotMade) {
       line += " (never made: the batch was cut off before it)";

@@ -62,6 +62,11 @@ int Main(int argc, char** argv) {
   CLI::App app{"Names audio files after their ID3 tags as \"Artist - Title.ext\".", "brimsel-cli"};
   app.set_version_flag("--version", std::string("brimsel-cli ") + BRIMSEL_VERSION);
   app.require_subcommand(1);
+  app.footer(
+      "Exit status: 0 when no file failed, 1 when one did, 2 for a wrong command line, 130, 143 "
+      "or 129 when SIGINT, SIGTERM or SIGHUP stopped a rename.\n"
+      "Every batch is journaled in $XDG_STATE_HOME/brimsel/journal.jsonl for 'brimsel-cli undo'. "
+      "See brimsel-cli(1).");
 
   brimsel::RenameSettings rename;
   // --on-conflict takes the names of the one table and gives its values.
@@ -76,7 +81,8 @@ int Main(int argc, char** argv) {
   renameCommand->add_flag("-n,--dry-run", rename.DryRun,
                           "Show what would be done; change nothing on disk");
   renameCommand->add_flag("--json", rename.Json,
-                          "One JSON object per file on standard output; summary on standard error");
+                          "One JSON object per file (and per pruned folder) on standard output; "
+                          "summary on standard error");
   renameCommand->add_flag("-g,--genre-folders", rename.GenreFolders,
                           "Put each file into a sub-folder named after its genre");
   renameCommand->add_flag("-k,--keep", rename.KeepOriginal,
@@ -98,7 +104,7 @@ int Main(int argc, char** argv) {
                    "Name rules: posix, windows (no trailing dot or blank, no device names "
                    "like CON), or auto: windows on FAT, exFAT, NTFS and SMB volumes. "
                    "Default: auto")
-      ->transform(CLI::CheckedTransformer(nameChoices))
+      ->transform(CLI::CheckedTransformer(nameChoices).description(""))
       ->type_name("auto|posix|windows");
   renameCommand
       ->add_option("--formats", rename.Formats,
@@ -126,6 +132,9 @@ int Main(int argc, char** argv) {
                    "Start the pattern's path at this folder instead of each file's own folder")
       ->type_name("DIR")
       ->check(CLI::ExistingDirectory);
+  renameCommand->add_flag("--prune", rename.Prune,
+                          "After the batch, remove the folders it left empty (never a folder "
+                          "named here nor the --to folder); undo makes them again");
   renameCommand->footer(PatternHelp());
   renameCommand->add_option("PATH", rename.Paths, "Files, or folders whose audio files to take")
       ->required();

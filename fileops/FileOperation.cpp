@@ -337,6 +337,52 @@ bool TFileOperation::MakeFolder(const std::string& path, std::string& reason) {
   return true;
 }
 
+bool TFileOperation::RemoveEmptyFolder(const std::string& path, std::string& reason) {
+  TPathOverlay& view = FState->View;
+  const PathState at = view.Look(path);
+  if (!at.Present || !at.Folder || at.Link) {
+    reason = "not a folder: " + path;
+    return false;
+  }
+  if (!view.FolderEmpty(path)) {
+    reason = "the folder is not empty: " + path;
+    return false;
+  }
+  const std::string parent = TFileMover::ParentOf(path);
+  if (!view.MayChange(parent, reason)) return false;
+  if (FState->Settings.DryRun) {
+    view.Free(path);
+    return true;
+  }
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    reason = "not a folder: " + path;
+    return false;
+  }
+  JournalStep step;
+  step.Action = JournalStep::Kind::RemoveFolder;
+  step.Source = path;
+  step.Mode = static_cast<std::uint32_t>(info.st_mode & 07777U);
+  std::uint64_t number = 0;
+  if (FState->Settings.Journal != nullptr) {
+    number = FState->Settings.Journal->Note(step);
+    if (number == 0) {
+      reason = NotJournaled;
+      return false;
+    }
+  }
+  // rmdir itself refuses a folder that something has entered since it was looked at.
+  if (::rmdir(path.c_str()) != 0) {
+    const int error = errno;
+    FState->Drop(number);
+    reason = TFileMover::Reason(error, path);
+    return false;
+  }
+  TFileMover::SyncFolder(parent);
+  if (FState->Settings.Journal != nullptr) FState->Settings.Journal->Complete(number, step);
+  return true;
+}
+
 bool TFileOperation::Exists(const std::string& path) const {
   return FState->View.Look(path).Present;
 }

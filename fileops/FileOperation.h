@@ -61,6 +61,9 @@ class TFileOperation {
   // Creates one folder level when nothing exists at `path`. True when a folder is there
   // afterwards; otherwise false with a reason (a file in the way, permission, missing parent).
   bool MakeFolder(const std::string& path, std::string& reason);
+  // Removes a folder that holds nothing (hidden names count as something), recording its
+  // permission bits in the journal so that undo makes it again. False with a reason otherwise.
+  bool RemoveEmptyFolder(const std::string& path, std::string& reason);
 
   // Whether something is at `path` as this batch sees it (a dry run includes its own plan).
   bool Exists(const std::string& path) const;

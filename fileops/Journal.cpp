@@ -52,6 +52,7 @@ constexpr std::string_view KindKey = "kind";
 constexpr std::string_view SourceKey = "source";
 constexpr std::string_view DestinationKey = "destination";
 constexpr std::string_view TrashInfoKey = "trashinfo";
+constexpr std::string_view ModeKey = "mode";
 constexpr std::string_view DeviceKey = "device";
 constexpr std::string_view InodeKey = "inode";
 constexpr std::string_view BirthKey = "birth";
@@ -102,6 +103,8 @@ void GetStep(const TJsonLine& json, JournalStep& step) {
   json.Get(DeviceKey, step.Device);
   json.Get(InodeKey, step.Inode);
   json.Get(BirthKey, step.Birth);
+  std::uint64_t mode = 0;
+  if (json.Get(ModeKey, mode)) step.Mode = static_cast<std::uint32_t>(mode & 07777U);
 }
 
 void AddStep(TJsonLine& json, const JournalStep& step, bool identity) {
@@ -110,6 +113,7 @@ void AddStep(TJsonLine& json, const JournalStep& step, bool identity) {
   if (step.Action == JournalStep::Kind::Trash && !step.TrashInfo.empty()) {
     json.Add(TrashInfoKey, step.TrashInfo);
   }
+  if (step.Action == JournalStep::Kind::RemoveFolder) json.Add(ModeKey, step.Mode);
   if (!identity) return;
   json.Add(DeviceKey, step.Device);
   json.Add(InodeKey, step.Inode);

@@ -14,14 +14,15 @@ namespace brimsel {
 
 // One step of a batch, as recorded in the journal.
 struct JournalStep {
-  enum class Kind { Move, Copy, Trash, MakeFolder };
+  enum class Kind { Move, Copy, Trash, MakeFolder, RemoveFolder };
   Kind Action = Kind::Move;
-  std::string Source;       // Move/Copy: the source name; Trash: the name the file had
+  std::string Source;       // Move/Copy: the source name; Trash, RemoveFolder: the name it had
   std::string Destination;  // Move/Copy/MakeFolder: the new name; Trash: where it lies in the trash
   std::string TrashInfo;    // Trash: the .trashinfo file that describes it
   std::uint64_t Device = 0;  // the step's file by device and inode (see TJournal::Note and
   std::uint64_t Inode = 0;   // TJournal::Complete for which file that is)
   std::uint64_t Birth = 0;   // its birth time in nanoseconds since 1970; 0 where unknown
+  std::uint32_t Mode = 0;    // RemoveFolder: the folder's permission bits, for undo to make it so
 };
 
 // The programs that make batches, as the journal names them.
@@ -57,11 +58,12 @@ struct StepKindName {
   std::string_view Name;
   std::string_view Shown;
 };
-inline constexpr std::array<StepKindName, 4> StepKindNames{{
+inline constexpr std::array<StepKindName, 5> StepKindNames{{
     {JournalStep::Kind::Move, "move", "move"},
     {JournalStep::Kind::Copy, "copy", "copy"},
     {JournalStep::Kind::Trash, "trash", "trash"},
     {JournalStep::Kind::MakeFolder, "mkdir", "make folder"},
+    {JournalStep::Kind::RemoveFolder, "rmdir", "remove folder"},
 }};
 
 // What undo did (or, in a dry run, would do) with one step.
@@ -87,17 +89,20 @@ struct UndoReport {
 //   {"v":2,"batch":B,"step":"begin","time":T,"program":P,"folders":[F...]}   (+ "more_folders":N)
 //   {"v":2,"batch":B,"n":N,"step":"intent","kind":K,"source":S,"destination":D,
 //    "device":..,"inode":..,"birth":..}          step N is about to be made (K: move, copy, trash,
-//                                                mkdir); the identity is the source's (move,
-//                                                trash), absent for a copy or a folder
+//                                                mkdir, rmdir); the identity is the source's
+//                                                (move, trash), absent for a copy or a folder
 //   {"v":2,"batch":B,"n":N,"step":K,"source":S,"destination":D,"device":..,"inode":..,
 //    "birth":..}                                 step N was made; the identity is the file's at
 //                                                its destination now (trash: + "trashinfo")
+// An rmdir step (an emptied folder removed) names the folder as its source, with an empty
+// destination, and carries "mode": the folder's permission bits.
 //   {"v":2,"batch":B,"n":N,"step":"dropped"}     step N was not made after all
 //   {"v":2,"batch":B,"n":N,"step":"undone"}      an undo reversed step N
 // "birth" is left out where the file system keeps no birth time. Lines of the first format (no
 // "v") still read: a step line with "size" is a made step, numbered by its place in its batch,
-// and {"batch":B,"step":"undone"} marks the whole batch undone. Lines of a later version are
-// passed over.
+// and {"batch":B,"step":"undone"} marks the whole batch undone. Lines of a later version, and
+// step lines of a kind this program does not know, are passed over, so a new kind of step keeps
+// the version: a program that predates "rmdir" reads the rest of such a batch as before.
 //
 // What it promises, and why it holds:
 // - Every step that was made has a line, even when the program is killed (SIGKILL included):

@@ -205,7 +205,10 @@ bool TTrash::Find(const std::string& path, std::uint64_t device, std::uint64_t i
     struct stat info {};
     if (::stat(filesFolder.c_str(), &info) != 0) continue;
     for (int variant = 1; variant <= MaxVariants; ++variant) {
-      const std::string insert = variant == 1 ? std::string() : "." + std::to_string(variant);
+      // Built in place: GCC 12 takes `"." + std::to_string(...)` for an overlapping copy
+      // (-Wrestrict) in a Release build.
+      std::string insert;
+      if (variant > 1) insert.append(".").append(std::to_string(variant));
       const std::string trashName =
           TFileMover::InsertBeforeExtension(name, insert, MaxNameBytes - InfoSuffix.size());
       const std::string filePath = JoinPath(filesFolder, trashName);

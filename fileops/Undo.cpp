@@ -1,5 +1,6 @@
 #include "fileops/Undo.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -80,6 +81,30 @@ bool TrashCopy(const std::string& path, TPathOverlay& view, bool dryRun, std::st
   return true;
 }
 
+// Makes a folder that the batch removed again, with the permission bits it had. A folder already
+// at its name (an undo cut off after making it) counts as made.
+bool RemakeFolder(const JournalStep& step, TPathOverlay& view, bool dryRun, std::string& reason) {
+  const PathState at = view.Look(step.Source);
+  if (at.Present) {
+    if (at.Folder && !at.Link) return true;
+    reason = "the name is taken: " + step.Source;
+    return false;
+  }
+  if (!NameFree(view, step.Source, reason)) return false;
+  if (!dryRun) {
+    const auto mode = static_cast<mode_t>(step.Mode == 0 ? 0777U : step.Mode & 07777U);
+    if (::mkdir(step.Source.c_str(), mode) != 0) {
+      reason = TFileMover::Reason(errno, step.Source);
+      return false;
+    }
+    // mkdir leaves out what the umask masks; the folder had its own bits.
+    if (step.Mode != 0) ::chmod(step.Source.c_str(), mode);
+    TFileMover::SyncFolder(TFileMover::ParentOf(step.Source));
+  }
+  view.Take(step.Source, true, view.NewIdentity());
+  return true;
+}
+
 }  // namespace
 
 UndoStepResult UndoMadeStep(const JournalStep& step, TPathOverlay& view, bool dryRun) {
@@ -141,6 +166,9 @@ UndoStepResult UndoMadeStep(const JournalStep& step, TPathOverlay& view, bool dr
         return result;
       }
       view.Free(step.Destination);
+      break;
+    case JournalStep::Kind::RemoveFolder:
+      if (!RemakeFolder(step, view, dryRun, reason)) return result;
       break;
   }
   reason.clear();
@@ -212,6 +240,10 @@ UndoStepResult UndoNotedStep(JournalStep step, std::int64_t batchTime, TPathOver
     }
     case JournalStep::Kind::MakeFolder:
       if (at.Present && at.Folder && madeByBatch(at)) return made(at.Identity);
+      break;
+    case JournalStep::Kind::RemoveFolder:
+      // Removed when its name is free now: it is made again.
+      if (!view.Look(step.Source).Present) return UndoMadeStep(step, view, dryRun);
       break;
   }
   UndoStepResult result;

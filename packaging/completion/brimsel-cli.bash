@@ -2,20 +2,28 @@
 #
 # The words below are the whole command line of brimsel-cli: one list of sub-commands, and one
 # list of options per sub-command. A new option goes into its sub-command's list; an option that
-# takes one of a few values also goes into _brimsel_cli_values.
+# takes a value also goes into _brimsel_cli_values (with its choices, if it has a few), and one
+# that takes a folder into _brimsel_cli_folder_options.
 
 _brimsel_cli_commands="rename inspect undo"
 _brimsel_cli_global="-h --help --version"
 declare -A _brimsel_cli_options=(
-  [rename]="-h --help -n --dry-run --json -g --genre-folders -k --keep --on-conflict -r --recursive -j"
+  [rename]="-h --help -n --dry-run --json -g --genre-folders -k --keep --on-conflict --names -r --recursive -j -p --pattern --to --prune --formats"
   [inspect]="-h --help --json"
-  [undo]="-h --help -n --dry-run"
+  [undo]="-h --help -n --dry-run --list --batch"
 )
 # Options that take a value: their choices ("" for a free value such as a number).
 declare -A _brimsel_cli_values=(
   [--on-conflict]="skip overwrite number ask"
+  [--names]="auto posix windows"
+  [--formats]="mpeg all"
   [-j]=""
+  [-p]=""
+  [--pattern]=""
+  [--to]=""
+  [--batch]=""
 )
+_brimsel_cli_folder_options="--to"
 
 _brimsel_cli() {
   local cur="${COMP_WORDS[COMP_CWORD]}" prev="${COMP_WORDS[COMP_CWORD - 1]}"
@@ -47,6 +55,11 @@ _brimsel_cli() {
     option="${COMP_WORDS[COMP_CWORD - 2]}"
   elif [[ -v "_brimsel_cli_values[$prev]" ]]; then
     option="$prev"
+  fi
+  if [[ -n "$option" && " $_brimsel_cli_folder_options " == *" $option "* ]]; then
+    COMPREPLY=($(compgen -d -- "$cur"))
+    compopt -o filenames 2>/dev/null
+    return 0
   fi
   if [[ -n "$option" && -v "_brimsel_cli_values[$option]" ]]; then
     COMPREPLY=($(compgen -W "${_brimsel_cli_values[$option]}" -- "$cur"))

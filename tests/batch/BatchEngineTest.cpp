@@ -1,6 +1,7 @@
 // The batch engine on folders of generated files: list order on any number of threads,
 // cancellation between files and inside a long copy, the journal rule, the dry run, and the
-// clean-up of temporary copies whose writer is gone.
+// clean-up of temporary copies whose writer is gone, and the pruning of the folders a batch
+// emptied.
 
 #include "batch/BatchEngine.h"
 
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "conversion/NamePattern.h"
 #include "fileops/Journal.h"
 #include "tests/support/FileOperationTestFixture.h"
 #include "tests/support/ID3Writer.h"
@@ -303,6 +305,94 @@ TEST_F(BatchEngineTest, DryRunLeavesStaleTemporaryCopies) {
   TBatchEngine(options).Run(ListOf(folder), {}, {});
 
   EXPECT_TRUE(Exists(stale));
+}
+
+}  // namespace
+}  // namespace brimsel
+
+namespace brimsel {
+namespace {
+
+class BatchEnginePruneTest : public BatchEngineTest {
+ protected:
+  // src/a/x.mp3, src/a/b/y.mp3 (b with mode 0750), src/c/z.mp3 beside a hidden file,
+  // src/d/w.mp3 beside a text file, and src/top.mp3: all moved to out/ by "%artist%/%title%".
+  void SetUp() override {
+    BatchEngineTest::SetUp();
+    FSource = Music() + "/src";
+    FOut = Music() + "/out";
+    fs::create_directories(FOut);
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"a/x.mp3", "X"}, {"a/b/y.mp3", "Y"}, {"c/z.mp3", "Z"}, {"d/w.mp3", "W"}, {"top.mp3", "T"}};
+    for (const auto& [name, title] : files) {
+      FDir.Write("music/src/" + name, TaggedFile(title, "Band"));
+    }
+    FDir.Write("music/src/c/.keep", "");
+    FDir.Write("music/src/d/notes.txt", "liner notes");
+    fs::permissions(FSource + "/a/b", fs::perms(0750));
+  }
+
+  BatchOptions Options(bool dryRun) const {
+    BatchOptions options;
+    auto pattern = std::make_shared<TNamePattern>();
+    PatternError error;
+    EXPECT_TRUE(pattern->Parse("%artist%/%title%", error));
+    options.Convert.Pattern = std::move(pattern);
+    options.Convert.TargetRoot = FOut;
+    options.Prune = true;
+    options.DryRun = dryRun;
+    return options;
+  }
+
+  TFileList List() const {
+    TFileList list(true);
+    list.Add(FSource);
+    return list;
+  }
+
+  std::string FSource;
+  std::string FOut;
+};
+
+TEST_F(BatchEnginePruneTest, RemovesOnlyTheFoldersTheBatchEmptied) {
+  const std::vector<std::string> emptied = {FSource + "/a/b", FSource + "/a"};
+  const auto before = Snapshot(FSource);
+
+  const BatchReport dry = TBatchEngine(Options(true)).Run(List(), {}, {});
+  EXPECT_EQ(dry.Pruned, emptied);
+  EXPECT_EQ(Snapshot(FSource), before);
+  EXPECT_TRUE(fs::is_directory(FSource + "/a/b"));
+
+  const BatchReport real = TBatchEngine(Options(false)).Run(List(), {}, {});
+  EXPECT_EQ(real.Count(ConvertAction::Moved), 5U);
+  EXPECT_EQ(real.Pruned, emptied);
+  EXPECT_FALSE(Exists(FSource + "/a"));
+  EXPECT_TRUE(fs::is_directory(FSource));     // the folder named is kept though empty of audio
+  EXPECT_TRUE(Exists(FSource + "/c/.keep"));  // a hidden file keeps its folder
+  EXPECT_TRUE(Exists(FSource + "/d/notes.txt"));
+  EXPECT_TRUE(Exists(FOut + "/Band/X.mp3"));
+  EXPECT_TRUE(fs::is_directory(FOut));
+}
+
+TEST_F(BatchEnginePruneTest, UndoMakesThePrunedFoldersAgainWithTheirMode) {
+  const auto before = Snapshot(FSource);
+  TJournal journal;
+  ASSERT_EQ(TBatchEngine(Options(false)).Run(List(), {}, {}, &journal).Pruned.size(), 2U);
+
+  const UndoReport undo = journal.Undo({}, false);
+  ASSERT_TRUE(undo.Refusal.empty()) << undo.Refusal;
+  for (const UndoStepResult& step : undo.Steps) EXPECT_TRUE(step.Undone) << step.Reason;
+  EXPECT_EQ(Snapshot(FSource), before);
+  EXPECT_EQ(fs::status(FSource + "/a/b").permissions(), fs::perms(0750));
+  EXPECT_FALSE(Exists(FOut + "/Band"));
+}
+
+TEST_F(BatchEnginePruneTest, WithoutTheOptionNothingIsPruned) {
+  BatchOptions options = Options(false);
+  options.Prune = false;
+  const BatchReport report = TBatchEngine(options).Run(List(), {}, {});
+  EXPECT_TRUE(report.Pruned.empty());
+  EXPECT_TRUE(fs::is_directory(FSource + "/a/b"));
 }
 
 }  // namespace

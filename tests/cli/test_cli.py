@@ -23,7 +23,7 @@ DATA = os.environ.get("BRIMSEL_TEST_DATA", "")
 
 FRAME = testfiles.MP3_FRAME
 JSON_KEYS = ["source", "action", "destination", "reason"]
-ACTIONS = {"move", "copy", "unchanged", "skip", "fail"}
+ACTIONS = {"move", "copy", "unchanged", "skip", "fail", "prune"}
 
 
 def id3v23(frames):
@@ -760,6 +760,65 @@ class PatternTest(CliCase):
         # The files are back and every folder the pattern made is gone again.
         self.assertEqual(self.tree(incoming), before_incoming)
         self.assertEqual(self.tree(), before_music)
+
+    def make_to_prune(self):
+        """Incoming/a/x.mp3, Incoming/a/b/y.mp3 (b with mode 0750), Incoming/c/z.mp3 beside a
+        cover, Incoming/d/w.mp3 beside a hidden file, and Incoming/top.mp3."""
+        incoming = os.path.join(self.root, "Incoming")
+        for name, title in (("a/x.mp3", "X"), ("a/b/y.mp3", "Y"), ("c/z.mp3", "Z"),
+                            ("d/w.mp3", "W"), ("top.mp3", "T")):
+            mutagen_tagged(self.write(name, b"", incoming), {"TIT2": title, "TPE1": "Band"})
+        self.write("c/cover.jpg", b"jpeg", incoming)
+        self.write("d/.directory", b"", incoming)
+        os.chmod(os.path.join(incoming, "a", "b"), 0o750)
+        return incoming
+
+    def test_prune_removes_the_folders_the_batch_emptied_and_undo_makes_them_again(self):
+        incoming = self.make_to_prune()
+        before = self.tree(incoming)
+        args = ["rename", "-r", "--to", self.music, "-p", "%artist%/%title%", "--prune", incoming]
+        emptied = [os.path.join(incoming, "a", "b"), os.path.join(incoming, "a")]
+
+        planned = self.run_cli(*args, "-n")
+        self.assertEqual(planned.returncode, 0, planned.stderr.decode())
+        text = planned.stdout.decode().splitlines()
+        self.assertEqual(text[-3:-1], [folder + " (prune)" for folder in emptied])
+        self.assertTrue(text[-1].endswith(", 0 failed, 2 pruned"), text[-1])
+        self.assertEqual(self.tree(incoming), before)
+
+        lines = self.run_json(*args)
+        self.assertEqual([l["action"] for l in lines], ["move"] * 5 + ["prune"] * 2)
+        self.assertEqual(lines[-2:], [{"source": folder, "action": "prune", "destination": None,
+                                       "reason": None} for folder in emptied])
+        # The folder named is kept, and so are the folders that still hold something.
+        self.assertEqual(sorted(self.tree(incoming)),
+                         ["c/", "c/cover.jpg", "d/", "d/.directory"])
+        self.assertEqual(sorted(p for p in self.tree() if not p.endswith("/")),
+                         ["Band/T.mp3", "Band/W.mp3", "Band/X.mp3", "Band/Y.mp3", "Band/Z.mp3"])
+
+        done = self.run_cli("undo")
+        self.assertEqual(done.returncode, 0, done.stdout.decode() + done.stderr.decode())
+        self.assertIn("remove folder: " + emptied[0] + " (undone)", done.stdout.decode())
+        self.assertEqual(self.tree(incoming), before)
+        self.assertEqual(os.stat(emptied[0]).st_mode & 0o7777, 0o750)
+        self.assertEqual(self.tree(), {})
+
+    def test_prune_keeps_the_folder_of_a_file_named_and_the_target_folder(self):
+        single = self.write("only.mp3", b"", os.path.join(self.root, "Single"))
+        mutagen_tagged(single, {"TIT2": "One", "TPE1": "Band"})
+        target = os.path.join(self.music, "inner")
+        os.makedirs(target)
+        lines = self.run_json("rename", "--to", target, "-p", "%artist%/%title%", "--prune",
+                              single)
+        self.assertEqual([l["action"] for l in lines], ["move"])
+        self.assertEqual(os.listdir(os.path.join(self.root, "Single")), [])
+        # A file under the target folder, moved deeper, leaves the target folder standing.
+        moved = os.path.join(target, "Band", "One.mp3")
+        lines = self.run_json("rename", "-r", "--to", target, "-p", "x/%title%", "--prune",
+                              self.music)
+        self.assertEqual([(l["action"], l["source"]) for l in lines],
+                         [("move", moved), ("prune", os.path.join(target, "Band"))])
+        self.assertEqual(sorted(self.tree()), ["inner/", "inner/x/", "inner/x/One.mp3"])
 
     def test_dry_run_sees_conflicts_in_folders_it_would_make(self):
         incoming = os.path.join(self.root, "Incoming")

@@ -494,6 +494,8 @@ TEST_F(JournalTest, AStepCutOffBeforeItsCompletionIsUndoneWhenItWasMade) {
         case JournalStep::Kind::Trash:
           ASSERT_TRUE(TTrash::Send(source, trashed, reason)) << reason;
           break;
+        case JournalStep::Kind::RemoveFolder:  // a test of its own below
+          break;
       }
     }
     const std::vector<std::string> before = Names(Music());
@@ -645,6 +647,69 @@ TEST_F(JournalTest, LinesOfTheFirstFormatStillRead) {
               ElementsAre("undone", "no longer there: " + Music() + "/Empty"));
   EXPECT_EQ(Text(Music() + "/a.mp3"), "grown since the rename");
   EXPECT_EQ(FJournal->Batches()[1].Undone, 1U);
+}
+
+TEST_F(JournalTest, AFolderRemovedIsJournaledWithItsModeAndMadeAgainByUndo) {
+  const std::string folder = Music() + "/Emptied";
+  std::filesystem::create_directories(folder);
+  ASSERT_EQ(::chmod(folder.c_str(), 0705), 0);
+  const std::string full = TFileMover::ParentOf(Song("Full/keep.mp3", "x"));
+  Batch(ConflictPolicy::Skip, [&](TFileOperation& operation) {
+    std::string reason;
+    EXPECT_TRUE(operation.RemoveEmptyFolder(folder, reason)) << reason;
+    EXPECT_FALSE(operation.RemoveEmptyFolder(full, reason));
+    EXPECT_EQ(reason, "the folder is not empty: " + full);
+  });
+  const std::vector<std::string> lines = Lines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(Field(lines.back(), "step"), "rmdir");
+  EXPECT_EQ(Field(lines.back(), "source"), folder);
+  EXPECT_EQ(Field(lines.back(), "mode"), std::to_string(0705));
+  EXPECT_FALSE(Exists(folder));
+  EXPECT_TRUE(Exists(full + "/keep.mp3"));
+
+  EXPECT_THAT(Summary(FJournal->UndoLatestBatch(false)), ElementsAre("undone"));
+  struct stat info {};
+  ASSERT_EQ(::stat(folder.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISDIR(info.st_mode));
+  EXPECT_EQ(info.st_mode & 07777U, 0705U);
+}
+
+TEST_F(JournalTest, AFolderRemovalCutOffBeforeItsCompletionIsUndoneWhenTheFolderIsGone) {
+  const std::string folder = Music() + "/Emptied";
+  for (const bool made : {true, false}) {
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(FJournal->BeginBatch());
+    JournalStep step;
+    step.Action = JournalStep::Kind::RemoveFolder;
+    step.Source = folder;
+    step.Mode = 0750;
+    ASSERT_NE(FJournal->Note(step), 0U);
+    if (made) std::filesystem::remove(folder);
+    EXPECT_THAT(Summary(FJournal->UndoLatestBatch(false)),
+                ElementsAre(made ? "undone" : "not made"));
+    EXPECT_TRUE(std::filesystem::is_directory(folder)) << made;
+    std::filesystem::remove(folder);
+  }
+}
+
+TEST_F(JournalTest, AStepOfAKindThisProgramDoesNotKnowIsPassedOver) {
+  const std::string id = "20260101T000000Z-1-00000000";
+  std::filesystem::create_directories(TFileMover::ParentOf(FJournal->Path()));
+  std::ofstream(FJournal->Path())
+      << R"({"v":2,"batch":")" + id + R"(","step":"begin","time":1767225600})" + "\n"
+      << R"({"v":2,"batch":")" + id +
+             R"(","n":1,"step":"intent","kind":"frobnicate","source":"/x"})"
+      << "\n"
+      << R"({"v":2,"batch":")" + id + R"(","n":1,"step":"frobnicate","source":"/x"})" + "\n"
+      << R"({"v":2,"batch":")" + id + R"(","n":2,"step":"rmdir","source":")" + Music() +
+             R"(/Gone","destination":"","device":0,"inode":0,"mode":493})" + "\n";
+
+  const std::vector<JournalBatch> batches = FJournal->Batches();
+  ASSERT_EQ(batches.size(), 1U);
+  EXPECT_EQ(batches[0].Steps, 1U);  // the rmdir alone
+  EXPECT_THAT(Summary(FJournal->UndoLatestBatch(false)), ElementsAre("undone"));
+  EXPECT_TRUE(std::filesystem::is_directory(Music() + "/Gone"));
 }
 
 TEST_F(JournalTest, ABatchBeginningPrunesAllButTheLatestBatches) {

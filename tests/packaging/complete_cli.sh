@@ -52,6 +52,21 @@ expect "rename --on-conflict =" "skip overwrite number ask" ""
 expect "rename --on-conflict = a" "ask" "skip"
 expect "rename --on-conflict _" "skip overwrite number ask" "--json"
 expect "rename -g _" "" "rename --json"
+expect "rename --p" "--pattern --prune" "--json"
+expect "rename --names=" "auto posix windows" "--json skip"
+expect "rename --names p" "posix" "auto windows"
+expect "rename --formats=" "mpeg all" "--json"
+# --to takes a folder: folders are offered, files not.
+scratch=$(mktemp -d)
+mkdir "$scratch/albums"
+: >"$scratch/song.mp3"
+pushd "$scratch" >/dev/null || exit 1
+expect "rename --to _" "albums" "song.mp3 --json"
+expect "rename --to=" "albums" "song.mp3"
+expect "rename _" "albums song.mp3" ""
+popd >/dev/null || exit 1
+rm -r "$scratch"
+expect "undo --" "--list --batch --dry-run" "--json --prune"
 
 if [ "$failures" -gt 0 ]; then
   echo "completion: $failures failures"
