@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "platform/TextCodec.h"
+
 namespace brimsel {
 
 namespace {
@@ -36,9 +38,7 @@ std::string Trimmed(const std::string& text) {
 
 bool TConflictPrompt::ParseAnswer(const std::string& line, ConflictAnswer& answer) {
   std::string word = Trimmed(line);
-  std::transform(word.begin(), word.end(), word.begin(), [](char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-  });
+  std::transform(word.begin(), word.end(), word.begin(), TTextCodec::LowerAscii);
   const auto found = std::find_if(AnswerWords.begin(), AnswerWords.end(),
                                   [&](const AnswerWord& item) { return item.Text == word; });
   if (found == AnswerWords.end()) return false;

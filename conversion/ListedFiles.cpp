@@ -2,19 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/TextCodec.h"
+
 namespace brimsel {
-
-namespace {
-
-char LowerAscii(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-}  // namespace
 
 bool ListedBefore(std::string_view a, std::string_view b) {
   const auto byLower = [](char x, char y) {
-    return static_cast<unsigned char>(LowerAscii(x)) < static_cast<unsigned char>(LowerAscii(y));
+    return static_cast<unsigned char>(TTextCodec::LowerAscii(x)) <
+           static_cast<unsigned char>(TTextCodec::LowerAscii(y));
   };
   if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), byLower)) return true;
   if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), byLower)) return false;

@@ -3,20 +3,11 @@
 #include <algorithm>
 
 #include "conversion/DestinationName.h"
+#include "platform/TextCodec.h"
 
 namespace brimsel {
 
 namespace {
-
-char AsciiUpper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return AsciiUpper(x) == AsciiUpper(y);
-         });
-}
 
 bool WithinLimits(std::string_view name, const NameLimits& limits) {
   if (name.size() > limits.MaxBytes) return false;
@@ -68,9 +59,10 @@ std::size_t Utf16Units(std::string_view text) {
 bool IsReservedDeviceName(std::string_view name) {
   std::string_view stem = name.substr(0, name.find('.'));
   while (!stem.empty() && stem.back() == ' ') stem.remove_suffix(1);
-  return std::any_of(
-      ReservedDeviceNames.begin(), ReservedDeviceNames.end(),
-      [stem](std::string_view reserved) { return EqualIgnoringAsciiCase(stem, reserved); });
+  return std::any_of(ReservedDeviceNames.begin(), ReservedDeviceNames.end(),
+                     [stem](std::string_view reserved) {
+                       return TTextCodec::EqualIgnoringAsciiCase(stem, reserved);
+                     });
 }
 
 bool FollowsWindowsRules(std::string_view type, std::string_view source) {

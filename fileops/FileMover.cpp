@@ -528,8 +528,7 @@ std::string TFileMover::Reason(int error, const std::string& path) {
   if (text.empty()) {
     const char* description = ::strerrordesc_np(error);
     text = description != nullptr ? description : "error " + std::to_string(error);
-    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z')
-      text[0] = static_cast<char>(text[0] - 'A' + 'a');
+    if (!text.empty()) text[0] = TTextCodec::LowerAscii(text[0]);
   }
   return path.empty() ? text : text + ": " + path;
 }

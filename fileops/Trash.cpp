@@ -104,6 +104,15 @@ bool PrivateFolder(const std::string& path, std::string& reason) {
   return true;
 }
 
+// What goes before the extension of the `variant`th name a trashed file may take: nothing for
+// the first, ".2", ".3" ... after it. Appended rather than `"." + std::to_string(variant)`: g++ 12
+// at -O3 reports a false -Wrestrict overlap inside that operator+ of libstdc++ (GCC bug 105651).
+std::string VariantInsert(int variant) {
+  std::string insert;
+  if (variant != 1) insert.append(".").append(std::to_string(variant));
+  return insert;
+}
+
 }  // namespace
 
 std::string TTrash::HomeTrash() {
@@ -205,12 +214,8 @@ bool TTrash::Find(const std::string& path, std::uint64_t device, std::uint64_t i
     struct stat info {};
     if (::stat(filesFolder.c_str(), &info) != 0) continue;
     for (int variant = 1; variant <= MaxVariants; ++variant) {
-      // Built in place: GCC 12 takes `"." + std::to_string(...)` for an overlapping copy
-      // (-Wrestrict) in a Release build.
-      std::string insert;
-      if (variant > 1) insert.append(".").append(std::to_string(variant));
-      const std::string trashName =
-          TFileMover::InsertBeforeExtension(name, insert, MaxNameBytes - InfoSuffix.size());
+      const std::string trashName = TFileMover::InsertBeforeExtension(
+          name, VariantInsert(variant), MaxNameBytes - InfoSuffix.size());
       const std::string filePath = JoinPath(filesFolder, trashName);
       if (::lstat(filePath.c_str(), &info) == 0 &&
           static_cast<std::uint64_t>(info.st_dev) == device &&
@@ -250,12 +255,8 @@ bool TTrash::SendTo(const std::string& path, const std::string& trash, const std
   const std::string name = FileNameOf(path);
   for (int variant = 1; variant <= MaxVariants; ++variant) {
     // freedesktop.org Trash: the info file is made first, atomically, and so reserves the name.
-    // Appended rather than `"." + std::to_string(variant)`: g++ 12 at -O3 reports a false
-    // -Wrestrict overlap inside that operator+ of libstdc++ (GCC bug 105651).
-    std::string insert;
-    if (variant != 1) insert.append(".").append(std::to_string(variant));
-    const std::string trashName =
-        TFileMover::InsertBeforeExtension(name, insert, MaxNameBytes - InfoSuffix.size());
+    const std::string trashName = TFileMover::InsertBeforeExtension(
+        name, VariantInsert(variant), MaxNameBytes - InfoSuffix.size());
     const std::string infoPath = JoinPath(infoFolder, trashName + std::string(InfoSuffix));
     TUniqueFd info(::open(infoPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (!info.IsOpen()) {

@@ -2,18 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/TextCodec.h"
+
 namespace brimsel {
 
 namespace {
-
-char LowerAscii(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
-}
 
 bool InSet(FormatSet entry, FormatSet formats) {
   return formats == FormatSet::All || entry == FormatSet::Mpeg;
@@ -26,10 +19,11 @@ bool IsListedName(std::string_view name, FormatSet formats) {
   const auto dot = name.find_last_of('.');
   if (dot == std::string_view::npos) return false;
   const std::string_view extension = name.substr(dot + 1);
-  return std::any_of(
-      ListedExtensions.begin(), ListedExtensions.end(), [&](const ListedExtension& listed) {
-        return InSet(listed.Set, formats) && EqualsIgnoringCase(extension, listed.Extension);
-      });
+  return std::any_of(ListedExtensions.begin(), ListedExtensions.end(),
+                     [&](const ListedExtension& listed) {
+                       return InSet(listed.Set, formats) &&
+                              TTextCodec::EqualIgnoringAsciiCase(extension, listed.Extension);
+                     });
 }
 
 std::string FileMask(FormatSet formats) {

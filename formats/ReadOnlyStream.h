@@ -10,8 +10,8 @@
 
 namespace brimsel {
 
-// The bytes TagLib reads: a file opened read-only through TReadOnlyFile (so a file being
-// planned is opened once and read through its block cache), or a buffer in memory. Every
+// The bytes TagLib reads: a file opened read-only through TReadOnlyFile (opened once, its size
+// taken once, each read going to the file at TagLib's position), or a buffer in memory. Every
 // writing call does nothing: TagLib never changes a file of ours. A read never asks for more
 // than the bytes that are there, so a size field in a damaged file cannot make TagLib allocate
 // more than the file holds.

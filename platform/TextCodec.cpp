@@ -1,5 +1,6 @@
 #include "platform/TextCodec.h"
 
+#include <algorithm>
 #include <array>
 
 namespace brimsel {
@@ -108,6 +109,11 @@ bool TTextCodec::EqualIgnoringCase(std::string_view a, std::string_view b) {
     b.remove_prefix(lengthB);
   }
   return a.empty() && b.empty();
+}
+
+bool TTextCodec::EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
 }
 
 void TTextCodec::AppendUtf8(std::string& out, char32_t code) {

@@ -41,6 +41,13 @@ class TTextCodec {
   static bool EqualIgnoringCase(std::string_view a, std::string_view b);
   // Appends the UTF-8 form of one code point (a surrogate or a value above U+10FFFF gives U+FFFD).
   static void AppendUtf8(std::string& out, char32_t code);
+  // The letters A to Z as a to z, every other byte as it is: the letter case that file
+  // extensions, reserved device names and typed answers ignore.
+  static constexpr char LowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  // Whether two texts are the same but for the letter case of A to Z.
+  static bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);
 };
 
 }  // namespace brimsel

@@ -58,6 +58,14 @@ class DialogAnswerer : public QObject {
   int FSeen = 0;
 };
 
+// The child of `parent` named `name`, of type T; a missing one ends the test run with its name.
+template <typename T>
+T& FindChild(const QObject& parent, const char* name) {
+  T* child = parent.findChild<T*>(QLatin1String(name));
+  if (child == nullptr) qFatal("no component %s", name);
+  return *child;
+}
+
 // Clicks the button named `name` inside `dialog`; false when there is none.
 bool ClickButton(QWidget& dialog, const QString& name);
 

@@ -83,9 +83,7 @@ class BatchTest : public QObject {
  private:
   template <typename T>
   T& Find(const char* name) {
-    T* child = FWindow->findChild<T*>(QLatin1String(name));
-    if (child == nullptr) qFatal("no component %s", name);
-    return *child;
+    return brimsel::test::FindChild<T>(*FWindow, name);
   }
   void ShowWindow(std::unique_ptr<brimsel::TFrm_Dorvane> window = nullptr);
   void Click(const char* button) { QTest::mouseClick(&Find<QToolButton>(button), Qt::LeftButton); }

@@ -62,9 +62,7 @@ class SettingsTest : public QObject {
   void ShowWindow(std::unique_ptr<TFrm_Dorvane> window = nullptr);
   template <typename T>
   T& Find(const char* name) {
-    T* child = FWindow->findChild<T*>(QLatin1String(name));
-    if (child == nullptr) qFatal("no component %s", name);
-    return *child;
+    return brimsel::test::FindChild<T>(*FWindow, name);
   }
 
   std::unique_ptr<brimsel::test::TTempHome> FHome;

@@ -56,9 +56,7 @@ class WindowTest : public QObject {
  private:
   template <typename T>
   T& Find(const char* name) {
-    T* child = FWindow->findChild<T*>(QLatin1String(name));
-    if (child == nullptr) qFatal("no component %s", name);
-    return *child;
+    return brimsel::test::FindChild<T>(*FWindow, name);
   }
   void ShowWindow();
 

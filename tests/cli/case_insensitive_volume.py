@@ -12,28 +12,23 @@ Needs root, a free loop device and /dev/fuse; otherwise the test says why and is
 import json
 import os
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import brimsel_testfiles as testfiles  # noqa: E402
+
 CLI = os.environ.get("BRIMSEL_CLI", "brimsel-cli")
 SKIP = 77
-FRAME = b"\xff\xfb\x90\x64" + bytes(413)  # MPEG-1 Layer III, 128 kbit/s, 44.1 kHz
-
-
-def synchsafe(n):
-    return bytes([(n >> 21) & 0x7F, (n >> 14) & 0x7F, (n >> 7) & 0x7F, n & 0x7F])
+FRAME = testfiles.MP3_FRAME  # MPEG-1 Layer III, 128 kbit/s, 44.1 kHz
 
 
 def mp3(title, artist, genre=None):
-    body = b""
-    for frame_id, text in (("TIT2", title), ("TPE1", artist), ("TCON", genre)):
-        if text is None:
-            continue
-        content = b"\x00" + text.encode("latin-1")
-        body += frame_id.encode() + struct.pack(">I", len(content)) + b"\x00\x00" + content
-    return b"ID3\x03\x00\x00" + synchsafe(len(body)) + body + FRAME * 40
+    values = {"TIT2": title, "TPE1": artist}
+    if genre is not None:
+        values["TCON"] = genre
+    return testfiles.latin1_tag(values) + FRAME * 40
 
 
 def skip(message):

@@ -26,13 +26,6 @@ JSON_KEYS = ["source", "action", "destination", "reason"]
 ACTIONS = {"move", "copy", "unchanged", "skip", "fail", "prune"}
 
 
-def id3v23(frames):
-    """An ID3v2.3 tag with the given text frames (id -> text), each in ISO-8859-1."""
-    return testfiles.tag(3, [testfiles.frame(3, frame_id.encode("ascii"),
-                                             testfiles.text(0, text, "latin-1"))
-                             for frame_id, text in frames.items()])
-
-
 def id3v1(title, artist, genre=255):
     return testfiles.id3v1(title.encode("latin-1"), artist.encode("latin-1"), year=b"2001",
                            genre=genre, track=1)
@@ -47,7 +40,7 @@ def mp3(title=None, artist=None, genre=None, frames=40):
         values["TPE1"] = artist
     if genre is not None:
         values["TCON"] = genre
-    return (id3v23(values) if values else b"") + FRAME * frames
+    return (testfiles.latin1_tag(values) if values else b"") + FRAME * frames
 
 
 class CliCase(unittest.TestCase):
@@ -224,7 +217,7 @@ class RenameTest(CliCase):
 
     def test_files_that_do_not_qualify_are_skipped_not_failed(self):
         self.write("a.mp3", mp3())  # a stream without any tag
-        self.write("b.mp3", id3v23({"TIT2": "Song", "TPE1": "Band"}) + b"no audio" * 1000)
+        self.write("b.mp3", testfiles.latin1_tag({"TIT2": "Song", "TPE1": "Band"}) + b"no audio" * 1000)
         self.write("c.mp3", FRAME * 40 + id3v1("Old", "Tagger"))
         self.write("Band - Same.mp3", mp3("Same", "Band"))
         lines = self.run_json("rename", self.music)
@@ -599,7 +592,7 @@ class UndoTest(CliCase):
 
 class InspectTest(CliCase):
     def test_synthetic_file_values(self):
-        tag = id3v23({"TIT2": "Song", "TPE1": "Band", "TALB": "Record", "TRCK": "7/12",
+        tag = testfiles.latin1_tag({"TIT2": "Song", "TPE1": "Band", "TALB": "Record", "TRCK": "7/12",
                       "TCON": "(17)Rock", "TCOM": "Writer", "TINT": "Extra"})
         path = self.write("a.mp3", tag + FRAME * 40 + id3v1("Old", "Tagger", genre=17))
         done = self.run_cli("inspect", "--json", path)
@@ -823,7 +816,7 @@ class PatternTest(CliCase):
     def test_dry_run_sees_conflicts_in_folders_it_would_make(self):
         incoming = os.path.join(self.root, "Incoming")
         for name in ("a.mp3", "b.mp3"):
-            self.write(name, id3v23({"TIT2": "Same", "TPE1": "Band", "TALB": "Record",
+            self.write(name, testfiles.latin1_tag({"TIT2": "Same", "TPE1": "Band", "TALB": "Record",
                                      "TPOS": "2", "TRCK": "4"}) + FRAME * 40, incoming)
         args = ["rename", "--to", self.music, "-p",
                 "%artist%/%album%/[Disc %disc%]/%track:2% %title%", "--on-conflict=skip", incoming]

@@ -10,29 +10,24 @@ back every original name. The program's path comes in BRIMSEL_CLI.
 import json
 import os
 import signal
-import struct
 import subprocess
 import sys
 import tempfile
 import shutil
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import brimsel_testfiles as testfiles  # noqa: E402
+
 CLI = os.environ.get("BRIMSEL_CLI", "brimsel-cli")
 FILES = 3000
 # Lines to wait for before the signal: the batch is then surely under way.
 LINES_BEFORE_SIGNAL = 40
-FRAME = b"\xff\xfb\x90\x64" + bytes(413)
+FRAME = testfiles.MP3_FRAME
 
 
 def tagged(title, artist):
-    body = b""
-    for frame_id, text in (("TIT2", title), ("TPE1", artist), ("TCON", "Rock")):
-        content = b"\x00" + text.encode("latin-1")
-        body += frame_id.encode() + struct.pack(">I", len(content)) + b"\x00\x00" + content
-    size = len(body)
-    header = b"ID3\x03\x00\x00" + bytes([(size >> 21) & 127, (size >> 14) & 127,
-                                          (size >> 7) & 127, size & 127])
-    return header + body + FRAME * 9
+    return testfiles.latin1_tag({"TIT2": title, "TPE1": artist, "TCON": "Rock"}) + FRAME * 9
 
 
 class InterruptTest(unittest.TestCase):

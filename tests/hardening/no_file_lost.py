@@ -48,11 +48,8 @@ def audio_stream(work):
     if shutil.which("lame"):
         wav = work / "tone.wav"
         rate, frames = 44100, 13000
-        data = b"".join(struct.pack("<hh", v, v) for v in
-                        (6000 if (i // 50) % 2 else -6000 for i in range(frames)))
-        wav.write_bytes(b"RIFF" + struct.pack("<I", 36 + len(data)) + b"WAVEfmt " +
-                        struct.pack("<IHHIIHH", 16, 1, 2, rate, rate * 4, 4, 16) + b"data" +
-                        struct.pack("<I", len(data)) + data)
+        wav.write_bytes(testfiles.wav((6000 if (i // 50) % 2 else -6000 for i in range(frames)),
+                                      rate))
         out = work / "tone.mp3"
         subprocess.run(["lame", "--quiet", "-b", "128", "--noreplaygain", str(wav), str(out)],
                        check=True)

@@ -21,10 +21,12 @@ import json
 import os
 import pathlib
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "support"))
+import brimsel_testfiles as testfiles  # noqa: E402
 
 SKIP = 77
 
@@ -144,14 +146,8 @@ def run(args, **kwargs):
 def tone_wav(path, seconds=0.5, rate=44100):
     """A short 16-bit stereo tone in a WAV file, made here so no tool is needed for it."""
     frames = int(seconds * rate)
-    data = bytearray()
-    for i in range(frames):
-        v = 6000 if (i * 440 * 2 // rate) % 2 else -6000
-        data += struct.pack("<hh", v, v)
-    header = (b"RIFF" + struct.pack("<I", 36 + len(data)) + b"WAVEfmt " +
-              struct.pack("<IHHIIHH", 16, 1, 2, rate, rate * 4, 4, 16) +
-              b"data" + struct.pack("<I", len(data)))
-    path.write_bytes(header + bytes(data))
+    path.write_bytes(testfiles.wav(
+        (6000 if (i * 440 * 2 // rate) % 2 else -6000 for i in range(frames)), rate))
 
 
 def picture(path):

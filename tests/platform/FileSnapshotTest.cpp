@@ -1,33 +1,20 @@
 #include "platform/FileSnapshot.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/TempDir.h"
 
 namespace brimsel {
 namespace {
 
 class FileSnapshotTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    FDir = std::filesystem::temp_directory_path() /
-           ("brimsel-snap-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(FDir);
-  }
-  void TearDown() override { std::filesystem::remove_all(FDir); }
-  std::string Write(const std::string& name, const std::string& bytes) {
-    const auto path = (FDir / name).string();
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-  }
-  std::filesystem::path FDir;
+  test::TTempDir FDir;
 };
 
 // Every read through a snapshot, of a file or of the same bytes in memory, returns the file's
@@ -37,7 +24,7 @@ TEST_F(FileSnapshotTest, ReadsGiveTheFileBytesFromFileAndFromMemory) {
   constexpr std::size_t head = TFileSnapshot::HeadSize;
   std::string bytes(head * 3 + 123, '\0');
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7919) % 251);
-  const auto path = Write("big", bytes);
+  const auto path = FDir.Write("big", bytes);
 
   struct Case {
     std::int64_t position;
@@ -84,13 +71,13 @@ TEST_F(FileSnapshotTest, ReadsGiveTheFileBytesFromFileAndFromMemory) {
 // Neither a folder nor a missing file makes a snapshot, and an empty snapshot reads nothing.
 TEST_F(FileSnapshotTest, OnlyRegularFilesLoad) {
   TFileSnapshot snapshot;
-  EXPECT_FALSE(snapshot.Load(FDir.string()));
-  EXPECT_FALSE(snapshot.Load((FDir / "missing").string()));
+  EXPECT_FALSE(snapshot.Load(FDir.Path().string()));
+  EXPECT_FALSE(snapshot.Load(FDir / "missing"));
   EXPECT_FALSE(snapshot.IsLoaded());
   std::vector<std::uint8_t> buffer(4);
   std::size_t count = 0;
   EXPECT_FALSE(snapshot.ReadAt(0, buffer, count));
-  ASSERT_TRUE(snapshot.Load(Write("short", "abc")));
+  ASSERT_TRUE(snapshot.Load(FDir.Write("short", "abc")));
   EXPECT_EQ(snapshot.Size(), 3);
   ASSERT_TRUE(snapshot.ReadAt(0, buffer, count));
   EXPECT_EQ(count, 3U);

@@ -8,33 +8,21 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/TempDir.h"
 
 namespace brimsel {
 namespace {
 
 class ReadOnlyFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    FDir = std::filesystem::temp_directory_path() /
-           ("brimsel-rof-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(FDir);
-  }
-  void TearDown() override { std::filesystem::remove_all(FDir); }
-  std::string Write(const std::string& name, const std::string& bytes) {
-    const auto path = (FDir / name).string();
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-  }
-  std::filesystem::path FDir;
+  test::TTempDir FDir;
 };
 
 TEST_F(ReadOnlyFileTest, ReadsSizeSeeksAndStopsAtTheEnd) {
-  TReadOnlyFile file(Write("a", "0123456789"));
+  TReadOnlyFile file(FDir.Write("a", "0123456789"));
   ASSERT_TRUE(file.IsOpen());
   std::int64_t size = 0;
   ASSERT_TRUE(file.Size(size));
@@ -52,17 +40,17 @@ TEST_F(ReadOnlyFileTest, ReadsSizeSeeksAndStopsAtTheEnd) {
 }
 
 TEST_F(ReadOnlyFileTest, RefusesWhatIsNotARegularFile) {
-  EXPECT_FALSE(TReadOnlyFile((FDir / "missing").string()).IsOpen());
-  EXPECT_FALSE(TReadOnlyFile(FDir.string()).IsOpen());
-  const auto fifo = (FDir / "fifo").string();
+  EXPECT_FALSE(TReadOnlyFile(FDir / "missing").IsOpen());
+  EXPECT_FALSE(TReadOnlyFile(FDir.Path().string()).IsOpen());
+  const auto fifo = FDir / "fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   EXPECT_FALSE(TReadOnlyFile(fifo).IsOpen());  // and does not block
 }
 
 TEST_F(ReadOnlyFileTest, OpensAReadOnlyFile) {
-  const auto path = Write("ro", "x");
+  const auto path = FDir.Write("ro", "x");
   ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-  ASSERT_EQ(::chmod(FDir.c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(FDir.Path().c_str(), 0755), 0);
   // Root may write any file, so the open runs in a child that has given up root: asking for
   // any write access there would fail.
   const pid_t child = ::fork();

@@ -92,6 +92,32 @@ TEST(TextCodecTest, EqualIgnoringCaseFoldsLettersOnly) {
   }
 }
 
+// Only A to Z fold: other letters, the bytes beside the alphabet ('@', '[', '`', '{') and
+// UTF-8 bytes stay as they are; texts of other lengths differ.
+TEST(TextCodecTest, EqualIgnoringAsciiCaseFoldsOnlyAToZ) {
+  struct Case {
+    std::string a;
+    std::string b;
+    bool equal;
+  };
+  const std::vector<Case> cases = {
+      {"COM1", "com1", true},
+      {"Mp3", "mP3", true},
+      {"AZ", "az", true},
+      {"@[", "`{", false},
+      {"\xC3\x89", "\xC3\xA9", false},
+      {"con", "con ", false},
+      {"", "", true},
+      {"nul", "", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TTextCodec::EqualIgnoringAsciiCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
+  }
+  EXPECT_EQ(TTextCodec::LowerAscii('Q'), 'q');
+  EXPECT_EQ(TTextCodec::LowerAscii('@'), '@');
+  EXPECT_EQ(TTextCodec::LowerAscii('\xC9'), '\xC9');
+}
+
 TEST(TextCodecTest, Windows1252MapsEveryByte) {
   std::string all;
   for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));

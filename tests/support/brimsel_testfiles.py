@@ -55,6 +55,20 @@ def text(encoding, value, eight_bit="cp1252"):
     return b"\3" + value.encode("utf-8")
 
 
+def latin1_tag(values):
+    """An ID3v2.3 tag of text frames (id -> text, both str), each in ISO-8859-1."""
+    return tag(3, [frame(3, fid.encode("ascii"), text(0, value, "latin-1"))
+                   for fid, value in values.items()])
+
+
+def wav(samples, rate=44100):
+    """A 16-bit stereo PCM WAV file of `samples` (each value on both channels), for encoders."""
+    data = b"".join(struct.pack("<hh", v, v) for v in samples)
+    return (b"RIFF" + struct.pack("<I", 36 + len(data)) + b"WAVEfmt " +
+            struct.pack("<IHHIIHH", 16, 1, 2, rate, rate * 4, 4, 16) + b"data" +
+            struct.pack("<I", len(data)) + data)
+
+
 def unsynchronise(data):
     """ID3v2 unsynchronisation: a 00 after every FF that a frame sync or a 00 follows."""
     out = bytearray()
