@@ -95,17 +95,21 @@ int Main(int argc, char** argv) {
       ->type_name("TEXT")
       ->transform(CLI::Transformer(policies).description(""))
       ->transform(CLI::IsMember(policyNames));
+  // --names takes the words of the one table (and only those) and gives their choices.
   std::map<std::string, brimsel::NameChoice> nameChoices;
+  std::vector<std::string> nameWords;
   for (const auto& entry : brimsel::NameChoiceWords) {
     nameChoices.emplace(std::string(entry.Word), entry.Choice);
+    nameWords.emplace_back(entry.Word);
   }
   renameCommand
       ->add_option("--names", rename.Names,
                    "Name rules: posix, windows (no trailing dot or blank, no device names "
                    "like CON), or auto: windows on FAT, exFAT, NTFS and SMB volumes. "
                    "Default: auto")
-      ->transform(CLI::CheckedTransformer(nameChoices).description(""))
-      ->type_name("auto|posix|windows");
+      ->type_name("auto|posix|windows")
+      ->transform(CLI::Transformer(nameChoices).description(""))
+      ->transform(CLI::IsMember(nameWords));
   renameCommand
       ->add_option("--formats", rename.Formats,
                    "mpeg: only files with a valid MPEG audio stream (the default); all: also "

@@ -121,6 +121,9 @@ class UsageTest(CliCase):
             (["rename", "-j", "many", "x"], "-j: Value many"),
             (["rename", "--frobnicate", "x"], "--frobnicate"),
             (["rename", "--names=dos", "x"], "dos"),
+            # Only the words name a choice, not the numbers behind them.
+            (["rename", "--names=1", "x"], "--names: 1"),
+            (["rename", "--on-conflict=2", "x"], "--on-conflict: 2"),
             (["undo", "extra"], "extra"),
         ]
         for args, word in cases:
