@@ -107,7 +107,7 @@ int Main(int argc, char** argv) {
                    "Name rules: posix, windows (no trailing dot or blank, no device names "
                    "like CON), or auto: windows on FAT, exFAT, NTFS and SMB volumes. "
                    "Default: auto")
-      ->type_name("auto|posix|windows")
+      ->type_name("TEXT")
       ->transform(CLI::Transformer(nameChoices).description(""))
       ->transform(CLI::IsMember(nameWords));
   renameCommand
