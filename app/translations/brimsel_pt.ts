@@ -434,6 +434,14 @@ Arquivo a renomear: %3</translation>
         <translation>Desfazer</translation>
     </message>
     <message>
+        <source>&amp;Yes</source>
+        <translation>&amp;Sim</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>&amp;Não</translation>
+    </message>
+    <message>
         <source>Cancel</source>
         <translation>Cancelar</translation>
     </message>
