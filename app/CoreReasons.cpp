@@ -63,6 +63,15 @@ constexpr std::array ReasonTexts{
     ReasonText{"zero sample rate", QT_TRANSLATE_NOOP("TCoreReasons", "zero sample rate")},
     // the file operation
     ReasonText{"destination exists", QT_TRANSLATE_NOOP("TCoreReasons", "the new name is taken")},
+    ReasonText{"a folder has the name", QT_TRANSLATE_NOOP("TCoreReasons", "a folder has the name")},
+    ReasonText{
+        "the journal cannot take the step; nothing was done",
+        QT_TRANSLATE_NOOP("TCoreReasons", "the journal cannot take the step; nothing was done")},
+    ReasonText{"interrupted", QT_TRANSLATE_NOOP("TCoreReasons", "interrupted")},
+    ReasonText{"cannot change the letter case",
+               QT_TRANSLATE_NOOP("TCoreReasons", "cannot change the letter case")},
+    ReasonText{"destination keeps being taken",
+               QT_TRANSLATE_NOOP("TCoreReasons", "destination keeps being taken")},
     ReasonText{"destination is the source itself",
                QT_TRANSLATE_NOOP("TCoreReasons", "the new name is the file itself")},
     ReasonText{"cannot move the existing file to the trash",

@@ -61,12 +61,21 @@ void TPreviewModel::StopWorker() {
 
 void TPreviewModel::Request(std::string folder, std::vector<std::string> names,
                             BatchOptions options) {
+  // Outcomes planned for another folder or other options are wrong for this one: they go now,
+  // not when the next run starts, so that a file of the same name never shows them.
+  const std::string key = KeyOf(folder, options);
+  const bool otherPlan = key != FKey;
+  if (otherPlan) {
+    FResults.clear();
+    FKey = key;
+  }
   FPending = Pending{std::move(folder), std::move(names), std::move(options)};
   // The run under way is out of date already; the next starts once the changes settle.
   if (FCancel) FCancel->Cancel();
   ++FGeneration;
   FReady = false;
   FDebounce.start();
+  if (otherPlan) emit Changed();
 }
 
 void TPreviewModel::Clear() {

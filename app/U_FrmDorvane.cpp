@@ -10,6 +10,7 @@
 #include <QKeySequence>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStringList>
@@ -769,11 +770,13 @@ void TFrm_Dorvane::DesfazerExecute() {
     ShowSummary();
     return;
   }
-  if (QMessageBox::question(this, tr("Undo"), UndoQuestion(batch),
-                            QMessageBox::Yes | QMessageBox::No,
-                            QMessageBox::Yes) != QMessageBox::Yes) {
-    return;
-  }
+  QMessageBox question(QMessageBox::Question, tr("Undo"), UndoQuestion(batch),
+                       QMessageBox::Yes | QMessageBox::No, this);
+  question.setDefaultButton(QMessageBox::Yes);
+  // Qt's own answers are English in every locale: the window words them in its language.
+  question.button(QMessageBox::Yes)->setText(tr("&Yes"));
+  question.button(QMessageBox::No)->setText(tr("&No"));
+  if (question.exec() != QMessageBox::Yes) return;
   FBusy = true;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   FSummary = TBatchSummary{};

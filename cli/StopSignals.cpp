@@ -25,7 +25,18 @@ constexpr std::array<CaughtSignal, 3> CaughtSignals = {{
 std::atomic<TCancelToken*> Target{nullptr};
 
 extern "C" void SetStopToken(int signal) {
-  if (TCancelToken* token = Target.load(); token != nullptr) token->Cancel(signal);
+  TCancelToken* token = Target.load();
+  // A second stop signal, of any kind, ends the program the usual way (its default action, once
+  // this handler returns).
+  if (token == nullptr || token->Cancelled()) {
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+    raise(signal);
+    return;
+  }
+  token->Cancel(signal);
 }
 
 }  // namespace
@@ -36,7 +47,8 @@ TStopSignals::TStopSignals(TCancelToken& token) {
   action.sa_handler = SetStopToken;
   sigemptyset(&action.sa_mask);
   // Restarted system calls keep the output whole; the handler is used once, so that a second
-  // signal ends a program that waits (at a question, say) the usual way.
+  // signal ends a program that waits (at a question, say) the usual way; a second signal of
+  // another kind does the same through the handler.
   action.sa_flags = static_cast<int>(SA_RESTART | SA_RESETHAND);
   for (const CaughtSignal& caught : CaughtSignals) sigaction(caught.Signal, &action, nullptr);
 }

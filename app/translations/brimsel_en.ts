@@ -288,6 +288,26 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>a folder has the name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the journal cannot take the step; nothing was done</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>interrupted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot change the letter case</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>destination keeps being taken</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>unrecognised format</source>
         <translation type="unfinished"></translation>
     </message>
@@ -427,6 +447,14 @@ File to rename: %3</source>
     </message>
     <message>
         <source>Undo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Yes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -288,6 +288,26 @@
         <translation>não foi possível criar a pasta</translation>
     </message>
     <message>
+        <source>a folder has the name</source>
+        <translation>uma pasta tem esse nome</translation>
+    </message>
+    <message>
+        <source>the journal cannot take the step; nothing was done</source>
+        <translation>o diário não pode registrar o passo; nada foi feito</translation>
+    </message>
+    <message>
+        <source>interrupted</source>
+        <translation>interrompido</translation>
+    </message>
+    <message>
+        <source>cannot change the letter case</source>
+        <translation>não foi possível mudar maiúsculas e minúsculas</translation>
+    </message>
+    <message>
+        <source>destination keeps being taken</source>
+        <translation>o novo nome continua sendo tomado</translation>
+    </message>
+    <message>
         <source>unrecognised format</source>
         <translation>formato não reconhecido</translation>
     </message>
@@ -432,6 +452,14 @@ Arquivo a renomear: %3</translation>
     <message>
         <source>Undo</source>
         <translation>Desfazer</translation>
+    </message>
+    <message>
+        <source>&amp;Yes</source>
+        <translation>&amp;Sim</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>&amp;Não</translation>
     </message>
     <message>
         <source>Cancel</source>

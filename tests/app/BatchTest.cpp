@@ -367,15 +367,19 @@ void BatchTest::undoRestoresTheNames() {
 
   // Desfazer first says which batch it would undo, and undoes it once the user says yes.
   QString question;
-  DialogAnswerer answerer([&question](QWidget& dialog) {
+  QStringList answers;
+  DialogAnswerer answerer([&question, &answers](QWidget& dialog) {
     auto* box = qobject_cast<QMessageBox*>(&dialog);
     QVERIFY(box != nullptr);
     question = box->text();
+    answers = {box->button(QMessageBox::Yes)->text(), box->button(QMessageBox::No)->text()};
     box->button(QMessageBox::Yes)->click();
   });
   PressUndo();
 
   QCOMPARE(answerer.Seen(), 1);
+  // Its answers are in the window's language too.
+  QCOMPARE(answers, QStringList({QStringLiteral("&Sim"), QStringLiteral("&Não")}));
   QVERIFY2(question.startsWith(QStringLiteral("Desfazer o lote de ")), qPrintable(question));
   QVERIFY2(question.endsWith(QStringLiteral(" em ") + QString::fromStdString(FMusic->Path()) +
                              QStringLiteral(" (2 arquivos)?")),

@@ -339,6 +339,17 @@ void LanguageTest::coreReasons_data() {
        "permissão negada: o arquivo não pode ser lido"},
       {"a pattern's unknown field", "unknown field 'albun'", "unknown field 'albun'",
        "campo desconhecido 'albun'"},
+      // Outcomes of the file operation that a batch of the window can meet.
+      {"a folder has the new name", "a folder has the name: /m/A - T.mp3",
+       "a folder has the name: /m/A - T.mp3", "uma pasta tem esse nome: /m/A - T.mp3"},
+      {"a step the journal cannot take", "the journal cannot take the step; nothing was done",
+       "the journal cannot take the step; nothing was done",
+       "o diário não pode registrar o passo; nada foi feito"},
+      {"a copy abandoned by a stop", "interrupted", "interrupted", "interrompido"},
+      {"a letter case change refused", "cannot change the letter case",
+       "cannot change the letter case", "não foi possível mudar maiúsculas e minúsculas"},
+      {"a name taken again and again", "destination keeps being taken",
+       "destination keeps being taken", "o novo nome continua sendo tomado"},
       {"empty", "", "", ""},
   };
   for (const auto& row : rows) {

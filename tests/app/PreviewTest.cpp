@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DirectoryListBox.h"
 #include "app/PreviewModel.h"
 #include "app/Translations.h"
 #include "app/U_FrmDorvane.h"
@@ -59,6 +60,7 @@ class PreviewTest : public QObject {
   void previewShowsWhatTheBatchWouldDo();
   void optionsAndPatternPlanAgain();
   void staleRunsAreDropped();
+  void anotherFoldersPlanIsNotShown();
   void invalidPatternHoldsTheBatchBack_data();
   void invalidPatternHoldsTheBatchBack();
   void convertAllAppliesThePreviewAndPlansChangedFilesAgain();
@@ -186,6 +188,32 @@ void PreviewTest::optionsAndPatternPlanAgain() {
   // The preview planned; it did not act.
   QCOMPARE(FilesIn(FMusic->Path().string()), QStringList({"a.mp3", "b.mp3"}));
   QVERIFY(!fs::exists(FMusic->Path() / "Rock"));
+}
+
+// A new folder (or new options) drops the plan made for the old one at once: a file of the same
+// name in the new folder never shows what the old folder's file would have become.
+void PreviewTest::anotherFoldersPlanIsNotShown() {
+  fs::create_directories(FMusic->Path() / "A");
+  fs::create_directories(FMusic->Path() / "B");
+  Write("A/x.mp3", TaggedFile("Alpha", "Band"));
+  Write("B/x.mp3", TaggedFile("Beta", "Other"));
+  fs::current_path(FMusic->Path() / "A");
+  ShowWindow();
+  WaitForPreview();
+  QCOMPARE(Preview("x.mp3"), QStringLiteral("Band - Alpha.mp3"));
+
+  Find<brimsel::TDirectoryListBox>("DirectoryListBox1")
+      .SetDirectory((FMusic->Path() / "B").string());
+  QCOMPARE(EntryTexts(Find<QListWidget>("FileListBox1")), QStringList({"x.mp3"}));
+  QVERIFY(!FWindow->Preview().Ready());
+  QCOMPARE(Preview("x.mp3"), QString());
+  WaitForPreview();
+  QCOMPARE(Preview("x.mp3"), QStringLiteral("Other - Beta.mp3"));
+
+  SetPattern(QStringLiteral("%title%"));
+  QCOMPARE(Preview("x.mp3"), QString());
+  WaitForPreview();
+  QCOMPARE(Preview("x.mp3"), QStringLiteral("Beta.mp3"));
 }
 
 // Changes faster than the debounce cost one run, and only the latest state is shown.

@@ -90,6 +90,28 @@ class InterruptTest(unittest.TestCase):
     def test_sighup_with_genre_folders(self):
         self.check_stop(signal.SIGHUP, ["-g"])
 
+    def test_a_second_stop_signal_of_another_kind_ends_the_program_at_once(self):
+        # SIGINT stops the batch after the file under way; a SIGTERM right behind it ends the
+        # program the usual way, as a second SIGINT does, and undo still restores every name.
+        process = subprocess.Popen([CLI, "rename", "--json", "-j", "2", self.music],
+                                   env=self.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                   stdin=subprocess.DEVNULL)
+        for _ in range(LINES_BEFORE_SIGNAL):
+            process.stdout.readline()
+        process.send_signal(signal.SIGINT)
+        process.send_signal(signal.SIGTERM)
+        process.stdout.read()
+        errors = process.stderr.read().decode()
+        process.wait(timeout=120)
+        process.stdout.close()
+        process.stderr.close()
+        # Sent back to back, the two may be taken in either order: one of them ends the program.
+        self.assertIn(process.returncode, (-signal.SIGINT, -signal.SIGTERM), errors)
+        self.assertNotIn("interrupted by", errors)
+        undo = subprocess.run([CLI, "undo"], env=self.env, capture_output=True, timeout=120)
+        self.assertEqual(undo.returncode, 0, undo.stderr.decode())
+        self.assertEqual(self.files(), self.originals)
+
     def check_stop(self, signum, options):
         status, lines, errors = self.interrupt(signum, options)
 
