@@ -194,6 +194,15 @@ UndoStepResult UndoNotedStep(JournalStep step, std::int64_t batchTime, TPathOver
   const PathState at = LookWithBirth(view, step.Destination);
   switch (step.Action) {
     case JournalStep::Kind::Move: {
+      // A case-only rename cut off between its two renames: the file is under its hidden
+      // temporary name, and goes back to its old one.
+      std::string temporary;
+      if (!at.Present && !view.Look(step.Source).Present &&
+          TFileMover::FindCaseTemporary(TFileMover::ParentOf(step.Source), step.Device, step.Inode,
+                                        temporary)) {
+        step.Destination = temporary;
+        return made(IdentityOf(step));
+      }
       if (!at.Present || at.Folder) break;
       // Renamed: the file at the destination is the source's.
       if (at.Identity.Device == step.Device && at.Identity.Inode == step.Inode) {

@@ -520,6 +520,30 @@ TEST_F(JournalTest, AStepCutOffBeforeItsCompletionIsUndoneWhenItWasMade) {
   }
 }
 
+// A case-only rename killed between its two renames leaves the file under the hidden temporary
+// name: undo brings it back to its old name rather than calling the step not made.
+TEST_F(JournalTest, ACaseOnlyRenameCutOffAtItsTemporaryNameIsUndone) {
+  const std::string source = Song("a.mp3", "song");
+  ASSERT_TRUE(FJournal->BeginBatch());
+  JournalStep step;
+  step.Action = JournalStep::Kind::Move;
+  step.Source = source;
+  step.Destination = Music() + "/A.mp3";
+  FileIdentity identity;
+  ASSERT_TRUE(TFileMover::Identify(source, identity));
+  step.Device = identity.Device;
+  step.Inode = identity.Inode;
+  ASSERT_EQ(FJournal->Note(step), 1U);
+  std::filesystem::rename(source, Music() + "/.brimsel-0123456789abcdef.case");
+  // Another hidden file of that form is not the song, and stays.
+  Song(".brimsel-fedcba9876543210.case", "other");
+
+  EXPECT_THAT(Summary(FJournal->UndoLatestBatch(true)), ElementsAre("undone"));
+  EXPECT_THAT(Summary(FJournal->UndoLatestBatch(false)), ElementsAre("undone"));
+  EXPECT_THAT(Names(Music()), ElementsAre(".brimsel-fedcba9876543210.case", "a.mp3"));
+  EXPECT_EQ(Text(source), "song");
+}
+
 // A real batch killed with SIGKILL at some point of its walk: every step it made is undone.
 TEST_F(JournalTest, UndoBringsBackEveryFileOfABatchKilledOutright) {
   constexpr int Files = 400;
