@@ -208,6 +208,10 @@ UndoStepResult UndoNotedStep(JournalStep step, std::int64_t batchTime, TPathOver
       if (at.Identity.Device == step.Device && at.Identity.Inode == step.Inode) {
         return made(at.Identity);
       }
+      // A link taken into another folder is a new link there; the old one goes once it is made.
+      if (at.Link && madeByBatch(at) && !view.Look(step.Source).Present) {
+        return made(at.Identity);
+      }
       // Across file systems the destination is a new file; the source goes once it is complete.
       if (at.Identity.Device == step.Device || !madeByBatch(at)) break;
       const PathState source = view.Look(step.Source);

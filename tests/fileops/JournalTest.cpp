@@ -917,6 +917,32 @@ TEST_F(JournalTest, LinksKeepPointingAtTheirFile) {
   }
 }
 
+// A link moved into another folder is a new link there; a batch killed once the old link is gone,
+// before the step's completion line, is still undone: the link comes back to its old name.
+TEST_F(JournalTest, ALinkMovedIntoAnotherFolderAndCutOffIsUndone) {
+  Song("a.mp3", "audio");
+  const std::string link = Music() + "/l.mp3";
+  ASSERT_EQ(::symlink("a.mp3", link.c_str()), 0);
+  ASSERT_TRUE(FJournal->BeginBatch());
+  JournalStep step;
+  step.Action = JournalStep::Kind::Move;
+  step.Source = link;
+  step.Destination = Music() + "/Rock/L.mp3";
+  FileIdentity identity;
+  ASSERT_TRUE(TFileMover::Identify(link, identity));
+  step.Device = identity.Device;
+  step.Inode = identity.Inode;
+  step.Birth = identity.Birth;
+  ASSERT_EQ(FJournal->Note(step), 1U);
+  ASSERT_TRUE(std::filesystem::create_directory(Music() + "/Rock"));
+  ASSERT_EQ(::symlink("../a.mp3", step.Destination.c_str()), 0);
+  ASSERT_EQ(::unlink(link.c_str()), 0);
+
+  EXPECT_THAT(Summary(FJournal->UndoLatestBatch(false)), ElementsAre("undone"));
+  EXPECT_EQ(LinkTarget(link), "a.mp3");
+  EXPECT_FALSE(Exists(step.Destination));
+}
+
 // On a volume that minds letter case, another spelling is another name: no case-only rename.
 TEST(CaseOnlyRenameTest, OnlyASpellingTheFolderDoesNotListIsOne) {
   test::TTempDir dir;
