@@ -352,14 +352,18 @@ TFileMover::Status TFileMover::CopyNoReplace(const std::string& from, const std:
     reason = Reason(errno, folder);
     return Status::Failed;
   }
-  if (::fsync(output.Get()) != 0 || !output.Close()) {
+  if (::fsync(output.Get()) != 0) {
     reason = Reason(errno, folder);
     return Status::Failed;
   }
 
+  // The lock goes with the descriptor, so it stays open until the copy has its final name: a
+  // cleaner that found the temporary file unlocked would take a finished copy for an abandoned
+  // one. The bytes are on disk already; closing afterwards has nothing left to report.
   const Status named = RenameNoReplace(temporary.Path(), to, reason);
   if (named != Status::Done) return named;
   temporary.Keep();
+  output.Close();
   SyncFolder(folder);
   return Status::Done;
 }
