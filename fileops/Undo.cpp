@@ -209,8 +209,17 @@ UndoStepResult UndoNotedStep(JournalStep step, std::int64_t batchTime, TPathOver
         return made(at.Identity);
       }
       // A link taken into another folder is a new link there; the old one goes once it is made.
-      if (at.Link && madeByBatch(at) && !view.Look(step.Source).Present) {
-        return made(at.Identity);
+      if (at.Link && madeByBatch(at)) {
+        const PathState source = view.Look(step.Source);
+        if (!source.Present) return made(at.Identity);
+        if (source.Link && source.Identity.Device == step.Device &&
+            source.Identity.Inode == step.Inode) {
+          // Cut off between the new link and the removal of the old one: the new link goes.
+          UndoStepResult result;
+          result.Step = step;
+          result.Undone = TrashCopy(step.Destination, view, dryRun, result.Reason);
+          return result;
+        }
       }
       // Across file systems the destination is a new file; the source goes once it is complete.
       if (at.Identity.Device == step.Device || !madeByBatch(at)) break;
@@ -227,10 +236,11 @@ UndoStepResult UndoNotedStep(JournalStep step, std::int64_t batchTime, TPathOver
       break;
     }
     case JournalStep::Kind::Copy: {
-      // A copy takes its final name only once complete, so a copy there is a whole one.
+      // A copy takes its final name only once complete, so a copy there is a whole one. A link's
+      // copy is a new link, whose target may be written differently.
       const PathState source = view.Look(step.Source);
       if (at.Present && !at.Folder && source.Present && madeByBatch(at) &&
-          at.Identity.Size == source.Identity.Size &&
+          (at.Identity.Size == source.Identity.Size || (at.Link && source.Link)) &&
           !(at.Identity.Device == source.Identity.Device &&
             at.Identity.Inode == source.Identity.Inode)) {
         return made(at.Identity);

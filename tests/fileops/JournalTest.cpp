@@ -917,30 +917,46 @@ TEST_F(JournalTest, LinksKeepPointingAtTheirFile) {
   }
 }
 
-// A link moved into another folder is a new link there; a batch killed once the old link is gone,
-// before the step's completion line, is still undone: the link comes back to its old name.
-TEST_F(JournalTest, ALinkMovedIntoAnotherFolderAndCutOffIsUndone) {
+// A link moved or copied into another folder is a new link there; a batch killed before the
+// step's completion line is still undone: the new link goes, the old one is (again) at its name.
+TEST_F(JournalTest, ALinkTakenIntoAnotherFolderAndCutOffIsUndone) {
+  struct Case {
+    const char* Name;
+    JournalStep::Kind Kind;
+    bool SourceRemoved;
+  };
+  const Case cases[] = {
+      {"move, old link removed", JournalStep::Kind::Move, true},
+      {"move, old link not yet removed", JournalStep::Kind::Move, false},
+      {"copy", JournalStep::Kind::Copy, false},
+  };
   Song("a.mp3", "audio");
-  const std::string link = Music() + "/l.mp3";
-  ASSERT_EQ(::symlink("a.mp3", link.c_str()), 0);
-  ASSERT_TRUE(FJournal->BeginBatch());
-  JournalStep step;
-  step.Action = JournalStep::Kind::Move;
-  step.Source = link;
-  step.Destination = Music() + "/Rock/L.mp3";
-  FileIdentity identity;
-  ASSERT_TRUE(TFileMover::Identify(link, identity));
-  step.Device = identity.Device;
-  step.Inode = identity.Inode;
-  step.Birth = identity.Birth;
-  ASSERT_EQ(FJournal->Note(step), 1U);
   ASSERT_TRUE(std::filesystem::create_directory(Music() + "/Rock"));
-  ASSERT_EQ(::symlink("../a.mp3", step.Destination.c_str()), 0);
-  ASSERT_EQ(::unlink(link.c_str()), 0);
+  for (const Case& c : cases) {
+    const std::string link = Music() + "/l.mp3";
+    ASSERT_EQ(::symlink("a.mp3", link.c_str()), 0) << c.Name;
+    ASSERT_TRUE(FJournal->BeginBatch());
+    JournalStep step;
+    step.Action = c.Kind;
+    step.Source = link;
+    step.Destination = Music() + "/Rock/L.mp3";
+    if (c.Kind == JournalStep::Kind::Move) {
+      FileIdentity identity;
+      ASSERT_TRUE(TFileMover::Identify(link, identity));
+      step.Device = identity.Device;
+      step.Inode = identity.Inode;
+      step.Birth = identity.Birth;
+    }
+    ASSERT_EQ(FJournal->Note(step), 1U);
+    ASSERT_EQ(::symlink("../a.mp3", step.Destination.c_str()), 0);
+    if (c.SourceRemoved) ASSERT_EQ(::unlink(link.c_str()), 0);
 
-  EXPECT_THAT(Summary(FJournal->UndoLatestBatch(false)), ElementsAre("undone"));
-  EXPECT_EQ(LinkTarget(link), "a.mp3");
-  EXPECT_FALSE(Exists(step.Destination));
+    EXPECT_THAT(Summary(FJournal->UndoLatestBatch(false)), ElementsAre("undone")) << c.Name;
+    EXPECT_EQ(LinkTarget(link), "a.mp3") << c.Name;
+    EXPECT_THAT(Names(Music() + "/Rock"), IsEmpty()) << c.Name;
+    ::unlink(link.c_str());
+    ::unlink(step.Destination.c_str());
+  }
 }
 
 // On a volume that minds letter case, another spelling is another name: no case-only rename.
