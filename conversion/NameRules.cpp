@@ -18,6 +18,21 @@ bool IsTrailingJunk(char c) {
   return c == '.' || c == ' ';
 }
 
+// Shortened by the rule of every name: whole characters go from the end of the stem.
+std::string FitStem(std::string stem, const std::string& tail, const NameLimits& limits) {
+  while (!stem.empty() && !WithinLimits(stem + tail, limits)) {
+    const std::size_t over = stem.size() + tail.size() > limits.MaxBytes
+                                 ? stem.size() + tail.size() - limits.MaxBytes
+                                 : 1;
+    stem = ShortenUtf8(stem, stem.size() > over ? stem.size() - over : 0);
+  }
+  return stem;
+}
+
+void DropTrailingJunk(std::string& name) {
+  while (!name.empty() && IsTrailingJunk(name.back())) name.pop_back();
+}
+
 }  // namespace
 
 const NameLimits& LimitsOf(NameRules rules) {
@@ -86,20 +101,20 @@ std::string SafeNameComponent(std::string_view name, NameRules rules, std::strin
   const std::string tail = BlankControls(extension);
   const NameLimits& limits = LimitsOf(rules);
 
-  // Shortened by the rule of every name: whole characters go from the end of the stem.
-  while (!stem.empty() && !WithinLimits(stem + tail, limits)) {
-    const std::size_t over = stem.size() + tail.size() > limits.MaxBytes
-                                 ? stem.size() + tail.size() - limits.MaxBytes
-                                 : 1;
-    stem = ShortenUtf8(stem, stem.size() > over ? stem.size() - over : 0);
-  }
+  stem = FitStem(std::move(stem), tail, limits);
   std::string result = stem + tail;
   if (rules == NameRules::Windows) {
-    while (!result.empty() && IsTrailingJunk(result.back())) result.pop_back();
+    DropTrailingJunk(result);
     if (IsReservedDeviceName(result)) {
       std::size_t end = std::min(result.find('.'), result.size());
       while (end > 0 && result[end - 1] == ' ') --end;
       result = result.substr(0, end) + "_" + result.substr(end);
+      // The mark may take a name at the limit past it: the stem gives way again.
+      if (!WithinLimits(result, limits)) {
+        const std::string kept = result.ends_with(tail) ? tail : std::string();
+        result = FitStem(result.substr(0, result.size() - kept.size()), kept, limits) + kept;
+        DropTrailingJunk(result);
+      }
     }
   }
   // Never hidden: a name made from tags starts with anything but a dot.

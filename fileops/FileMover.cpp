@@ -64,6 +64,8 @@ constexpr int TemporaryNameTries = 64;
 // A temporary copy's name: hidden, and never one that a listing takes for an audio file.
 constexpr std::string_view TemporaryPrefix = ".brimsel-";
 constexpr std::string_view TemporarySuffix = ".part";
+// The hidden name a case-only rename holds the file under between its two renames.
+constexpr std::string_view CaseTemporarySuffix = ".case";
 
 // Whether `fd` is still the file named `path` (a cleaner may have removed the name).
 bool StillNamed(int fd, const std::string& path) {
@@ -350,14 +352,18 @@ TFileMover::Status TFileMover::CopyNoReplace(const std::string& from, const std:
     reason = Reason(errno, folder);
     return Status::Failed;
   }
-  if (::fsync(output.Get()) != 0 || !output.Close()) {
+  if (::fsync(output.Get()) != 0) {
     reason = Reason(errno, folder);
     return Status::Failed;
   }
 
+  // The lock goes with the descriptor, so it stays open until the copy has its final name: a
+  // cleaner that found the temporary file unlocked would take a finished copy for an abandoned
+  // one. The bytes are on disk already; closing afterwards has nothing left to report.
   const Status named = RenameNoReplace(temporary.Path(), to, reason);
   if (named != Status::Done) return named;
   temporary.Keep();
+  output.Close();
   SyncFolder(folder);
   return Status::Done;
 }
@@ -426,7 +432,8 @@ TFileMover::Status TFileMover::RenameCaseOnly(const std::string& from, const std
                                               std::string& reason) {
   const std::string folder = ParentOf(from);
   for (int attempt = 0; attempt < TemporaryNameTries; ++attempt) {
-    const std::string temporary = folder + "/.brimsel-" + RandomTag() + ".case";
+    const std::string temporary = JoinPath(
+        folder, std::string(TemporaryPrefix) + RandomTag() + std::string(CaseTemporarySuffix));
     const Status first = RenameNoReplace(from, temporary, reason);
     if (first == Status::Occupied) continue;
     if (first != Status::Done) return first;
@@ -441,6 +448,26 @@ TFileMover::Status TFileMover::RenameCaseOnly(const std::string& from, const std
   }
   reason = "no free temporary name in " + folder;
   return Status::Failed;
+}
+
+bool TFileMover::FindCaseTemporary(const std::string& folder, std::uint64_t device,
+                                   std::uint64_t inode, std::string& path) {
+  const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.c_str()), &::closedir);
+  if (listing == nullptr) return false;
+  while (const dirent* entry = ::readdir(listing.get())) {
+    const std::string_view name(entry->d_name);
+    if (name.size() <= TemporaryPrefix.size() + CaseTemporarySuffix.size() ||
+        !name.starts_with(TemporaryPrefix) || !name.ends_with(CaseTemporarySuffix)) {
+      continue;
+    }
+    const std::string candidate = JoinPath(folder, std::string(name));
+    FileIdentity identity;
+    if (Identify(candidate, identity) && identity.Device == device && identity.Inode == inode) {
+      path = candidate;
+      return true;
+    }
+  }
+  return false;
 }
 
 bool TFileMover::IsTemporaryName(std::string_view name) {

@@ -76,6 +76,10 @@ class TFileMover {
   // name in the same folder (a direct rename to a name the volume takes for the same one changes
   // nothing). Never replaces a file; when the second step fails the old name comes back.
   static Status RenameCaseOnly(const std::string& from, const std::string& to, std::string& reason);
+  // The hidden temporary name in `folder` under which a case-only rename cut off between its two
+  // renames left the file `device`/`inode`; false when there is none.
+  static bool FindCaseTemporary(const std::string& folder, std::uint64_t device,
+                                std::uint64_t inode, std::string& path);
 
   // The identity of what `path` names itself (a link is not followed), birth time included where
   // the file system keeps one; false when nothing.

@@ -194,10 +194,32 @@ UndoStepResult UndoNotedStep(JournalStep step, std::int64_t batchTime, TPathOver
   const PathState at = LookWithBirth(view, step.Destination);
   switch (step.Action) {
     case JournalStep::Kind::Move: {
+      // A case-only rename cut off between its two renames: the file is under its hidden
+      // temporary name, and goes back to its old one.
+      std::string temporary;
+      if (!at.Present && !view.Look(step.Source).Present &&
+          TFileMover::FindCaseTemporary(TFileMover::ParentOf(step.Source), step.Device, step.Inode,
+                                        temporary)) {
+        step.Destination = temporary;
+        return made(IdentityOf(step));
+      }
       if (!at.Present || at.Folder) break;
       // Renamed: the file at the destination is the source's.
       if (at.Identity.Device == step.Device && at.Identity.Inode == step.Inode) {
         return made(at.Identity);
+      }
+      // A link taken into another folder is a new link there; the old one goes once it is made.
+      if (at.Link && madeByBatch(at)) {
+        const PathState source = view.Look(step.Source);
+        if (!source.Present) return made(at.Identity);
+        if (source.Link && source.Identity.Device == step.Device &&
+            source.Identity.Inode == step.Inode) {
+          // Cut off between the new link and the removal of the old one: the new link goes.
+          UndoStepResult result;
+          result.Step = step;
+          result.Undone = TrashCopy(step.Destination, view, dryRun, result.Reason);
+          return result;
+        }
       }
       // Across file systems the destination is a new file; the source goes once it is complete.
       if (at.Identity.Device == step.Device || !madeByBatch(at)) break;
@@ -214,10 +236,11 @@ UndoStepResult UndoNotedStep(JournalStep step, std::int64_t batchTime, TPathOver
       break;
     }
     case JournalStep::Kind::Copy: {
-      // A copy takes its final name only once complete, so a copy there is a whole one.
+      // A copy takes its final name only once complete, so a copy there is a whole one. A link's
+      // copy is a new link, whose target may be written differently.
       const PathState source = view.Look(step.Source);
       if (at.Present && !at.Folder && source.Present && madeByBatch(at) &&
-          at.Identity.Size == source.Identity.Size &&
+          (at.Identity.Size == source.Identity.Size || (at.Link && source.Link)) &&
           !(at.Identity.Device == source.Identity.Device &&
             at.Identity.Inode == source.Identity.Inode)) {
         return made(at.Identity);

@@ -84,6 +84,9 @@ TEST(NameRulesTest, NamesKeepWithinBytesAndUtf16UnitsKeepingTheExtension) {
         for (int i = 0; i < 70; ++i) name += clef;  // 280 bytes, 140 units
         return Case{name + ".mp3", ".mp3", NameRules::Windows, 0};
       }(),
+      // A device name's "_" mark on a name already at the limit: the stem gives way for it.
+      {"CON." + std::string(247, 'a') + ".mp3", ".mp3", NameRules::Windows, 255},
+      {"nul." + std::string(300, 'b'), "", NameRules::Windows, 255},
   };
   for (const auto& c : cases) {
     const std::string out = SafeNameComponent(c.name, c.rules, c.extension);
@@ -94,6 +97,8 @@ TEST(NameRulesTest, NamesKeepWithinBytesAndUtf16UnitsKeepingTheExtension) {
       EXPECT_EQ(out.size(), c.bytes);
     }
   }
+  EXPECT_EQ(SafeNameComponent("CON." + std::string(247, 'a') + ".mp3", NameRules::Windows, ".mp3"),
+            "CON_." + std::string(246, 'a') + ".mp3");
   EXPECT_EQ(Utf16Units("a\xC3\xA9\xE2\x82\xAC" + clef), 5u);
   // A cut never splits a character.
   std::string clefs;

@@ -7,11 +7,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "fileops/FileMover.h"
 #include "fileops/Journal.h"
 #include "fileops/Undo.h"
 #include "tests/support/FileOperationTestFixture.h"
@@ -65,6 +68,29 @@ TEST_F(FileOperationTest, CopyKeepsContentPermissionBitsAndModificationTime) {
   EXPECT_EQ(copy.st_mtim.tv_nsec, 500);
   // No temporary file is left beside them.
   EXPECT_THAT(Names(Music()), ElementsAre("Artist - Title.mp3", "a.mp3"));
+}
+
+// A copy holds its temporary file locked until the file has its final name: a cleaner of stale
+// temporaries (another batch writing into the same folder) never takes a finished copy away.
+TEST_F(FileOperationTest, ACleanerNeverRemovesACopyBeingNamed) {
+  const std::string source = Song("a.mp3", "song");
+  std::atomic<bool> done{false};
+  std::thread cleaner([&] {
+    while (!done) TFileMover::RemoveStaleTemporaries(Music());
+  });
+  int failed = 0;
+  std::string reason;
+  for (int i = 0; i < 500 && failed == 0; ++i) {
+    const std::string destination = Music() + "/copy.mp3";
+    if (TFileMover::CopyNoReplace(source, destination, reason) != TFileMover::Status::Done) {
+      ++failed;
+    }
+    std::filesystem::remove(destination);
+  }
+  done = true;
+  cleaner.join();
+  EXPECT_EQ(failed, 0) << reason;
+  EXPECT_THAT(Names(Music()), ElementsAre("a.mp3"));
 }
 
 // Each conflict policy, for a move and a copy, against an occupied destination.

@@ -520,6 +520,30 @@ TEST_F(JournalTest, AStepCutOffBeforeItsCompletionIsUndoneWhenItWasMade) {
   }
 }
 
+// A case-only rename killed between its two renames leaves the file under the hidden temporary
+// name: undo brings it back to its old name rather than calling the step not made.
+TEST_F(JournalTest, ACaseOnlyRenameCutOffAtItsTemporaryNameIsUndone) {
+  const std::string source = Song("a.mp3", "song");
+  ASSERT_TRUE(FJournal->BeginBatch());
+  JournalStep step;
+  step.Action = JournalStep::Kind::Move;
+  step.Source = source;
+  step.Destination = Music() + "/A.mp3";
+  FileIdentity identity;
+  ASSERT_TRUE(TFileMover::Identify(source, identity));
+  step.Device = identity.Device;
+  step.Inode = identity.Inode;
+  ASSERT_EQ(FJournal->Note(step), 1U);
+  std::filesystem::rename(source, Music() + "/.brimsel-0123456789abcdef.case");
+  // Another hidden file of that form is not the song, and stays.
+  Song(".brimsel-fedcba9876543210.case", "other");
+
+  EXPECT_THAT(Summary(FJournal->UndoLatestBatch(true)), ElementsAre("undone"));
+  EXPECT_THAT(Summary(FJournal->UndoLatestBatch(false)), ElementsAre("undone"));
+  EXPECT_THAT(Names(Music()), ElementsAre(".brimsel-fedcba9876543210.case", "a.mp3"));
+  EXPECT_EQ(Text(source), "song");
+}
+
 // A real batch killed with SIGKILL at some point of its walk: every step it made is undone.
 TEST_F(JournalTest, UndoBringsBackEveryFileOfABatchKilledOutright) {
   constexpr int Files = 400;
@@ -890,6 +914,48 @@ TEST_F(JournalTest, LinksKeepPointingAtTheirFile) {
               c.target.starts_with("./") ? c.target.substr(2) : c.target)
         << c.link;
     EXPECT_EQ(Text(Music() + "/" + c.link), c.content) << c.link;
+  }
+}
+
+// A link moved or copied into another folder is a new link there; a batch killed before the
+// step's completion line is still undone: the new link goes, the old one is (again) at its name.
+TEST_F(JournalTest, ALinkTakenIntoAnotherFolderAndCutOffIsUndone) {
+  struct Case {
+    const char* Name;
+    JournalStep::Kind Kind;
+    bool SourceRemoved;
+  };
+  const Case cases[] = {
+      {"move, old link removed", JournalStep::Kind::Move, true},
+      {"move, old link not yet removed", JournalStep::Kind::Move, false},
+      {"copy", JournalStep::Kind::Copy, false},
+  };
+  Song("a.mp3", "audio");
+  ASSERT_TRUE(std::filesystem::create_directory(Music() + "/Rock"));
+  for (const Case& c : cases) {
+    const std::string link = Music() + "/l.mp3";
+    ASSERT_EQ(::symlink("a.mp3", link.c_str()), 0) << c.Name;
+    ASSERT_TRUE(FJournal->BeginBatch());
+    JournalStep step;
+    step.Action = c.Kind;
+    step.Source = link;
+    step.Destination = Music() + "/Rock/L.mp3";
+    if (c.Kind == JournalStep::Kind::Move) {
+      FileIdentity identity;
+      ASSERT_TRUE(TFileMover::Identify(link, identity));
+      step.Device = identity.Device;
+      step.Inode = identity.Inode;
+      step.Birth = identity.Birth;
+    }
+    ASSERT_EQ(FJournal->Note(step), 1U);
+    ASSERT_EQ(::symlink("../a.mp3", step.Destination.c_str()), 0);
+    if (c.SourceRemoved) ASSERT_EQ(::unlink(link.c_str()), 0);
+
+    EXPECT_THAT(Summary(FJournal->UndoLatestBatch(false)), ElementsAre("undone")) << c.Name;
+    EXPECT_EQ(LinkTarget(link), "a.mp3") << c.Name;
+    EXPECT_THAT(Names(Music() + "/Rock"), IsEmpty()) << c.Name;
+    ::unlink(link.c_str());
+    ::unlink(step.Destination.c_str());
   }
 }
 
