@@ -949,7 +949,9 @@ TEST_F(JournalTest, ALinkTakenIntoAnotherFolderAndCutOffIsUndone) {
     }
     ASSERT_EQ(FJournal->Note(step), 1U);
     ASSERT_EQ(::symlink("../a.mp3", step.Destination.c_str()), 0);
-    if (c.SourceRemoved) ASSERT_EQ(::unlink(link.c_str()), 0);
+    if (c.SourceRemoved) {
+      ASSERT_EQ(::unlink(link.c_str()), 0);
+    }
 
     EXPECT_THAT(Summary(FJournal->UndoLatestBatch(false)), ElementsAre("undone")) << c.Name;
     EXPECT_EQ(LinkTarget(link), "a.mp3") << c.Name;
