@@ -41,6 +41,18 @@ void PrepareApplication(const QLocale& locale) {
   InstallWindowLanguage(locale);
 }
 
+void EnterTempFolders(std::unique_ptr<TTempHome>& home, std::unique_ptr<TTempDir>& music) {
+  home = std::make_unique<TTempHome>();
+  music = std::make_unique<TTempDir>();
+  fs::current_path(music->Path());
+}
+
+void LeaveTempFolders(std::unique_ptr<TTempDir>& music, std::unique_ptr<TTempHome>& home) {
+  fs::current_path("/");
+  music.reset();
+  home.reset();
+}
+
 void CopyRealFile(const std::string& name, const std::string& destination) {
   fs::copy_file(fs::path(BRIMSEL_TEST_DATA) / name, destination);
 }

@@ -32,6 +32,18 @@ class TTempHome {
 // window's language for `locale`; the window tests run in Portuguese, the designed language.
 void PrepareApplication(const QLocale& locale = QLocale(QLocale::Portuguese, QLocale::Brazil));
 
+// The start of every window test: a temporary home (settings, journal, trash) and a music
+// folder that is the current folder, where the window opens.
+void EnterTempFolders(std::unique_ptr<TTempHome>& home, std::unique_ptr<TTempDir>& music);
+// The end of every window test: the window goes first, then the folders it used.
+void LeaveTempFolders(std::unique_ptr<TTempDir>& music, std::unique_ptr<TTempHome>& home);
+template <typename Window>
+void LeaveTempFolders(std::unique_ptr<Window>& window, std::unique_ptr<TTempDir>& music,
+                      std::unique_ptr<TTempHome>& home) {
+  window.reset();
+  LeaveTempFolders(music, home);
+}
+
 // Copies a file of tests/data to `destination` (a full path).
 void CopyRealFile(const std::string& name, const std::string& destination);
 

@@ -103,16 +103,11 @@ class BatchTest : public QObject {
 };
 
 void BatchTest::init() {
-  FHome = std::make_unique<brimsel::test::TTempHome>();
-  FMusic = std::make_unique<brimsel::test::TTempDir>();
-  fs::current_path(FMusic->Path());
+  brimsel::test::EnterTempFolders(FHome, FMusic);
 }
 
 void BatchTest::cleanup() {
-  FWindow.reset();
-  fs::current_path("/");
-  FMusic.reset();
-  FHome.reset();
+  brimsel::test::LeaveTempFolders(FWindow, FMusic, FHome);
 }
 
 void BatchTest::ShowWindow(std::unique_ptr<brimsel::TFrm_Dorvane> window) {

@@ -9,7 +9,6 @@
 #include <QLocale>
 #include <QTest>
 #include <QToolButton>
-#include <filesystem>
 #include <memory>
 
 #include "app/BatchSummary.h"
@@ -21,7 +20,6 @@
 #include "tests/app/AppFixture.h"
 
 using brimsel::TFrm_Dorvane;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -73,17 +71,12 @@ class LanguageTest : public QObject {
 };
 
 void LanguageTest::init() {
-  FHome = std::make_unique<brimsel::test::TTempHome>();
-  FMusic = std::make_unique<brimsel::test::TTempDir>();
-  fs::current_path(FMusic->Path());
+  brimsel::test::EnterTempFolders(FHome, FMusic);
   brimsel::InstallWindowLanguage(English);
 }
 
 void LanguageTest::cleanup() {
-  FWindow.reset();
-  fs::current_path("/");
-  FMusic.reset();
-  FHome.reset();
+  brimsel::test::LeaveTempFolders(FWindow, FMusic, FHome);
 }
 
 void LanguageTest::ShowWindow() {

@@ -71,16 +71,11 @@ class LiveListTest : public QObject {
 };
 
 void LiveListTest::init() {
-  FHome = std::make_unique<brimsel::test::TTempHome>();
-  FMusic = std::make_unique<brimsel::test::TTempDir>();
-  fs::current_path(FMusic->Path());
+  brimsel::test::EnterTempFolders(FHome, FMusic);
 }
 
 void LiveListTest::cleanup() {
-  FWindow.reset();
-  fs::current_path("/");
-  FMusic.reset();
-  FHome.reset();
+  brimsel::test::LeaveTempFolders(FWindow, FMusic, FHome);
 }
 
 void LiveListTest::ShowWindow() {

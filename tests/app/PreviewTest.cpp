@@ -91,17 +91,13 @@ class PreviewTest : public QObject {
 };
 
 void PreviewTest::init() {
-  FHome = std::make_unique<brimsel::test::TTempHome>();
-  FMusic = std::make_unique<brimsel::test::TTempDir>();
-  fs::current_path(FMusic->Path());
+  brimsel::test::EnterTempFolders(FHome, FMusic);
 }
 
 void PreviewTest::cleanup() {
   FWindow.reset();
   brimsel::InstallWindowLanguage(QLocale(QLocale::Portuguese, QLocale::Brazil));
-  fs::current_path("/");
-  FMusic.reset();
-  FHome.reset();
+  brimsel::test::LeaveTempFolders(FMusic, FHome);
 }
 
 void PreviewTest::ShowWindow() {

@@ -71,16 +71,11 @@ class SettingsTest : public QObject {
 };
 
 void SettingsTest::init() {
-  FHome = std::make_unique<brimsel::test::TTempHome>();
-  FMusic = std::make_unique<brimsel::test::TTempDir>();
-  fs::current_path(FMusic->Path());
+  brimsel::test::EnterTempFolders(FHome, FMusic);
 }
 
 void SettingsTest::cleanup() {
-  FWindow.reset();
-  fs::current_path("/");
-  FMusic.reset();
-  FHome.reset();
+  brimsel::test::LeaveTempFolders(FWindow, FMusic, FHome);
 }
 
 void SettingsTest::ShowWindow(std::unique_ptr<TFrm_Dorvane> window) {

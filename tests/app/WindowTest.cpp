@@ -66,17 +66,12 @@ class WindowTest : public QObject {
 };
 
 void WindowTest::init() {
-  FHome = std::make_unique<brimsel::test::TTempHome>();
   // The window starts in the program's current folder.
-  FMusic = std::make_unique<brimsel::test::TTempDir>();
-  fs::current_path(FMusic->Path());
+  brimsel::test::EnterTempFolders(FHome, FMusic);
 }
 
 void WindowTest::cleanup() {
-  FWindow.reset();
-  fs::current_path("/");
-  FMusic.reset();
-  FHome.reset();
+  brimsel::test::LeaveTempFolders(FWindow, FMusic, FHome);
 }
 
 void WindowTest::ShowWindow() {
