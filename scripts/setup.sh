@@ -9,6 +9,8 @@ packages=(
   # core tests and benchmarks (python3: the command-line tests; time: peak memory of the
   # batch benchmark)
   libgtest-dev libgmock-dev libbenchmark-dev python3 time
+  # the simulated network share of the benchmarks (bench/share.sh)
+  python3-fuse
   # the command line: argument parsing and JSON
   libcli11-dev nlohmann-json3-dev
   # other audio formats (FLAC, Ogg, Opus, MP4, ASF, AIFF, ...) through TagLib; pkg-config finds it
