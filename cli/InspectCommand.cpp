@@ -106,9 +106,9 @@ Json DescribeStream(const TFileSnapshot& file) {
 }
 
 // Each pattern field with the value a naming pattern would get for the file.
-Json DescribeFields(const std::string& path) {
+Json DescribeFields(const TFileSnapshot& file, const std::string& path) {
   TConverter converter;
-  converter.ReadFields(path);
+  converter.ReadFields(file, path);
   Json object;
   for (std::size_t i = 0; i < NameFieldCount; ++i) {
     object[std::string(NameFieldNames[i])] = converter.Fields().Values[i];
@@ -183,13 +183,13 @@ std::string OpenProblem(const std::string& path) {
 Json TInspectCommand::Describe(const std::string& path) {
   Json object;
   object["path"] = path;
-  // One read of the file serves the three readers.
+  // One read of the file serves every reader, the pattern fields included.
   TFileSnapshot file;
   file.Load(path);
   object["id3v1"] = DescribeID3v1(file);
   object["id3v2"] = DescribeID3v2(file);
   object["stream"] = DescribeStream(file);
-  object["fields"] = DescribeFields(path);
+  object["fields"] = DescribeFields(file, path);
   // A valid MPEG stream is described by our own readers alone, as it always was.
   if (!object["stream"]["valid"].get<bool>()) DescribeOtherFormat(path, object);
   return object;

@@ -75,6 +75,8 @@ class TConverter {
   // Reads only the tags of a file into Fields(), without the stream check; returns a reason
   // when no tag gives them (the filename field is filled either way).
   std::string ReadFields(const std::string& path);
+  // The same from a file already read (`file`, whose path is `path`).
+  std::string ReadFields(const TFileSnapshot& file, const std::string& path);
 
   // Values of the file handled last.
   const NameFields& Fields() const { return FFields; }
@@ -88,8 +90,6 @@ class TConverter {
   std::string ReadTags(const std::string& path, FormatSet formats);
   // The same from a file of another format, read through TagLib.
   std::string ReadOtherFormat(const std::string& path);
-  // Fills FFields from the tags in `file` (whose path is `path`).
-  std::string ReadFields(const TFileSnapshot& file, const std::string& path);
   // Why a file whose tags were read gives neither title nor artist.
   std::string NoNameReason() const;
   // The name rules of the destination folder: the option's, or its file system's for Auto.
