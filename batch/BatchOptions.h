@@ -18,6 +18,9 @@ struct BatchOptions {
   bool DryRun = false;   // plan and report every step; change nothing on disk
   // After the files, remove the folders the batch left empty (--prune): see TFolderPruner.
   bool Prune = false;
+  // Companion files (covers, lyrics, cue sheets, artwork folders) and playlists follow their
+  // tracks (--companions, "Levar arquivos companheiros").
+  bool Companions = false;
   // Which program made the batch, and from which folders, as the journal records it.
   BatchOrigin Origin;
 };
