@@ -4,6 +4,8 @@
 #include <unordered_set>
 
 #include "batch/BatchPlanner.h"
+#include "batch/CompanionMover.h"
+#include "batch/PlaylistFollower.h"
 #include "fileops/FileMover.h"
 #include "fileops/FolderPruner.h"
 #include "fileops/Journal.h"
@@ -13,6 +15,11 @@ namespace brimsel {
 std::size_t BatchReport::Count(ConvertAction action) const {
   const auto index = static_cast<std::size_t>(action);
   return index < Counts.size() ? Counts[index] : 0;
+}
+
+std::size_t BatchReport::CompanionCount(ConvertAction action) const {
+  const auto index = static_cast<std::size_t>(action);
+  return index < CompanionCounts.size() ? CompanionCounts[index] : 0;
 }
 
 BatchReport TBatchEngine::Run(const TFileList& files, const BatchCallbacks& callbacks,
@@ -49,6 +56,27 @@ BatchReport TBatchEngine::Run(const TFileList& files, const BatchCallbacks& call
   // The folders that files were moved out of, for pruning after the batch.
   TFolderPruner pruner(files.NamedFolders(), {FOptions.Convert.TargetRoot});
 
+  // Companion files and playlists, when asked for: counted, and handed to the face.
+  std::optional<TPlaylistFollower> playlists;
+  std::optional<TCompanionMover> companions;
+  const auto companionDone = [&report, &callbacks](const CompanionResult& done) {
+    if (done.What == CompanionResult::Kind::Playlist) {
+      if (done.Result.Action == ConvertAction::Moved) ++report.PlaylistsRewritten;
+      if (done.Result.Action == ConvertAction::Failed) ++report.PlaylistsFailed;
+    } else if (done.What != CompanionResult::Kind::FolderKept) {
+      ++report.CompanionCounts[static_cast<std::size_t>(done.Result.Action) %
+                               report.CompanionCounts.size()];
+    }
+    if (callbacks.Companion) callbacks.Companion(done);
+  };
+  if (FOptions.Companions) {
+    playlists.emplace(files.NamedFolders(), files.Recursive(), FOptions.DryRun);
+    companions.emplace(files, FOptions, operation, cancel, *playlists, companionDone,
+                       [&](const std::string& folder) {
+                         if (FOptions.Prune) pruner.Vacated(folder);
+                       });
+  }
+
   TBatchPlanner planner(files, FOptions);
   report.Threads = planner.Threads();
   planner.Run([&](std::size_t index, const ConvertPlan& plan) {
@@ -58,6 +86,7 @@ BatchReport TBatchEngine::Run(const TFileList& files, const BatchCallbacks& call
     ConvertResult result;
     if (files.Error(index).empty()) {
       sweep(plan);
+      if (companions) companions->Before(index);
       result =
           callbacks.Apply ? callbacks.Apply(plan, operation) : TConverter::Apply(plan, operation);
     } else {
@@ -74,9 +103,12 @@ BatchReport TBatchEngine::Run(const TFileList& files, const BatchCallbacks& call
     ++report.Counts[static_cast<std::size_t>(result.Action) % report.Counts.size()];
     ++report.Handled;
     if (callbacks.Finished) callbacks.Finished(index, result);
-    return true;
+    if (companions) companions->After(index, result);
+    return !(companions && companions->CutShort());
   });
-  if (cancel.Cancelled() && report.Handled < report.Total) {
+  const bool cutShort = companions && companions->CutShort();
+  if (companions && !cutShort && !cancel.Cancelled()) playlists->Finish(operation, companionDone);
+  if (cancel.Cancelled() && (report.Handled < report.Total || cutShort)) {
     report.End = BatchEnd::Cancelled;
     report.CancelReason = cancel.Why();
   } else if (FOptions.Prune) {

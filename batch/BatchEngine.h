@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "batch/BatchOptions.h"
+#include "batch/CompanionResult.h"
 #include "batch/FileList.h"
 #include "conversion/Converter.h"
 #include "fileops/FileOperation.h"
@@ -35,8 +36,14 @@ struct BatchReport {
   // With BatchOptions::Prune, the emptied folders removed after the files (in a dry run: that
   // would be removed), deepest first. A batch cut short prunes nothing.
   std::vector<std::string> Pruned;
+  // With BatchOptions::Companions: companion files by outcome (in the order of ConvertAction),
+  // and the playlists rewritten.
+  std::array<std::size_t, 5> CompanionCounts{};
+  std::size_t PlaylistsRewritten = 0;
+  std::size_t PlaylistsFailed = 0;  // whose rewrite was begun and failed
 
   std::size_t Count(ConvertAction action) const;
+  std::size_t CompanionCount(ConvertAction action) const;
 };
 
 // The faces' part in a batch; every callback runs on the thread that called Run.
@@ -52,6 +59,10 @@ struct BatchCallbacks {
   // tests break a batch off with an error here); an exception ends the batch and goes on to
   // the caller of Run.
   std::function<ConvertResult(const ConvertPlan& plan, TFileOperation& operation)> Apply;
+  // With BatchOptions::Companions: each companion file's outcome right after the track it
+  // follows (a folder's companions, or why they stay, after the folder's last file), and each
+  // playlist's after every file.
+  std::function<void(const CompanionResult& result)> Companion;
 };
 
 // One batch, for the window and the command line alike: the files of a list are read and
@@ -61,7 +72,8 @@ struct BatchCallbacks {
 // start. The cancel token stops the batch between two files, and cuts a long copy short (its
 // temporary file removed, the file counted as not handled). Before the first write into a
 // folder, temporary copies left there by writers that are gone are removed. With Prune, the
-// folders the batch emptied are removed after the last file.
+// folders the batch emptied are removed after the last file. With Companions, companion files
+// and playlists follow their tracks (TCompanionMover, TPlaylistFollower) as steps of the batch.
 class TBatchEngine {
  public:
   explicit TBatchEngine(BatchOptions options) : FOptions(options) {}

@@ -37,6 +37,8 @@ class TFileList {
   // The folders named through Add, and the folders of the files named through Add: the limits
   // of what a batch may prune. Absolute, each once, in the order named.
   const std::vector<std::string>& NamedFolders() const { return FNamed; }
+  // Whether folders give the files of their sub-folders too.
+  bool Recursive() const { return FRecursive; }
   // Whether any entry is a file rather than an error.
   bool AnyFile() const { return FErrors.size() < FEnds.size(); }
 

@@ -72,16 +72,91 @@ void WriteTextLine(const ConvertResult& result) {
   std::fwrite(line.data(), 1, line.size(), stdout);
 }
 
-void WriteJsonLine(const ConvertResult& result) {
+nlohmann::ordered_json TextOrNull(const std::string& text) {
+  return text.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(text);
+}
+
+nlohmann::ordered_json JsonObject(const ConvertResult& result) {
   nlohmann::ordered_json object;
   object["source"] = result.Source;
   object["action"] = ActionNames[ActionIndex(result.Action)].Name;
-  object["destination"] = result.Destination.empty() ? nlohmann::ordered_json(nullptr)
-                                                     : nlohmann::ordered_json(result.Destination);
-  object["reason"] = result.Reason.empty() ? nlohmann::ordered_json(nullptr)
-                                           : nlohmann::ordered_json(result.Reason);
+  object["destination"] = TextOrNull(result.Destination);
+  object["reason"] = TextOrNull(result.Reason);
+  return object;
+}
+
+void WriteJson(const nlohmann::ordered_json& object) {
   const std::string line = JsonLine(object) + "\n";
   std::fwrite(line.data(), 1, line.size(), stdout);
+}
+
+// A track's object; with --companions it says that it follows nothing.
+void WriteJsonLine(const ConvertResult& result, bool companions) {
+  nlohmann::ordered_json object = JsonObject(result);
+  if (companions) object["companion_of"] = nullptr;
+  WriteJson(object);
+}
+
+// The action word of a folder whose companions stay, and of a playlist.
+constexpr std::string_view KeptAction = "kept";
+constexpr std::string_view PlaylistAction = "playlist";
+
+// "1 entry", "3 entries"; "1 companion", "4 companions": a count with its noun.
+std::string Counted(std::size_t count, std::string_view one, std::string_view many) {
+  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
+// A companion's line: as a track's, with the track or folder it follows in JSON; a folder's
+// companions that stay: "/folder (kept: why)"; a playlist: "/list.m3u8 (playlist: 3 entries
+// rewritten)", or why it was left alone.
+void WriteCompanionLine(const CompanionResult& done, bool json) {
+  const ConvertResult& result = done.Result;
+  if (done.What == CompanionResult::Kind::Playlist) {
+    const bool rewritten = result.Action == ConvertAction::Moved;
+    if (json) {
+      nlohmann::ordered_json object;
+      object["source"] = result.Source;
+      object["action"] = PlaylistAction;
+      object["destination"] = TextOrNull(result.Destination);
+      object["reason"] = TextOrNull(result.Reason);
+      object["entries"] = done.Entries;
+      WriteJson(object);
+      return;
+    }
+    std::string line = result.Source + " (" + std::string(PlaylistAction) + ": ";
+    if (rewritten) {
+      line += Counted(done.Entries, "entry", "entries") + " rewritten";
+      if (!result.Reason.empty()) line += "; " + result.Reason;
+    } else {
+      line += (result.Action == ConvertAction::Failed ? "failed: " : "left alone: ") + result.Reason;
+    }
+    line += ")\n";
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    return;
+  }
+  if (done.What == CompanionResult::Kind::FolderKept) {
+    if (json) {
+      nlohmann::ordered_json object;
+      object["source"] = result.Source;
+      object["action"] = KeptAction;
+      object["destination"] = nullptr;
+      object["reason"] = TextOrNull(result.Reason);
+      object["companion_of"] = done.Of;
+      WriteJson(object);
+      return;
+    }
+    const std::string line =
+        result.Source + " (" + std::string(KeptAction) + ": " + result.Reason + ")\n";
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    return;
+  }
+  if (!json) {
+    WriteTextLine(result);
+    return;
+  }
+  nlohmann::ordered_json object = JsonObject(result);
+  object["companion_of"] = done.Of;
+  WriteJson(object);
 }
 
 // The action word of a folder that --prune removed.
@@ -135,6 +210,7 @@ BatchOptions BatchOptionsOf(const RenameSettings& settings, ConflictPolicy uncho
   options.Threads = settings.Jobs;
   options.DryRun = settings.DryRun;
   options.Prune = settings.Prune;
+  options.Companions = settings.Companions;
   return options;
 }
 
@@ -165,13 +241,18 @@ int TRenameCommand::Run() {
   callbacks.Finished = [&](std::size_t index, const ConvertResult& result) {
     if (linesOnTerminal) progress.Wipe();
     if (FSettings.Json) {
-      WriteJsonLine(result);
+      WriteJsonLine(result, FSettings.Companions);
     } else {
       WriteTextLine(result);
     }
     // Each line is out before the next file is touched, whatever ends the program after it.
     std::fflush(stdout);
     progress.Update(index + 1);
+  };
+  callbacks.Companion = [&](const CompanionResult& done) {
+    if (linesOnTerminal) progress.Wipe();
+    WriteCompanionLine(done, FSettings.Json);
+    std::fflush(stdout);
   };
   const BatchReport report = TBatchEngine(options).Run(list, callbacks, stop);
   progress.Wipe();
@@ -190,6 +271,19 @@ int TRenameCommand::Run() {
     summary +=
         std::to_string(report.Count(ActionNames[i].Action)) + " " + std::string(SummaryWords[i]);
   }
+  if (FSettings.Companions) {
+    // "4 companions moved" (copied with -k), what was skipped or failed when any, "1 playlist
+    // rewritten".
+    const ConvertAction went = FSettings.KeepOriginal ? ConvertAction::Copied : ConvertAction::Moved;
+    summary += ", " + Counted(report.CompanionCount(went), "companion", "companions") + " " +
+               std::string(SummaryWords[ActionIndex(went)]);
+    for (const ConvertAction other : {ConvertAction::Skipped, ConvertAction::Failed}) {
+      if (report.CompanionCount(other) == 0) continue;
+      summary += ", " + Counted(report.CompanionCount(other), "companion", "companions") + " " +
+                 std::string(SummaryWords[ActionIndex(other)]);
+    }
+    summary += ", " + Counted(report.PlaylistsRewritten, "playlist", "playlists") + " rewritten";
+  }
   if (FSettings.Prune) summary += ", " + std::to_string(report.Pruned.size()) + " pruned";
   summary += "\n";
   std::fputs(summary.c_str(), FSettings.Json ? stderr : stdout);
@@ -200,7 +294,11 @@ int TRenameCommand::Run() {
                  TStopSignals::Name(signal), report.Handled, report.Total);
     return SignalExitBase + signal;
   }
-  return report.Count(ConvertAction::Failed) > 0 ? 1 : 0;
+  // A companion or a playlist that could not follow is a failure as a track's is.
+  return report.Count(ConvertAction::Failed) > 0 ||
+                 report.CompanionCount(ConvertAction::Failed) > 0 || report.PlaylistsFailed > 0
+             ? 1
+             : 0;
 }
 
 }  // namespace brimsel

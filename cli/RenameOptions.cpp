@@ -99,6 +99,11 @@ TRenameOptions::TRenameOptions(CLI::App& command, RenameSettings& settings)
                   "Start the pattern's path at this folder instead of each file's own folder")
       ->type_name("DIR")
       ->check(CLI::ExistingDirectory);
+  command.add_flag("-c,--companions", settings.Companions,
+                   "Companion files follow their tracks: sidecars named after a track "
+                   "(lyrics, cue sheet, cover) under its new name, a folder's covers, cue "
+                   "sheets, logs, playlists and artwork sub-folders when all its tracks go to "
+                   "one folder; playlists that list moved files are rewritten");
   command.add_flag("--prune", settings.Prune,
                    "After the batch, remove the folders it left empty (never a folder "
                    "named here nor the --to folder); undo makes them again");

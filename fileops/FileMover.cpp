@@ -142,6 +142,50 @@ class TemporaryName {
   bool FKept = false;
 };
 
+// Creates a hidden temporary file in `folder`, open for writing and locked for as long as
+// `output` stays open (see RemoveStaleTemporaries); false with a reason when none can be made.
+bool OpenTemporary(const std::string& folder, TUniqueFd& output, std::string& temporaryPath,
+                   std::string& reason) {
+  for (int attempt = 0; attempt < TemporaryNameTries && !output.IsOpen(); ++attempt) {
+    temporaryPath =
+        JoinPath(folder, std::string(TemporaryPrefix) + RandomTag() + std::string(TemporarySuffix));
+    output = TUniqueFd(
+        ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600));
+    if (!output.IsOpen()) {
+      if (errno == EEXIST) continue;
+      reason = TFileMover::Reason(errno, folder);
+      return false;
+    }
+    // The lock marks the file as being written. A cleaner that locked it first (between the
+    // open and the lock) removes it: then this name is given up for a new one.
+    if (::flock(output.Get(), LOCK_EX | LOCK_NB) != 0 && !LocksUnsupported(errno)) {
+      output.Close();
+      continue;
+    }
+    if (!StillNamed(output.Get(), temporaryPath)) output.Close();
+  }
+  if (!output.IsOpen()) {
+    reason = "no free temporary name in " + folder;
+    return false;
+  }
+  return true;
+}
+
+// Gives a temporary file, written in full and on the disk, its final name `to` without
+// replacing a file there. The lock goes with the descriptor `output`, so it stays open until the
+// file has its final name: a cleaner that found the temporary file unlocked would take a
+// finished file for an abandoned one. The bytes are on disk already; closing afterwards has
+// nothing left to report.
+TFileMover::Status NameTemporary(TemporaryName& temporary, TUniqueFd& output,
+                                 const std::string& to, std::string& reason) {
+  const TFileMover::Status named = TFileMover::RenameNoReplace(temporary.Path(), to, reason);
+  if (named != TFileMover::Status::Done) return named;
+  temporary.Keep();
+  output.Close();
+  TFileMover::SyncFolder(TFileMover::ParentOf(to));
+  return TFileMover::Status::Done;
+}
+
 // A file system that cannot store permission bits or times (FAT, some network shares) refuses
 // them with these errors; the copy is still good.
 bool MetadataRefused(int error) {
@@ -299,28 +343,7 @@ TFileMover::Status TFileMover::CopyNoReplace(const std::string& from, const std:
   const std::string folder = ParentOf(to);
   TUniqueFd output;
   std::string temporaryPath;
-  for (int attempt = 0; attempt < TemporaryNameTries && !output.IsOpen(); ++attempt) {
-    temporaryPath =
-        JoinPath(folder, std::string(TemporaryPrefix) + RandomTag() + std::string(TemporarySuffix));
-    output = TUniqueFd(
-        ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600));
-    if (!output.IsOpen()) {
-      if (errno == EEXIST) continue;
-      reason = Reason(errno, folder);
-      return Status::Failed;
-    }
-    // The lock marks the file as being written. A cleaner that locked it first (between the
-    // open and the lock) removes it: then this name is given up for a new one.
-    if (::flock(output.Get(), LOCK_EX | LOCK_NB) != 0 && !LocksUnsupported(errno)) {
-      output.Close();
-      continue;
-    }
-    if (!StillNamed(output.Get(), temporaryPath)) output.Close();
-  }
-  if (!output.IsOpen()) {
-    reason = "no free temporary name in " + folder;
-    return Status::Failed;
-  }
+  if (!OpenTemporary(folder, output, temporaryPath, reason)) return Status::Failed;
   TemporaryName temporary(temporaryPath);
 
   std::vector<std::uint8_t> buffer(CopyChunk);
@@ -357,15 +380,24 @@ TFileMover::Status TFileMover::CopyNoReplace(const std::string& from, const std:
     return Status::Failed;
   }
 
-  // The lock goes with the descriptor, so it stays open until the copy has its final name: a
-  // cleaner that found the temporary file unlocked would take a finished copy for an abandoned
-  // one. The bytes are on disk already; closing afterwards has nothing left to report.
-  const Status named = RenameNoReplace(temporary.Path(), to, reason);
-  if (named != Status::Done) return named;
-  temporary.Keep();
-  output.Close();
-  SyncFolder(folder);
-  return Status::Done;
+  return NameTemporary(temporary, output, to, reason);
+}
+
+TFileMover::Status TFileMover::WriteNoReplace(const std::string& to, std::string_view bytes,
+                                              unsigned int mode, std::string& reason) {
+  const std::string folder = ParentOf(to);
+  TUniqueFd output;
+  std::string temporaryPath;
+  if (!OpenTemporary(folder, output, temporaryPath, reason)) return Status::Failed;
+  TemporaryName temporary(temporaryPath);
+  if (!WriteAll(output.Get(),
+                std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())) ||
+      (::fchmod(output.Get(), mode & 07777U) != 0 && !MetadataRefused(errno)) ||
+      ::fsync(output.Get()) != 0) {
+    reason = Reason(errno, folder);
+    return Status::Failed;
+  }
+  return NameTemporary(temporary, output, to, reason);
 }
 
 TFileMover::Status TFileMover::MoveNoReplace(const std::string& from, const std::string& to,

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace brimsel {
 
@@ -57,6 +58,10 @@ class TFileOperation {
 
   FileOpResult Move(const std::string& source, const std::string& destination);
   FileOpResult Copy(const std::string& source, const std::string& destination);
+  // Gives the file at `path` the contents `bytes`, as journaled steps that undo reverses byte
+  // for byte: the old file goes to the trash, the new bytes are written beside it under a hidden
+  // temporary name and take its name, with its permission bits. In a dry run only the checks.
+  FileOpResult Rewrite(const std::string& path, std::string_view bytes);
 
   // Creates one folder level when nothing exists at `path`. True when a folder is there
   // afterwards; otherwise false with a reason (a file in the way, permission, missing parent).

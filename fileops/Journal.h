@@ -13,10 +13,13 @@ namespace brimsel {
 
 // One step of a batch, as recorded in the journal.
 struct JournalStep {
-  enum class Kind { Move, Copy, Trash, MakeFolder, RemoveFolder };
+  // Write: a file the batch wrote anew in place of one it sent to the trash (a playlist
+  // rewritten); undo sends it to the trash, and the trash step before it brings the old back.
+  enum class Kind { Move, Copy, Trash, MakeFolder, RemoveFolder, Write };
   Kind Action = Kind::Move;
   std::string Source;       // Move/Copy: the source name; Trash, RemoveFolder: the name it had
-  std::string Destination;  // Move/Copy/MakeFolder: the new name; Trash: where it lies in the trash
+  std::string Destination;  // Move/Copy/MakeFolder/Write: the new name; Trash: where it lies in
+                            // the trash
   std::string TrashInfo;    // Trash: the .trashinfo file that describes it
   std::uint64_t Device = 0;  // the step's file by device and inode (see TJournal::Note and
   std::uint64_t Inode = 0;   // TJournal::Complete for which file that is)
@@ -57,12 +60,13 @@ struct StepKindName {
   std::string_view Name;
   std::string_view Shown;
 };
-inline constexpr std::array<StepKindName, 5> StepKindNames{{
+inline constexpr std::array<StepKindName, 6> StepKindNames{{
     {JournalStep::Kind::Move, "move", "move"},
     {JournalStep::Kind::Copy, "copy", "copy"},
     {JournalStep::Kind::Trash, "trash", "trash"},
     {JournalStep::Kind::MakeFolder, "mkdir", "make folder"},
     {JournalStep::Kind::RemoveFolder, "rmdir", "remove folder"},
+    {JournalStep::Kind::Write, "write", "write"},
 }};
 
 // What undo did (or, in a dry run, would do) with one step.
@@ -88,13 +92,16 @@ struct UndoReport {
 //   {"v":2,"batch":B,"step":"begin","time":T,"program":P,"folders":[F...]}   (+ "more_folders":N)
 //   {"v":2,"batch":B,"n":N,"step":"intent","kind":K,"source":S,"destination":D,
 //    "device":..,"inode":..,"birth":..}          step N is about to be made (K: move, copy, trash,
-//                                                mkdir, rmdir); the identity is the source's
-//                                                (move, trash), absent for a copy or a folder
+//                                                mkdir, rmdir, write); the identity is the
+//                                                source's (move, trash), absent for a copy, a
+//                                                folder or a write
 //   {"v":2,"batch":B,"n":N,"step":K,"source":S,"destination":D,"device":..,"inode":..,
 //    "birth":..}                                 step N was made; the identity is the file's at
 //                                                its destination now (trash: + "trashinfo")
 // An rmdir step (an emptied folder removed) names the folder as its source, with an empty
-// destination, and carries "mode": the folder's permission bits.
+// destination, and carries "mode": the folder's permission bits. A write step (a file written
+// anew, after a trash step sent the old one away) names the file as its destination, with an
+// empty source.
 //   {"v":2,"batch":B,"n":N,"step":"dropped"}     step N was not made after all
 //   {"v":2,"batch":B,"n":N,"step":"undone"}      an undo reversed step N
 // "birth" is left out where the file system keeps no birth time. Lines of the first format (no

@@ -67,8 +67,8 @@ bool NameFree(const TPathOverlay& view, const std::string& path, std::string& re
   return true;
 }
 
-// Sends a copy the batch made to the trash rather than away for good: it may have been edited
-// since.
+// Sends a copy (or a file written anew) the batch made to the trash rather than away for good:
+// it may have been edited since.
 bool TrashCopy(const std::string& path, TPathOverlay& view, bool dryRun, std::string& reason) {
   if (!dryRun) {
     TrashedFile trashed;
@@ -138,6 +138,7 @@ UndoStepResult UndoMadeStep(const JournalStep& step, TPathOverlay& view, bool dr
       view.Take(step.Source, false, identity);
       break;
     case JournalStep::Kind::Copy:
+    case JournalStep::Kind::Write:
       if (!StillThere(view, step.Destination, step, reason) ||
           !TrashCopy(step.Destination, view, dryRun, reason)) {
         return result;
@@ -263,6 +264,11 @@ UndoStepResult UndoNotedStep(JournalStep step, std::int64_t batchTime, TPathOver
     }
     case JournalStep::Kind::MakeFolder:
       if (at.Present && at.Folder && madeByBatch(at)) return made(at.Identity);
+      break;
+    case JournalStep::Kind::Write:
+      // The file it replaced went to the trash first; a file at the name born since is the one
+      // written (it takes the name only once complete).
+      if (at.Present && !at.Folder && madeByBatch(at)) return made(at.Identity);
       break;
     case JournalStep::Kind::RemoveFolder:
       // Removed when its name is free now: it is made again.

@@ -116,6 +116,30 @@ bool TTextCodec::EqualIgnoringAsciiCase(std::string_view a, std::string_view b) 
                     [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
 }
 
+std::string TTextCodec::Latin1ToUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (const char c : bytes) AppendUtf8(out, static_cast<unsigned char>(c));
+  return out;
+}
+
+bool TTextCodec::Utf8ToLatin1(std::string_view text, std::string& bytes) {
+  bytes.clear();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x80) {
+      bytes.push_back(static_cast<char>(lead));
+      continue;
+    }
+    // U+0080 to U+00FF are the two-byte sequences led by 0xC2 and 0xC3.
+    if ((lead != 0xC2 && lead != 0xC3) || i + 1 >= text.size()) return false;
+    const auto trail = static_cast<unsigned char>(text[++i]);
+    if ((trail & 0xC0U) != 0x80U) return false;
+    bytes.push_back(static_cast<char>(((lead & 0x03U) << 6) | (trail & 0x3FU)));
+  }
+  return true;
+}
+
 void TTextCodec::AppendUtf8(std::string& out, char32_t code) {
   if ((code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) code = Replacement;
   if (code < 0x80) {

@@ -195,6 +195,55 @@ TEST_F(JournalTest, UndoReversesMoveReplaceAndGenreFolder) {
   EXPECT_THAT(FJournal->UndoLatestBatch(false), IsEmpty());
 }
 
+// A file rewritten in place (a playlist): the old one to the trash, the new one written beside
+// it and named; undo brings the old bytes back and its mode with them. Cut off after the
+// trash, before the write was made, undo still brings the old one back.
+TEST_F(JournalTest, ARewrittenFileComesBackByteForByte) {
+  const std::string list = Song("list.m3u8", "#EXTM3U\r\nold.mp3\r\n");
+  ::chmod(list.c_str(), 0640);
+  Batch(ConflictPolicy::Skip, [&](TFileOperation& operation) {
+    const FileOpResult done = operation.Rewrite(list, "#EXTM3U\r\nnew.mp3\r\n");
+    EXPECT_EQ(done.Outcome, FileOpOutcome::Done) << done.Reason;
+  });
+  EXPECT_EQ(Text(list), "#EXTM3U\r\nnew.mp3\r\n");
+  struct stat info {};
+  ASSERT_EQ(::stat(list.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777U, 0640U);
+  EXPECT_THAT(Names(Music()), ElementsAre("list.m3u8"));
+
+  const std::vector<UndoStepResult> undone = FJournal->UndoLatestBatch(false);
+  ASSERT_EQ(undone.size(), 2U);
+  EXPECT_EQ(undone[0].Step.Action, JournalStep::Kind::Write);
+  EXPECT_EQ(undone[1].Step.Action, JournalStep::Kind::Trash);
+  EXPECT_THAT(Summary(undone), ElementsAre("undone", "undone"));
+  EXPECT_EQ(Text(list), "#EXTM3U\r\nold.mp3\r\n");
+  // The new bytes are not lost either: they lie in the trash.
+  const std::vector<std::string> inTrash = Names(HomeTrash() + "/files");
+  ASSERT_EQ(inTrash.size(), 1U);
+  EXPECT_EQ(Text(HomeTrash() + "/files/" + inTrash[0]), "#EXTM3U\r\nnew.mp3\r\n");
+
+  // Cut off between the two steps: the old file in the trash, no new one at its name.
+  std::filesystem::remove_all(HomeTrash());
+  ASSERT_TRUE(FJournal->BeginBatch());
+  JournalStep trash;
+  trash.Action = JournalStep::Kind::Trash;
+  trash.Source = list;
+  FileIdentity identity;
+  ASSERT_TRUE(TFileMover::Identify(list, identity));
+  trash.Device = identity.Device;
+  trash.Inode = identity.Inode;
+  ASSERT_EQ(FJournal->Note(trash), 1U);
+  TrashedFile trashed;
+  std::string reason;
+  ASSERT_TRUE(TTrash::Send(list, trashed, reason)) << reason;
+  JournalStep write;
+  write.Action = JournalStep::Kind::Write;
+  write.Destination = list;
+  ASSERT_EQ(FJournal->Note(write), 2U);
+  EXPECT_THAT(Summary(FJournal->UndoLatestBatch(false)), ElementsAre("not made", "undone"));
+  EXPECT_EQ(Text(list), "#EXTM3U\r\nold.mp3\r\n");
+}
+
 TEST_F(JournalTest, UndoOfACopySendsTheCopyToTheTrash) {
   const std::string source = Song("a.mp3", "song");
   Batch(ConflictPolicy::Skip, [&](TFileOperation& operation) {
@@ -494,7 +543,8 @@ TEST_F(JournalTest, AStepCutOffBeforeItsCompletionIsUndoneWhenItWasMade) {
         case JournalStep::Kind::Trash:
           ASSERT_TRUE(TTrash::Send(source, trashed, reason)) << reason;
           break;
-        case JournalStep::Kind::RemoveFolder:  // a test of its own below
+        case JournalStep::Kind::RemoveFolder:  // tests of their own
+        case JournalStep::Kind::Write:
           break;
       }
     }

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "batch/BatchOptions.h"
+#include "batch/CompanionResult.h"
+#include "batch/FileList.h"
+#include "conversion/Converter.h"
+
+namespace brimsel {
+
+class TCancelToken;
+class TFileOperation;
+class TPlaylistFollower;
+
+// Companion files follow their tracks through a batch (BatchOptions::Companions), by the rules
+// of CompanionRules. A track's sidecars follow it right after it, under its new stem, when it
+// was moved or copied (not when it was skipped, unchanged or failed). A folder's companions and
+// the files of its artwork sub-folders follow once the folder's last track of the batch is
+// handled, and only when every listed audio file of the folder went to one and the same other
+// folder; otherwise they stay, and one result says why. Each goes through the batch's file
+// operation as a track does: copied with KeepOriginal, a taken name met by the batch's conflict
+// policy, every step journaled, a dry run only planned. The cancel token stops it between two
+// companions.
+class TCompanionMover {
+ public:
+  using Done = std::function<void(const CompanionResult&)>;
+  // `vacated` hears of each folder a companion was moved out of (for --prune); `playlists`
+  // hears of every file moved or copied, tracks included.
+  TCompanionMover(const TFileList& files, const BatchOptions& options, TFileOperation& operation,
+                  const TCancelToken& cancel, TPlaylistFollower& playlists, Done done,
+                  std::function<void(const std::string&)> vacated);
+
+  // Before entry `index` of the list is applied: its folder is looked at while it is whole.
+  void Before(std::size_t index);
+  // After entry `index` was handled with the outcome `track`: its sidecars, then, after the
+  // folder's last entry, the folder's companions.
+  void After(std::size_t index, const ConvertResult& track);
+  // Whether the cancel token stopped it before a companion.
+  bool CutShort() const { return FCutShort; }
+
+ private:
+  struct Folder {
+    std::size_t Remaining = 0;  // entries of the batch in the folder not handled yet
+    bool Listed = false;
+    std::vector<std::string> Tracks;  // the listed audio files, by name
+    // Sidecars by the stem of their track (the longest stem that makes the name a sidecar).
+    std::unordered_map<std::string, std::vector<std::string>> Sidecars;
+    std::vector<std::string> Companions;  // paths relative to the folder, artwork files too
+    std::vector<std::string> Going;       // names of the tracks moved or copied
+    std::vector<std::string> Destinations;
+  };
+  void List(const std::string& path, Folder& folder) const;
+  void FollowTrack(const ConvertResult& track, Folder& folder);
+  void FollowFolder(const std::string& path, Folder& folder);
+  // Moves or copies one companion; true when it went.
+  bool Take(const std::string& source, const std::string& destination, CompanionResult& result);
+
+  const TFileList& FFiles;
+  const BatchOptions& FOptions;
+  TFileOperation& FOperation;
+  const TCancelToken& FCancel;
+  TPlaylistFollower& FPlaylists;
+  Done FDone;
+  std::function<void(const std::string&)> FVacated;
+  std::unordered_map<std::string, Folder> FFolders;  // source folders with tracks to come
+  bool FCutShort = false;
+};
+
+}  // namespace brimsel

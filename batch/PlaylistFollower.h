@@ -1,0 +1,55 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "batch/CompanionResult.h"
+
+namespace brimsel {
+
+class TCancelToken;
+class TFileOperation;
+
+// Playlists follow the files of a batch: after every file, each playlist that the batch moved
+// or copied as a folder companion, and each that lies in a folder named for the batch (or below
+// one, with `recursive`), is rewritten so that its entries lead to their files' new places (see
+// RewritePlaylist). A playlist that stays only follows files that were moved, not copied: its
+// files are still where it says.
+class TPlaylistFollower {
+ public:
+  // Finds the playlists of the named folders now, before the batch changes them. In a dry run
+  // nothing moves, so a playlist's bytes are read where it was.
+  TPlaylistFollower(const std::vector<std::string>& namedFolders, bool recursive, bool dryRun);
+
+  // The batch moved (or, `copy`, copied) the file `from` to `to`.
+  void Followed(const std::string& from, const std::string& to, bool copy);
+  // The batch moved or copied a playlist from `from` to `to` as a folder companion.
+  void CompanionPlaylist(const std::string& from, const std::string& to);
+
+  // Rewrites the playlists through `operation` (in a dry run only planned), the companions
+  // first, and hands each outcome to `done`.
+  void Finish(TFileOperation& operation, const std::function<void(const CompanionResult&)>& done);
+
+ private:
+  struct Place {
+    std::string Path;
+    bool Copy = false;
+  };
+  struct Playlist {
+    std::string Bytes;      // where its bytes are now
+    std::string OldFolder;  // where its relative entries were read from
+    std::string Path;       // where it lies after the batch
+    bool Companion = false;
+  };
+  void Rewrite(const Playlist& playlist, TFileOperation& operation,
+               const std::function<void(const CompanionResult&)>& done) const;
+
+  bool FDryRun;
+  std::vector<std::string> FNamedPlaylists;
+  std::vector<Playlist> FCompanions;
+  std::unordered_map<std::string, Place> FPlaces;  // by old path
+};
+
+}  // namespace brimsel

@@ -1,0 +1,251 @@
+// Companion files through the batch engine: which names are sidecars, how a playlist's text is
+// rewritten (relative and absolute entries, encodings, line breaks, everything else byte for
+// byte), and the engine handing every companion's outcome to the face in its place, the same in
+// a dry run as in the real run.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "batch/BatchEngine.h"
+#include "batch/CompanionRules.h"
+#include "batch/PlaylistText.h"
+#include "conversion/NamePattern.h"
+#include "fileops/Journal.h"
+#include "tests/support/FileOperationTestFixture.h"
+#include "tests/support/ID3Writer.h"
+#include "tests/support/MpegWriter.h"
+
+namespace brimsel {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct SidecarCase {
+  const char* Name;
+  const char* File;
+  const char* Stem;
+  bool Sidecar;
+};
+
+class SidecarNameTest : public ::testing::TestWithParam<SidecarCase> {};
+
+TEST_P(SidecarNameTest, FollowsTheTableOfSidecars) {
+  EXPECT_EQ(IsSidecarOf(GetParam().File, GetParam().Stem), GetParam().Sidecar);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, SidecarNameTest,
+    ::testing::Values(SidecarCase{"Lyrics", "01.lrc", "01", true},
+                      SidecarCase{"CaseIgnored", "01.LRC", "01", true},
+                      SidecarCase{"LanguageInfix", "01.en.lrc", "01", true},
+                      SidecarCase{"RegionInfix", "01.pt-BR.txt", "01", true},
+                      SidecarCase{"CoverOfTheTrack", "01.jpeg", "01", true},
+                      SidecarCase{"WavPackCorrection", "01.wvc", "01", true},
+                      SidecarCase{"ExtensionNotInTheTable", "01.nfo", "01", false},
+                      SidecarCase{"TwoInfixes", "01.en.x.lrc", "01", false},
+                      SidecarCase{"InfixTooLong", "01.translation.lrc", "01", false},
+                      SidecarCase{"InfixWithABlank", "01.e n.lrc", "01", false},
+                      SidecarCase{"OtherStem", "011.lrc", "01", false},
+                      SidecarCase{"StemAlone", "01.", "01", false}),
+    [](const ::testing::TestParamInfo<SidecarCase>& param) {
+      return std::string(param.param.Name);
+    });
+
+TEST(CompanionRulesTest, FolderCompanionsAndArtworkFoldersIgnoreCaseAndHiddenFiles) {
+  EXPECT_TRUE(IsFolderCompanionName("Cover.JPG"));
+  EXPECT_TRUE(IsFolderCompanionName("rip.log"));
+  EXPECT_TRUE(IsFolderCompanionName("list.m3u8"));
+  EXPECT_FALSE(IsFolderCompanionName(".cover.jpg"));
+  EXPECT_FALSE(IsFolderCompanionName("song.flac"));
+  EXPECT_FALSE(IsFolderCompanionName("notes"));
+  EXPECT_TRUE(IsArtworkFolderName("SCANS"));
+  EXPECT_TRUE(IsArtworkFolderName("Booklet"));
+  EXPECT_FALSE(IsArtworkFolderName("Scans2"));
+  ASSERT_NE(PlaylistKindOf("a.M3U"), nullptr);
+  EXPECT_TRUE(PlaylistKindOf("a.M3U")->Latin1WhenNotUtf8);
+  EXPECT_FALSE(PlaylistKindOf("a.m3u8")->Latin1WhenNotUtf8);
+  EXPECT_EQ(PlaylistKindOf("a.pls"), nullptr);
+  EXPECT_EQ(SidecarTail("01.en.lrc", "01"), ".en.lrc");
+}
+
+// ---------------------------------------------------------------- playlists
+
+const PlaylistKind& Kind(const char* extension) {
+  return *PlaylistKindOf(std::string("x.") + extension);
+}
+
+// The batch moved /in/album/01.flac and /in/album/02.flac (with an "é" in its new name).
+std::optional<std::string> Moved(const std::string& path) {
+  static const std::map<std::string, std::string> places = {
+      {"/in/album/01.flac", "/lib/Artist/Album/01 - One.flac"},
+      {"/in/album/02.flac", "/lib/Artist/Album/02 - Été.flac"},
+  };
+  const auto found = places.find(path);
+  if (found == places.end()) return std::nullopt;
+  return found->second;
+}
+
+TEST(PlaylistTextTest, EntriesLeadToTheNewPlacesAndEveryOtherByteStays) {
+  const std::string before =
+      "\xEF\xBB\xBF#EXTM3U\r\n#EXTINF:3,One\r\n../album/01.flac\r\n/in/album/02.flac\n"
+      "http://radio.example/stream.mp3\r\n../other/03.flac\r\n\r\n  \rlast.flac";
+  const PlaylistRewrite rewrite = RewritePlaylist(before, Kind("m3u8"), "/in/lists", "/in/lists",
+                                                  Moved);
+  EXPECT_EQ(rewrite.Reason, "");
+  EXPECT_EQ(rewrite.Entries, 2U);
+  EXPECT_EQ(rewrite.Text,
+            "\xEF\xBB\xBF#EXTM3U\r\n#EXTINF:3,One\r\n../../lib/Artist/Album/01 - One.flac\r\n"
+            "/lib/Artist/Album/02 - \xC3\x89t\xC3\xA9.flac\n"
+            "http://radio.example/stream.mp3\r\n../other/03.flac\r\n\r\n  \rlast.flac");
+}
+
+TEST(PlaylistTextTest, APlaylistThatMovesKeepsItsRelativeEntriesLeadingToTheirFiles) {
+  const std::string before = "01.flac\n../other/03.flac\n/abs/04.flac\n";
+  const PlaylistRewrite rewrite =
+      RewritePlaylist(before, Kind("m3u"), "/in/album", "/lib/Artist/Album", Moved);
+  EXPECT_EQ(rewrite.Entries, 2U);
+  EXPECT_EQ(rewrite.Text, "01 - One.flac\n../../../in/other/03.flac\n/abs/04.flac\n");
+}
+
+TEST(PlaylistTextTest, ALatin1PlaylistIsWrittenBackInLatin1) {
+  // "Ça.m3u" in Latin-1: "\xC7" is no UTF-8.
+  const std::string before = "#EXTINF:1,\xC7""a\n/in/album/02.flac\n\xC7""a.flac\n";
+  const PlaylistRewrite rewrite = RewritePlaylist(before, Kind("m3u"), "/in", "/in", Moved);
+  EXPECT_EQ(rewrite.Reason, "");
+  EXPECT_EQ(rewrite.Entries, 1U);
+  EXPECT_EQ(rewrite.Text, "#EXTINF:1,\xC7""a\n/lib/Artist/Album/02 - \xC9t\xE9.flac\n\xC7""a.flac\n");
+}
+
+TEST(PlaylistTextTest, APlaylistNotValidInItsEncodingIsLeftAloneWithAReason) {
+  const std::string invalid = "#EXTINF:1,\xC7""a\n/in/album/01.flac\n";
+  const PlaylistRewrite m3u8 = RewritePlaylist(invalid, Kind("m3u8"), "/in", "/in", Moved);
+  EXPECT_EQ(m3u8.Reason, "not valid UTF-8");
+  EXPECT_EQ(m3u8.Entries, 0U);
+  // Nothing to rewrite: no reason to give either.
+  EXPECT_EQ(RewritePlaylist("\xC7""a.flac\n", Kind("m3u8"), "/in", "/in", Moved).Reason, "");
+  // A new name Latin-1 cannot write.
+  const auto greek = [](const std::string& path) -> std::optional<std::string> {
+    if (path == "/in/01.flac") return std::string("/in/\xCE\xA9.flac");
+    return std::nullopt;
+  };
+  const PlaylistRewrite latin1 =
+      RewritePlaylist("\xC7""a.flac\n01.flac\n", Kind("m3u"), "/in", "/in", greek);
+  EXPECT_NE(latin1.Reason.find("Latin-1"), std::string::npos);
+  EXPECT_EQ(latin1.Entries, 0U);
+}
+
+// ---------------------------------------------------------------- through the engine
+
+test::Bytes Tagged(const std::string& title, const std::string& track) {
+  test::ID3v2Tag tag;
+  tag.version = 3;
+  tag.frames.push_back(test::TextFrame("TIT2", 3, title));
+  tag.frames.push_back(test::TextFrame("TPE1", 3, "Band"));
+  tag.frames.push_back(test::TextFrame("TALB", 3, "Album"));
+  tag.frames.push_back(test::TextFrame("TRCK", 3, track));
+  return test::Join({test::BuildID3v2(tag), test::MakeStream(test::MpegFrameSpec{}, 12)});
+}
+
+class CompanionEngineTest : public test::UserHomeTest {
+ protected:
+  // One album whose tracks go to one folder, and one whose tracks go to two.
+  void MakeAlbums() {
+    FDir.Write("music/in/album/01.mp3", Tagged("One", "1"));
+    FDir.Write("music/in/album/02.mp3", Tagged("Two", "2"));
+    FDir.Write("music/in/album/01.en.lrc", "lyrics");
+    FDir.Write("music/in/album/cover.jpg", "jpeg");
+    FDir.Write("music/in/album/Scans/back.png", "png");
+    FDir.Write("music/in/split/a.mp3", Tagged("Three", "3"));
+    test::ID3v2Tag other;
+    other.version = 3;
+    other.frames.push_back(test::TextFrame("TIT2", 3, "Four"));
+    other.frames.push_back(test::TextFrame("TPE1", 3, "Band"));
+    other.frames.push_back(test::TextFrame("TALB", 3, "Other"));
+    FDir.Write("music/in/split/b.mp3",
+               test::Join({test::BuildID3v2(other), test::MakeStream(test::MpegFrameSpec{}, 12)}));
+    FDir.Write("music/in/split/folder.jpg", "jpeg");
+    fs::create_directories(Music() + "/lib");
+  }
+
+  BatchOptions Options(bool dryRun) const {
+    BatchOptions options;
+    options.Companions = true;
+    options.DryRun = dryRun;
+    options.Convert.TargetRoot = Music() + "/lib";
+    auto pattern = std::make_shared<TNamePattern>();
+    PatternError error;
+    EXPECT_TRUE(pattern->Parse("%album%/[%track:2% - ]%title%", error));
+    options.Convert.Pattern = pattern;
+    return options;
+  }
+
+  // Every line the faces get, in order: tracks and companions, names below the music folder.
+  std::vector<std::string> Run(bool dryRun, BatchReport& report) {
+    std::vector<std::string> lines;
+    const auto shown = [this](const std::string& path) {
+      return path.empty() ? std::string() : fs::relative(path, Music()).string();
+    };
+    BatchCallbacks callbacks;
+    callbacks.Finished = [&](std::size_t, const ConvertResult& result) {
+      lines.push_back(shown(result.Source) + " -> " + shown(result.Destination));
+    };
+    callbacks.Companion = [&](const CompanionResult& done) {
+      lines.push_back("  " + shown(done.Result.Source) + " -> " + shown(done.Result.Destination) +
+                      " " + done.Result.Reason + " of " + shown(done.Of));
+    };
+    TFileList list(true);
+    list.Add(Music() + "/in");
+    TJournal journal;
+    report = TBatchEngine(Options(dryRun)).Run(list, callbacks, TCancelToken(), &journal);
+    return lines;
+  }
+};
+
+TEST_F(CompanionEngineTest, CompanionsFollowInTheirPlaceAndTheDryRunForeseesTheRun) {
+  MakeAlbums();
+  BatchReport planned;
+  const std::vector<std::string> dry = Run(true, planned);
+  BatchReport report;
+  const std::vector<std::string> real = Run(false, report);
+
+  EXPECT_EQ(dry, real);
+  EXPECT_EQ(real, (std::vector<std::string>{
+                      "in/album/01.mp3 -> lib/Album/01 - One.mp3",
+                      "  in/album/01.en.lrc -> lib/Album/01 - One.en.lrc  of in/album/01.mp3",
+                      "in/album/02.mp3 -> lib/Album/02 - Two.mp3",
+                      "  in/album/cover.jpg -> lib/Album/cover.jpg  of in/album",
+                      "  in/album/Scans/back.png -> lib/Album/Scans/back.png  of in/album",
+                      "in/split/a.mp3 -> lib/Album/03 - Three.mp3",
+                      "in/split/b.mp3 -> lib/Other/Four.mp3",
+                      "  in/split ->  the folder's tracks go to 2 folders of in/split",
+                  }));
+  EXPECT_EQ(report.CompanionCount(ConvertAction::Moved), 3U);
+  EXPECT_EQ(planned.CompanionCounts, report.CompanionCounts);
+  EXPECT_EQ(Text(Music() + "/lib/Album/01 - One.en.lrc"), "lyrics");
+  EXPECT_EQ(Text(Music() + "/lib/Album/Scans/back.png"), "png");
+  EXPECT_EQ(Names(Music() + "/in/split"), (std::vector<std::string>{"folder.jpg"}));
+}
+
+TEST_F(CompanionEngineTest, WithoutTheSwitchNoCompanionMoves) {
+  MakeAlbums();
+  BatchOptions options = Options(false);
+  options.Companions = false;
+  std::size_t companions = 0;
+  BatchCallbacks callbacks;
+  callbacks.Companion = [&](const CompanionResult&) { ++companions; };
+  TFileList list(true);
+  list.Add(Music() + "/in");
+  const BatchReport report = TBatchEngine(options).Run(list, callbacks, TCancelToken());
+  EXPECT_EQ(report.Count(ConvertAction::Moved), 4U);
+  EXPECT_EQ(companions, 0U);
+  EXPECT_EQ(Names(Music() + "/in/album"),
+            (std::vector<std::string>{"01.en.lrc", "Scans", "cover.jpg"}));
+}
+
+}  // namespace
+}  // namespace brimsel
