@@ -18,6 +18,7 @@
 #include "cli/OptionsFile.h"
 #include "cli/UndoCommand.h"
 #include "cli/WatchCommand.h"
+#include "platform/Licence.h"
 
 namespace {
 
@@ -60,16 +61,10 @@ bool ExpandConfig(int argc, char** argv, std::vector<std::string>& words, std::s
   return true;
 }
 
-// The licence, as --version of both programs names it.
-constexpr std::string_view LicenceText =
-    "License GPL-3.0-or-later: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
-    "This is free software: you are free to change and redistribute it.\n"
-    "There is NO WARRANTY, to the extent permitted by law.";
-
 int Main(int argc, char** argv) {
   CLI::App app{"Names audio files after their ID3 tags as \"Artist - Title.ext\".", "brimsel-cli"};
   app.set_version_flag("--version", std::string("brimsel-cli ") + BRIMSEL_VERSION + "\n" +
-                                        std::string(LicenceText));
+                                        std::string(brimsel::LicenceText));
   app.require_subcommand(1);
   app.footer(
       "Exit status: 0 when no file failed, 1 when one did, 2 for a wrong command line, 130, 143 "

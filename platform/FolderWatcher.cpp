@@ -199,14 +199,7 @@ bool TFolderWatcher::WatchTree(const std::string& folder, std::size_t root, bool
 void TFolderWatcher::StartPolling(std::size_t root, bool announce, std::vector<FolderEvent>& events,
                                   std::vector<std::string>& troubles) {
   Root& item = FRoots[root];
-  for (auto it = FWatches.begin(); it != FWatches.end();) {
-    if (it->second.Root == root) {
-      inotify_rm_watch(FNotify.Get(), it->first);
-      it = FWatches.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  ForgetRoot(root);
   item.Polled = true;
   item.Files.clear();
   Scan(root, announce, events, troubles);
@@ -294,14 +287,7 @@ void TFolderWatcher::RootGone(std::size_t root, const char* how,
   if (item.Gone) return;
   item.Gone = true;
   item.Files.clear();
-  for (auto it = FWatches.begin(); it != FWatches.end();) {
-    if (it->second.Root == root) {
-      inotify_rm_watch(FNotify.Get(), it->first);
-      it = FWatches.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  ForgetRoot(root);
   troubles.push_back("the watched folder " + item.Path + " is gone (" + how +
                      "); it is no longer watched: make it again and start the watcher again");
 }
@@ -466,6 +452,18 @@ void TFolderWatcher::Handle(const std::vector<RawEvent>& raw, std::vector<Folder
         events.push_back(
             FolderEvent{FolderChange::Written, JoinPath(watch.Path, item->d_name), {}, false});
       }
+    }
+  }
+}
+
+// Drops every inotify watch of the root.
+void TFolderWatcher::ForgetRoot(std::size_t root) {
+  for (auto it = FWatches.begin(); it != FWatches.end();) {
+    if (it->second.Root == root) {
+      inotify_rm_watch(FNotify.Get(), it->first);
+      it = FWatches.erase(it);
+    } else {
+      ++it;
     }
   }
 }

@@ -110,6 +110,7 @@ class TFolderWatcher {
   void Handle(const std::vector<RawEvent>& raw, std::vector<FolderEvent>& events,
               std::vector<std::string>& troubles);
   void Forget(const std::string& folder);
+  void ForgetRoot(std::size_t root);
   void Moved(const std::string& from, const std::string& to);
   void RootGone(std::size_t root, const char* how, std::vector<std::string>& troubles);
 

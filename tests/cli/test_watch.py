@@ -157,6 +157,17 @@ class WatchCase(unittest.TestCase):
         os.rename(temporary, os.path.join(folder, name))
         return os.path.join(folder, name)
 
+    def move_in_many(self, prefix, count, artist):
+        """Writes `count` tagged files elsewhere, then moves them in one after the other."""
+        staging = os.path.join(self.outside, "staging")
+        os.makedirs(staging)
+        for i in range(count):
+            with open(os.path.join(staging, f"{prefix}{i:04d}.mp3"), "wb") as f:
+                f.write(mp3(f"Song {i:04d}", artist, frames=10))
+        for name in sorted(os.listdir(staging)):
+            os.rename(os.path.join(staging, name), os.path.join(self.incoming, name))
+        os.rmdir(staging)
+
     def cli(self, *args):
         return subprocess.run([CLI, *args], env=self.env, capture_output=True, timeout=120,
                               stdin=subprocess.DEVNULL)
@@ -407,14 +418,7 @@ class StopTest(WatchCase):
 
     def test_sigterm_mid_batch_finishes_the_file_under_way_and_journals_every_one(self):
         watcher = self.watch("--settle=0.3", "-j", "2")
-        staging = os.path.join(self.incoming, ".staging")
-        os.makedirs(staging)
-        for i in range(self.FILES):
-            with open(os.path.join(staging, f"t{i:04d}.mp3"), "wb") as f:
-                f.write(mp3(f"Song {i:04d}", "Stopped", frames=10))
-        for name in sorted(os.listdir(staging)):
-            os.rename(os.path.join(staging, name), os.path.join(self.incoming, name))
-        os.rmdir(staging)
+        self.move_in_many("t", self.FILES, "Stopped")
         watcher.wait_for(lambda w: len(w.lines) >= 40, "the batch to be under way")
         status = self.finish(watcher, signal.SIGTERM)
         self.assertEqual(status, 143, watcher.errors)
@@ -445,13 +449,7 @@ class KillTest(WatchCase):
         watcher = self.watch("--settle=0.3", "-j", "2")
         late = self.put("late.mp3", mp3("Late", "Killed"))
         watcher.wait_for(lambda w: late in w.sources(), "the second batch")
-        staging = os.path.join(self.outside, "staging")
-        os.makedirs(staging)
-        for i in range(self.FILES):
-            with open(os.path.join(staging, f"k{i:04d}.mp3"), "wb") as f:
-                f.write(mp3(f"Song {i:04d}", "Killed", frames=10))
-        for name in sorted(os.listdir(staging)):
-            os.rename(os.path.join(staging, name), os.path.join(self.incoming, name))
+        self.move_in_many("k", self.FILES, "Killed")
         watcher.wait_for(lambda w: len(w.lines) >= 4 + 40, "the third batch to be under way")
         self.assertEqual(watcher.stop(signal.SIGKILL), -signal.SIGKILL)
         self.assertLess(len(watcher.lines), 4 + self.FILES, "the kill came after the batch")
