@@ -85,6 +85,10 @@ int Main(int argc, char** argv) {
       "Keep folders filed: rename what is in them, then each file that arrives, once it has "
       "settled, one journaled batch after the other, until stopped.");
   brimsel::TRenameOptions watchOptions(*watchCommand, watch.Rename);
+  // Nobody is there to answer a watcher's question (ask is refused after parsing).
+  watchCommand->get_option("--on-conflict")
+      ->description("When the destination exists: skip (the default), overwrite (the old file "
+                    "goes to the trash) or number (\"name (2).ext\")");
   watchCommand
       ->add_option("--settle", watch.SettleSeconds,
                    "Take a file once it has been closed and unchanged for this long (default 5)")

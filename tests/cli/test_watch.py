@@ -494,14 +494,16 @@ class TroubleTest(WatchCase):
                 self.assertEqual(done.stdout, b"")
 
     def test_the_options_file_gives_options_and_folders(self):
-        # As ~/.config/brimsel/watch.conf for the user unit: one option or folder a line.
-        self.put("a.mp3", mp3("Title", "Artist"))
+        # As ~/.config/brimsel/watch.conf for the user unit: one option or folder a line; the
+        # options of rename (--ascii here) are the watcher's too.
+        self.put("a.mp3", mp3("Títle", "Ärtist"))
         config = os.path.join(self.root, "watch.conf")
         with open(config, "w", encoding="utf-8") as f:
             f.write("# where downloads land\n"
                     "  --settle=0.2  \n\n"
                     "-p %title% by %artist%\n"
                     "--to ~/Music\n"
+                    "--ascii\n"
                     "~/../incoming\n")
         os.makedirs(os.path.join(self.env["HOME"], "Music"))
         watcher = Watcher(["--config", config], self.env, self.root)
