@@ -576,6 +576,11 @@ bool TJournal::Prune() {
 }
 
 std::uint64_t TJournal::Note(const JournalStep& step) {
+  return NoteGroup(std::span(&step, 1));
+}
+
+std::uint64_t TJournal::NoteGroup(std::span<const JournalStep> steps) {
+  if (steps.empty()) return 0;
   if (FBatch.empty() && !BeginBatch()) return 0;
   // The completions of earlier steps go in the same write.
   const std::string deferred = std::exchange(FDeferred, {});
@@ -594,24 +599,27 @@ std::uint64_t TJournal::Note(const JournalStep& step) {
     }
     lines = begin.Text() + "\n";
   }
-  const std::uint64_t number = FLastStep + 1;
-  TJsonLine line;
-  line.Add(VersionKey, Version);
-  line.Add(BatchKey, FBatch);
-  line.Add(NumberKey, number);
-  line.Add(StepKey, IntentMark);
-  line.Add(KindKey, NameOf(step.Action));
-  const bool identity =
-      step.Action == JournalStep::Kind::Move || step.Action == JournalStep::Kind::Trash;
-  AddStep(line, step, identity);
-  lines += line.Text() + "\n";
+  const std::uint64_t first = FLastStep + 1;
+  std::uint64_t number = first;
+  for (const JournalStep& step : steps) {
+    TJsonLine line;
+    line.Add(VersionKey, Version);
+    line.Add(BatchKey, FBatch);
+    line.Add(NumberKey, number++);
+    line.Add(StepKey, IntentMark);
+    line.Add(KindKey, NameOf(step.Action));
+    const bool identity =
+        step.Action == JournalStep::Kind::Move || step.Action == JournalStep::Kind::Trash;
+    AddStep(line, step, identity);
+    lines += line.Text() + "\n";
+  }
   if (!Append(lines, false)) {
     FDeferred = deferred;
     return 0;
   }
   FBegun = true;
-  FLastStep = number;
-  return number;
+  FLastStep = number - 1;
+  return first;
 }
 
 bool TJournal::Complete(std::uint64_t number, const JournalStep& step) {
