@@ -138,6 +138,7 @@ int TRenameCommand::Run() {
   options.Convert.Names = FSettings.Names;
   options.Policy = PolicyFor(FSettings.OnConflict);
   options.Threads = FSettings.Jobs;
+  options.InFlight = FSettings.Jobs;  // -j also bounds the moves made at once
   options.DryRun = FSettings.DryRun;
   options.Prune = FSettings.Prune;
   options.Origin = OriginOf(FSettings.Paths);

@@ -120,7 +120,8 @@ int Main(int argc, char** argv) {
                           "Descend into the sub-folders of each folder");
   renameCommand
       ->add_option("-j", rename.Jobs,
-                   "Read and check files on N threads (default: one per core, at least " +
+                   "Read and check files on N threads, and make up to N renames at once "
+                   "(default: one per core, at least " +
                        std::to_string(brimsel::MinDefaultReadThreads) + ")")
       ->type_name("N")
       ->check(CLI::Range(1U, 1024U));

@@ -234,8 +234,14 @@ ConvertResult TConverter::Apply(const ConvertPlan& plan, TFileOperation& operati
       return result;
     }
   }
-  const FileOpResult done = plan.KeepOriginal ? operation.Copy(plan.Source, plan.Destination)
-                                              : operation.Move(plan.Source, plan.Destination);
+  return Outcome(plan, plan.KeepOriginal ? operation.Copy(plan.Source, plan.Destination)
+                                         : operation.Move(plan.Source, plan.Destination));
+}
+
+ConvertResult TConverter::Outcome(const ConvertPlan& plan, const FileOpResult& done) {
+  ConvertResult result;
+  result.Source = plan.Source;
+  result.Destination = plan.Destination;
   if (!done.Destination.empty()) result.Destination = done.Destination;
   result.Reason = done.Reason;
   result.Abandoned = done.Abandoned;
