@@ -65,6 +65,7 @@ BatchOptions BatchOptionsOf(const RenameSettings& settings, ConflictPolicy uncho
   options.Convert.AsciiNames = settings.AsciiNames;
   options.Policy = settings.OnConflict.value_or(unchosen);
   options.Threads = settings.Jobs;
+  options.InFlight = settings.Jobs;  // -j also bounds the moves made at once
   options.DryRun = settings.DryRun;
   options.Prune = settings.Prune;
   return options;
