@@ -14,8 +14,8 @@
 #include "batch/BatchEngine.h"
 #include "batch/FileList.h"
 #include "cli/ConflictPrompt.h"
-#include "cli/JsonText.h"
 #include "cli/ProgressLine.h"
+#include "cli/ResultLines.h"
 #include "cli/StopSignals.h"
 #include "conversion/Converter.h"
 
@@ -30,153 +30,9 @@ namespace {
 // A batch this long shows a progress line when standard error is a terminal.
 constexpr std::size_t LongBatch = 100;
 
-// A program stopped by a signal exits with 128 plus the signal's number.
-constexpr int SignalExitBase = 128;
-
-struct ActionName {
-  ConvertAction Action;
-  std::string_view Name;
-};
-
-// The action words of the output, in the order of the summary.
-constexpr std::array<ActionName, 5> ActionNames = {{
-    {ConvertAction::Moved, "move"},
-    {ConvertAction::Copied, "copy"},
-    {ConvertAction::Unchanged, "unchanged"},
-    {ConvertAction::Skipped, "skip"},
-    {ConvertAction::Failed, "fail"},
-}};
-
-// The summary's words for the same actions, in the same order.
-constexpr std::array<std::string_view, 5> SummaryWords = {"moved", "copied", "unchanged", "skipped",
-                                                          "failed"};
-
-std::size_t ActionIndex(ConvertAction action) {
-  const auto found = std::find_if(ActionNames.begin(), ActionNames.end(),
-                                  [&](const ActionName& item) { return item.Action == action; });
-  return static_cast<std::size_t>(found - ActionNames.begin()) % ActionNames.size();
-}
-
 // Without a choice: ask a person at a terminal, and skip for scripts.
 ConflictPolicy UnchosenPolicy() {
   return isatty(STDIN_FILENO) != 0 ? ConflictPolicy::Ask : ConflictPolicy::Skip;
-}
-
-void WriteTextLine(const ConvertResult& result) {
-  std::string line = result.Source;
-  if (!result.Destination.empty()) line += " -> " + result.Destination;
-  line += " (";
-  line += ActionNames[ActionIndex(result.Action)].Name;
-  if (!result.Reason.empty()) line += ": " + result.Reason;
-  line += ")\n";
-  std::fwrite(line.data(), 1, line.size(), stdout);
-}
-
-nlohmann::ordered_json TextOrNull(const std::string& text) {
-  return text.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(text);
-}
-
-nlohmann::ordered_json JsonObject(const ConvertResult& result) {
-  nlohmann::ordered_json object;
-  object["source"] = result.Source;
-  object["action"] = ActionNames[ActionIndex(result.Action)].Name;
-  object["destination"] = TextOrNull(result.Destination);
-  object["reason"] = TextOrNull(result.Reason);
-  return object;
-}
-
-void WriteJson(const nlohmann::ordered_json& object) {
-  const std::string line = JsonLine(object) + "\n";
-  std::fwrite(line.data(), 1, line.size(), stdout);
-}
-
-// A track's object; with --companions it says that it follows nothing.
-void WriteJsonLine(const ConvertResult& result, bool companions) {
-  nlohmann::ordered_json object = JsonObject(result);
-  if (companions) object["companion_of"] = nullptr;
-  WriteJson(object);
-}
-
-// The action word of a folder whose companions stay, and of a playlist.
-constexpr std::string_view KeptAction = "kept";
-constexpr std::string_view PlaylistAction = "playlist";
-
-// "1 entry", "3 entries"; "1 companion", "4 companions": a count with its noun.
-std::string Counted(std::size_t count, std::string_view one, std::string_view many) {
-  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
-}
-
-// A companion's line: as a track's, with the track or folder it follows in JSON; a folder's
-// companions that stay: "/folder (kept: why)"; a playlist: "/list.m3u8 (playlist: 3 entries
-// rewritten)", or why it was left alone.
-void WriteCompanionLine(const CompanionResult& done, bool json) {
-  const ConvertResult& result = done.Result;
-  if (done.What == CompanionResult::Kind::Playlist) {
-    const bool rewritten = result.Action == ConvertAction::Moved;
-    if (json) {
-      nlohmann::ordered_json object;
-      object["source"] = result.Source;
-      object["action"] = PlaylistAction;
-      object["destination"] = TextOrNull(result.Destination);
-      object["reason"] = TextOrNull(result.Reason);
-      object["entries"] = done.Entries;
-      WriteJson(object);
-      return;
-    }
-    std::string line = result.Source + " (" + std::string(PlaylistAction) + ": ";
-    if (rewritten) {
-      line += Counted(done.Entries, "entry", "entries") + " rewritten";
-      if (!result.Reason.empty()) line += "; " + result.Reason;
-    } else {
-      line += (result.Action == ConvertAction::Failed ? "failed: " : "left alone: ") + result.Reason;
-    }
-    line += ")\n";
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    return;
-  }
-  if (done.What == CompanionResult::Kind::FolderKept) {
-    if (json) {
-      nlohmann::ordered_json object;
-      object["source"] = result.Source;
-      object["action"] = KeptAction;
-      object["destination"] = nullptr;
-      object["reason"] = TextOrNull(result.Reason);
-      object["companion_of"] = done.Of;
-      WriteJson(object);
-      return;
-    }
-    const std::string line =
-        result.Source + " (" + std::string(KeptAction) + ": " + result.Reason + ")\n";
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    return;
-  }
-  if (!json) {
-    WriteTextLine(result);
-    return;
-  }
-  nlohmann::ordered_json object = JsonObject(result);
-  object["companion_of"] = done.Of;
-  WriteJson(object);
-}
-
-// The action word of a folder that --prune removed.
-constexpr std::string_view PruneAction = "prune";
-
-// "/path/folder (prune)", or the JSON object of the same keys as a file's line.
-void WritePruneLine(const std::string& folder, bool json) {
-  std::string line;
-  if (json) {
-    nlohmann::ordered_json object;
-    object["source"] = folder;
-    object["action"] = PruneAction;
-    object["destination"] = nullptr;
-    object["reason"] = nullptr;
-    line = JsonLine(object);
-  } else {
-    line = folder + " (" + std::string(PruneAction) + ")";
-  }
-  line += "\n";
-  std::fwrite(line.data(), 1, line.size(), stdout);
 }
 
 // The journal's record of who made the batch: this program, on the folders it was given (the
@@ -206,8 +62,10 @@ BatchOptions BatchOptionsOf(const RenameSettings& settings, ConflictPolicy uncho
   options.Convert.Pattern = settings.Pattern;
   options.Convert.TargetRoot = settings.TargetRoot;
   options.Convert.Names = settings.Names;
+  options.Convert.AsciiNames = settings.AsciiNames;
   options.Policy = settings.OnConflict.value_or(unchosen);
   options.Threads = settings.Jobs;
+  options.InFlight = settings.Jobs;  // -j also bounds the moves made at once
   options.DryRun = settings.DryRun;
   options.Prune = settings.Prune;
   options.Companions = settings.Companions;
@@ -240,11 +98,7 @@ int TRenameCommand::Run() {
   };
   callbacks.Finished = [&](std::size_t index, const ConvertResult& result) {
     if (linesOnTerminal) progress.Wipe();
-    if (FSettings.Json) {
-      WriteJsonLine(result, FSettings.Companions);
-    } else {
-      WriteTextLine(result);
-    }
+    WriteResultLine(result, FSettings.Json, FSettings.Companions);
     // Each line is out before the next file is touched, whatever ends the program after it.
     std::fflush(stdout);
     progress.Update(index + 1);
@@ -265,27 +119,9 @@ int TRenameCommand::Run() {
 
   for (const std::string& folder : report.Pruned) WritePruneLine(folder, FSettings.Json);
 
-  std::string summary = FSettings.DryRun ? "dry run, nothing changed: " : "";
-  for (std::size_t i = 0; i < ActionNames.size(); ++i) {
-    if (i > 0) summary += ", ";
-    summary +=
-        std::to_string(report.Count(ActionNames[i].Action)) + " " + std::string(SummaryWords[i]);
-  }
-  if (FSettings.Companions) {
-    // "4 companions moved" (copied with -k), what was skipped or failed when any, "1 playlist
-    // rewritten".
-    const ConvertAction went = FSettings.KeepOriginal ? ConvertAction::Copied : ConvertAction::Moved;
-    summary += ", " + Counted(report.CompanionCount(went), "companion", "companions") + " " +
-               std::string(SummaryWords[ActionIndex(went)]);
-    for (const ConvertAction other : {ConvertAction::Skipped, ConvertAction::Failed}) {
-      if (report.CompanionCount(other) == 0) continue;
-      summary += ", " + Counted(report.CompanionCount(other), "companion", "companions") + " " +
-                 std::string(SummaryWords[ActionIndex(other)]);
-    }
-    summary += ", " + Counted(report.PlaylistsRewritten, "playlist", "playlists") + " rewritten";
-  }
-  if (FSettings.Prune) summary += ", " + std::to_string(report.Pruned.size()) + " pruned";
-  summary += "\n";
+  const std::string summary =
+      SummaryLine(report, FSettings.DryRun, FSettings.Prune, report.Pruned.size(),
+                  FSettings.Companions, FSettings.KeepOriginal);
   std::fputs(summary.c_str(), FSettings.Json ? stderr : stdout);
   std::fflush(stdout);
   if (stop.Cancelled()) {
