@@ -43,6 +43,11 @@ std::size_t BatchReport::Count(ConvertAction action) const {
   return index < Counts.size() ? Counts[index] : 0;
 }
 
+std::size_t BatchReport::CompanionCount(ConvertAction action) const {
+  const auto index = static_cast<std::size_t>(action);
+  return index < CompanionCounts.size() ? CompanionCounts[index] : 0;
+}
+
 BatchReport TBatchEngine::Run(const TFileList& files, const BatchCallbacks& callbacks,
                               const TCancelToken& cancel, TJournal* journal) const {
   BatchReport report;
