@@ -4,7 +4,9 @@
 # (bench/floor_batch: only the system calls each file needs), read-only and renaming.
 # Then the same two runs with a three-level naming pattern and with a pattern of modifiers
 # (%artist:initial%/%albumartist|artist:swap%/%title:ascii%), against the default pattern's runs;
-# then N small tagged FLAC files with `--formats=all` (dry run against the read-only floor).
+# then N small tagged FLAC files with `--formats=all` (dry run against the read-only floor);
+# then the same files as albums of 10 tracks with 2 companions each (a cover and a cue sheet),
+# filed into a library by a real rename with -c against the same rename without it.
 # Prints files per second, the ratios to the floor and the peak memory of each run.
 #
 #   bench/batch.sh [--dry-run-only] [N] [BUILD_DIR]      (defaults: 10000, ./build)
@@ -160,4 +162,49 @@ if [ "$flac_made" = 1 ]; then
   printf 'FLAC dry run planned %s moves of %s files of %s bytes\n' "$flac_planned" "$count" \
     "$(stat -c %s "$work/flac/track 000000.flac")"
 fi
-printf 'targets: dry run within 2x of the read-only floor, real rename within 2x of the floor, peak memory under 64 MB at 100000 files, a pattern within 2x of the default pattern, the modifier pattern within 1.5x\n'
+# Albums: N files in folders of 10, each with cover.jpg and album.cue; -r into a library tree,
+# with -c (the companions follow) and without (they stay), each on a fresh copy.
+if [ "$dry_only" = 0 ]; then
+  /usr/bin/python3 - "$work/albums" "$count" <<'EOF'
+import os, struct, sys
+folder, count = sys.argv[1], int(sys.argv[2])
+frames = (b"\xff\xfb\x90\x64" + bytes(413)) * 9
+def frame(frame_id, text):
+    content = b"\x00" + text.encode("latin-1")
+    return frame_id.encode() + struct.pack(">I", len(content)) + b"\x00\x00" + content
+for i in range(count):
+    album, track = divmod(i, 10)
+    path = os.path.join(folder, f"album {album:05d}")
+    if track == 0:
+        os.makedirs(path)
+        with open(os.path.join(path, "cover.jpg"), "wb") as f:
+            f.write(b"\xff\xd8\xff\xe0 cover")
+        with open(os.path.join(path, "album.cue"), "w") as f:
+            f.write('FILE "01.mp3" MP3\n')
+    body = (frame("TIT2", f"Song {track}") + frame("TPE1", f"Artist {album % 97}") +
+            frame("TALB", f"Album {album}") + frame("TRCK", str(track + 1)))
+    size = len(body)
+    header = b"ID3\x03\x00\x00" + bytes([(size >> 21) & 127, (size >> 14) & 127, (size >> 7) & 127, size & 127])
+    with open(os.path.join(path, f"{track + 1:02d}.mp3"), "wb") as f:
+        f.write(header + body + frames)
+EOF
+  albums() {
+    rm -rf "$work/run" "$work/library"; cp -a "$work/albums" "$work/run"; mkdir "$work/library"; sync
+    find "$work/run" -type f -exec cat {} + >/dev/null
+  }
+  album_pattern='%artist%/%album%/[%track:2% - ]%title%'
+  albums
+  measure "$cli" rename -r --json --to "$work/library" -p "$album_pattern" "$work/run"
+  albums_plain="$seconds"; albums_plain_kb="$peak_kb"
+  albums
+  measure "$cli" rename -r -c --json --to "$work/library" -p "$album_pattern" "$work/run"
+  albums_companions="$seconds"; albums_companions_kb="$peak_kb"
+  followed="$(find "$work/library" -name cover.jpg | wc -l)"
+  printf '%-34s %9s %11s %9s %10.1f\n' "rename -r, albums of 10" "$albums_plain" \
+    "$(rate "$albums_plain")" 1.00 "$(awk -v k="$albums_plain_kb" 'BEGIN { print k / 1024 }')"
+  printf '%-34s %9s %11s %9s %10.1f\n' "rename -r -c, + 2 companions each" "$albums_companions" \
+    "$(rate "$albums_companions")" "$(ratio "$albums_companions" "$albums_plain")" \
+    "$(awk -v k="$albums_companions_kb" 'BEGIN { print k / 1024 }')"
+  printf 'with -c %s covers followed their albums\n' "$followed"
+fi
+printf 'targets: dry run within 2x of the read-only floor, real rename within 2x of the floor, peak memory under 64 MB at 100000 files, a pattern within 2x of the default pattern, the modifier pattern within 1.5x, -c within 1.3x of the same batch without it\n'

@@ -117,7 +117,8 @@ int TWatchCommand::Run() {
   std::fflush(stdout);
   const std::string summary =
       "watch, " + std::to_string(FBatches) + (FBatches == 1 ? " batch: " : " batches: ") +
-      SummaryLine(FTotal, FSettings.Rename.DryRun, FSettings.Rename.Prune, FPruned);
+      SummaryLine(FTotal, FSettings.Rename.DryRun, FSettings.Rename.Prune, FPruned,
+                  FSettings.Rename.Companions, FSettings.Rename.KeepOriginal);
   std::fputs(summary.c_str(), FSettings.Rename.Json ? stderr : stdout);
   std::fflush(stdout);
   if (stop.Cancelled()) {
@@ -256,11 +257,15 @@ bool TWatchCommand::RunBatch(const TFileList& list, const TCancelToken& stop) {
   if (list.Count() == 0) return true;
   BatchCallbacks callbacks;
   callbacks.Finished = [&](std::size_t, const ConvertResult& result) {
-    WriteResultLine(result, FSettings.Rename.Json);
+    WriteResultLine(result, FSettings.Rename.Json, FSettings.Rename.Companions);
     // Each line is out before the next file is touched, whatever ends the program after it.
     std::fflush(stdout);
     Remember(result.Source);
     if (!result.Destination.empty()) Remember(result.Destination);
+  };
+  callbacks.Companion = [&](const CompanionResult& done) {
+    WriteCompanionLine(done, FSettings.Rename.Json);
+    std::fflush(stdout);
   };
   const BatchReport report = TBatchEngine(FOptions).Run(list, callbacks, stop);
   std::fflush(stdout);
@@ -277,9 +282,14 @@ bool TWatchCommand::RunBatch(const TFileList& list, const TCancelToken& stop) {
   std::fflush(stdout);
   ++FBatches;
   for (std::size_t i = 0; i < FTotal.Counts.size(); ++i) FTotal.Counts[i] += report.Counts[i];
+  for (std::size_t i = 0; i < FTotal.CompanionCounts.size(); ++i) {
+    FTotal.CompanionCounts[i] += report.CompanionCounts[i];
+  }
+  FTotal.PlaylistsRewritten += report.PlaylistsRewritten;
   FPruned += report.Pruned.size();
   const std::string line =
-      SummaryLine(report, FSettings.Rename.DryRun, FSettings.Rename.Prune, report.Pruned.size());
+      SummaryLine(report, FSettings.Rename.DryRun, FSettings.Rename.Prune, report.Pruned.size(),
+                  FSettings.Rename.Companions, FSettings.Rename.KeepOriginal);
   std::fprintf(stderr, "brimsel-cli: batch %zu: %s", FBatches, line.c_str());
   return true;
 }
