@@ -25,6 +25,10 @@ class TFileList {
   // Adds a file that a folder listing showed, as its absolute path, without looking at it
   // again: should it be gone by now, planning it says so.
   void AddListed(std::string_view path) { Push(path); }
+  // Names a folder as the user's choice without listing it, as Add does for a folder: the
+  // window names its current folder, whose listed files it adds itself, so that a batch never
+  // prunes it (as the command line never prunes the folder it was given).
+  void NameFolder(const std::string& folder) { Name(folder); }
   // Drops every later entry of a file that two paths both reached.
   void RemoveDuplicates();
 
