@@ -57,9 +57,8 @@ std::size_t ActionIndex(ConvertAction action) {
   return static_cast<std::size_t>(found - ActionNames.begin()) % ActionNames.size();
 }
 
-ConflictPolicy PolicyFor(const std::optional<ConflictPolicy>& chosen) {
-  if (chosen) return *chosen;
-  // Without a choice: ask a person at a terminal, and skip for scripts.
+// Without a choice: ask a person at a terminal, and skip for scripts.
+ConflictPolicy UnchosenPolicy() {
   return isatty(STDIN_FILENO) != 0 ? ConflictPolicy::Ask : ConflictPolicy::Skip;
 }
 
@@ -124,22 +123,27 @@ BatchOrigin OriginOf(const std::vector<std::string>& paths) {
 
 }  // namespace
 
+BatchOptions BatchOptionsOf(const RenameSettings& settings, ConflictPolicy unchosen) {
+  BatchOptions options;
+  options.Convert.GenreFolders = settings.GenreFolders;
+  options.Convert.KeepOriginal = settings.KeepOriginal;
+  options.Convert.Formats = settings.Formats == "all" ? FormatSet::All : FormatSet::Mpeg;
+  options.Convert.Pattern = settings.Pattern;
+  options.Convert.TargetRoot = settings.TargetRoot;
+  options.Convert.Names = settings.Names;
+  options.Policy = settings.OnConflict.value_or(unchosen);
+  options.Threads = settings.Jobs;
+  options.DryRun = settings.DryRun;
+  options.Prune = settings.Prune;
+  return options;
+}
+
 int TRenameCommand::Run() {
   // From here on a stop signal lets the file under way finish and ends the batch after it.
   TCancelToken stop;
   const TStopSignals signals(stop);
 
-  BatchOptions options;
-  options.Convert.GenreFolders = FSettings.GenreFolders;
-  options.Convert.KeepOriginal = FSettings.KeepOriginal;
-  options.Convert.Formats = FSettings.Formats == "all" ? FormatSet::All : FormatSet::Mpeg;
-  options.Convert.Pattern = FSettings.Pattern;
-  options.Convert.TargetRoot = FSettings.TargetRoot;
-  options.Convert.Names = FSettings.Names;
-  options.Policy = PolicyFor(FSettings.OnConflict);
-  options.Threads = FSettings.Jobs;
-  options.DryRun = FSettings.DryRun;
-  options.Prune = FSettings.Prune;
+  BatchOptions options = BatchOptionsOf(FSettings, UnchosenPolicy());
   options.Origin = OriginOf(FSettings.Paths);
 
   TFileList list(FSettings.Recursive, options.Convert.Formats);

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "batch/BatchOptions.h"
 #include "conversion/NamePattern.h"
 #include "conversion/NameRules.h"
 #include "fileops/FileOperation.h"
@@ -47,6 +48,10 @@ struct RenameSettings {
   bool Prune = false;                   // --prune: remove the folders the batch left empty
   std::vector<std::string> Paths;
 };
+
+// What a batch does to each file under these settings (its origin left to the caller);
+// `unchosen` is the conflict policy when --on-conflict is not given.
+BatchOptions BatchOptionsOf(const RenameSettings& settings, ConflictPolicy unchosen);
 
 // Names the files of the given paths after their tags: plans every file (on several threads),
 // applies the plans one at a time in list order through one batch's file operation, and writes

@@ -2,7 +2,6 @@
 #include <array>
 #include <cstdio>
 #include <exception>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,12 +12,10 @@
 #include <CLI/CLI.hpp>
 #pragma GCC diagnostic pop
 
-#include "batch/FileList.h"
 #include "cli/InspectCommand.h"
 #include "cli/RenameCommand.h"
+#include "cli/RenameOptions.h"
 #include "cli/UndoCommand.h"
-#include "conversion/NameFields.h"
-#include "conversion/NamePattern.h"
 
 namespace {
 
@@ -32,32 +29,6 @@ bool IsCommand(std::string_view word) {
   return std::find(CommandNames.begin(), CommandNames.end(), word) != CommandNames.end();
 }
 
-// The help text of the naming patterns, with the field names from their one table.
-std::string PatternHelp() {
-  std::string fields;
-  for (const std::string_view name : brimsel::NameFieldNames) {
-    if (!fields.empty()) fields += ", ";
-    fields += name;
-  }
-  return "\nNaming patterns (-p): text is copied as written and the file's extension is always\n"
-         "appended. %field% is a value of the file's tags; the fields are:\n  " +
-         fields +
-         "\n"
-         "  %field:N%   zero-pads a value of digits only to N digits (N from 1 to 9)\n"
-         "  %a|b|c%     the first of these fields that has a value (:N may follow the last)\n"
-         "  [ ... ]     an optional section, dropped with its text unless a field inside has a\n"
-         "              value; sections nest\n"
-         "  /           separates folder levels; a level left empty or of dots only is dropped\n"
-         "  \\           takes the next character literally (\\%, \\[, \\], \\|, \\/, \\\\)\n"
-         "A pattern error names its position, counted in characters from 1. The default is \"" +
-         std::string(brimsel::TNamePattern::DefaultText) +
-         "\".\n"
-         "Examples:\n"
-         "  brimsel-cli rename -p '[%track:2% - ]%title%' ~/Music/Album\n"
-         "  brimsel-cli rename -r --to ~/Music -p '%albumartist|artist%/[%year% - ]%album%/"
-         "[%disc%-][%track:2% - ]%title%' ~/Incoming\n";
-}
-
 int Main(int argc, char** argv) {
   CLI::App app{"Names audio files after their ID3 tags as \"Artist - Title.ext\".", "brimsel-cli"};
   app.set_version_flag("--version", std::string("brimsel-cli ") + BRIMSEL_VERSION);
@@ -69,77 +40,9 @@ int Main(int argc, char** argv) {
       "See brimsel-cli(1).");
 
   brimsel::RenameSettings rename;
-  // --on-conflict takes the names of the one table and gives its values.
-  std::map<std::string, brimsel::ConflictPolicy> policies;
-  std::vector<std::string> policyNames;
-  for (const brimsel::ConflictPolicyName& item : brimsel::ConflictPolicyNames) {
-    policies.emplace(std::string(item.Name), item.Policy);
-    policyNames.emplace_back(item.Name);
-  }
   CLI::App* renameCommand =
       app.add_subcommand("rename", "Move (or copy) each file to the name its tags give.");
-  renameCommand->add_flag("-n,--dry-run", rename.DryRun,
-                          "Show what would be done; change nothing on disk");
-  renameCommand->add_flag("--json", rename.Json,
-                          "One JSON object per file (and per pruned folder) on standard output; "
-                          "summary on standard error");
-  renameCommand->add_flag("-g,--genre-folders", rename.GenreFolders,
-                          "Put each file into a sub-folder named after its genre");
-  renameCommand->add_flag("-k,--keep", rename.KeepOriginal,
-                          "Keep the original: copy instead of move");
-  renameCommand
-      ->add_option(
-          "--on-conflict", rename.OnConflict,
-          "When the destination exists: skip, overwrite (the old file goes to the "
-          "trash), number (\"name (2).ext\") or ask. Default: ask on a terminal, else skip")
-      ->type_name("TEXT")
-      ->transform(CLI::Transformer(policies).description(""))
-      ->transform(CLI::IsMember(policyNames));
-  // --names takes the words of the one table (and only those) and gives their choices.
-  std::map<std::string, brimsel::NameChoice> nameChoices;
-  std::vector<std::string> nameWords;
-  for (const auto& entry : brimsel::NameChoiceWords) {
-    nameChoices.emplace(std::string(entry.Word), entry.Choice);
-    nameWords.emplace_back(entry.Word);
-  }
-  renameCommand
-      ->add_option("--names", rename.Names,
-                   "Name rules: posix, windows (no trailing dot or blank, no device names "
-                   "like CON), or auto: windows on FAT, exFAT, NTFS and SMB volumes. "
-                   "Default: auto")
-      ->type_name("TEXT")
-      ->transform(CLI::Transformer(nameChoices).description(""))
-      ->transform(CLI::IsMember(nameWords));
-  renameCommand
-      ->add_option("--formats", rename.Formats,
-                   "mpeg: only files with a valid MPEG audio stream (the default); all: also "
-                   "FLAC, Ogg Vorbis, Opus, Speex, MP4/M4A, WMA/ASF, AIFF, WAV, APE, WavPack "
-                   "and Musepack files, read through TagLib")
-      ->check(CLI::IsMember({"mpeg", "all"}));
-  renameCommand->add_flag("-r,--recursive", rename.Recursive,
-                          "Descend into the sub-folders of each folder");
-  renameCommand
-      ->add_option("-j", rename.Jobs,
-                   "Read and check files on N threads (default: one per core, at least " +
-                       std::to_string(brimsel::MinDefaultReadThreads) + ")")
-      ->type_name("N")
-      ->check(CLI::Range(1U, 1024U));
-  std::string patternText;
-  CLI::Option* patternOption =
-      renameCommand
-          ->add_option("-p,--pattern", patternText,
-                       "Name each file after this pattern (see below); default \"" +
-                           std::string(brimsel::TNamePattern::DefaultText) + "\"")
-          ->type_name("PATTERN");
-  renameCommand
-      ->add_option("--to", rename.TargetRoot,
-                   "Start the pattern's path at this folder instead of each file's own folder")
-      ->type_name("DIR")
-      ->check(CLI::ExistingDirectory);
-  renameCommand->add_flag("--prune", rename.Prune,
-                          "After the batch, remove the folders it left empty (never a folder "
-                          "named here nor the --to folder); undo makes them again");
-  renameCommand->footer(PatternHelp());
+  brimsel::TRenameOptions renameOptions(*renameCommand, rename);
   renameCommand->add_option("PATH", rename.Paths, "Files, or folders whose audio files to take")
       ->required();
 
@@ -188,21 +91,7 @@ int Main(int argc, char** argv) {
   }
 
   if (renameCommand->parsed()) {
-    if (patternOption->count() > 0) {
-      auto pattern = std::make_shared<brimsel::TNamePattern>();
-      brimsel::PatternError error;
-      if (!pattern->Parse(patternText, error)) {
-        std::fprintf(stderr,
-                     "brimsel-cli: --pattern: %s at character %zu\nRun 'brimsel-cli rename "
-                     "--help' for the pattern language.\n",
-                     error.Message.c_str(), error.Position);
-        return UsageError;
-      }
-      rename.Pattern = std::move(pattern);
-    }
-    if (!rename.TargetRoot.empty()) {
-      rename.TargetRoot = brimsel::TFileList::Absolute(rename.TargetRoot);
-    }
+    if (!renameOptions.Finish("rename")) return UsageError;
     return brimsel::TRenameCommand(std::move(rename)).Run();
   }
   if (inspectCommand->parsed()) {

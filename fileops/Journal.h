@@ -1,14 +1,13 @@
 #pragma once
 
 #include <array>
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/UniqueFd.h"
+#include "fileops/JournalFile.h"
 
 namespace brimsel {
 
@@ -123,6 +122,10 @@ struct UndoReport {
 //   the disk and renamed over the journal, under the lock, so a crash leaves the old journal or
 //   the new one. A program that still holds the old file finds out under the lock and writes
 //   to the new one, so no line is lost to the old file.
+//
+// Its parts: the line format (JournalLine), the history read back into batches
+// (JournalHistory), the file appended to under the lock and pruned (TJournalFile), and the
+// bookkeeping of undo (JournalUndo; each step's own undo is in Undo).
 class TJournal {
  public:
   static constexpr std::size_t MaxBatches = 100;
@@ -178,23 +181,14 @@ class TJournal {
   std::vector<UndoStepResult> UndoLatestBatch(bool dryRun);
 
  private:
-  // Appends lines (each with its line break) under the journal's lock, in one write;
-  // `durable` puts them on the disk at once.
-  bool Append(const std::string& lines, bool durable);
-  // Drops old batches as described above; true when nothing had to go or the rest was kept.
-  bool Prune();
-
   std::string FPath;
+  TJournalFile FFile;
   std::string FBatch;
   BatchOrigin FOrigin;
   std::int64_t FBatchTime = 0;
   bool FBegun = false;          // the batch's "begin" line is written
   std::uint64_t FLastStep = 0;  // the number of the batch's latest noted step
-  TUniqueFd FFile;              // open for appending from the first line of this object on
-  std::int64_t FEnd = -1;       // the journal's length after this object's last line
   std::string FDeferred;        // completion lines that go with the next write
-  bool FUnsynced = false;
-  std::chrono::steady_clock::time_point FLastSync;
 };
 
 }  // namespace brimsel

@@ -1,0 +1,125 @@
+#include "cli/RenameOptions.h"
+
+#include <cstdio>
+#include <memory>
+#include <string_view>
+
+#include "batch/FileList.h"
+#include "conversion/NameFields.h"
+#include "conversion/NamePattern.h"
+
+namespace brimsel {
+
+namespace {
+
+// The help text of the naming patterns, with the field names from their one table.
+std::string PatternHelp() {
+  std::string fields;
+  for (const std::string_view name : NameFieldNames) {
+    if (!fields.empty()) fields += ", ";
+    fields += name;
+  }
+  return "\nNaming patterns (-p): text is copied as written and the file's extension is always\n"
+         "appended. %field% is a value of the file's tags; the fields are:\n  " +
+         fields +
+         "\n"
+         "  %field:N%   zero-pads a value of digits only to N digits (N from 1 to 9)\n"
+         "  %a|b|c%     the first of these fields that has a value (:N may follow the last)\n"
+         "  [ ... ]     an optional section, dropped with its text unless a field inside has a\n"
+         "              value; sections nest\n"
+         "  /           separates folder levels; a level left empty or of dots only is dropped\n"
+         "  \\           takes the next character literally (\\%, \\[, \\], \\|, \\/, \\\\)\n"
+         "A pattern error names its position, counted in characters from 1. The default is \"" +
+         std::string(TNamePattern::DefaultText) +
+         "\".\n"
+         "Examples:\n"
+         "  brimsel-cli rename -p '[%track:2% - ]%title%' ~/Music/Album\n"
+         "  brimsel-cli rename -r --to ~/Music -p '%albumartist|artist%/[%year% - ]%album%/"
+         "[%disc%-][%track:2% - ]%title%' ~/Incoming\n";
+}
+
+}  // namespace
+
+TRenameOptions::TRenameOptions(CLI::App& command, RenameSettings& settings)
+    : FSettings(settings) {
+  command.add_flag("-n,--dry-run", settings.DryRun,
+                   "Show what would be done; change nothing on disk");
+  command.add_flag("--json", settings.Json,
+                   "One JSON object per file (and per pruned folder) on standard output; "
+                   "summary on standard error");
+  command.add_flag("-g,--genre-folders", settings.GenreFolders,
+                   "Put each file into a sub-folder named after its genre");
+  command.add_flag("-k,--keep", settings.KeepOriginal, "Keep the original: copy instead of move");
+  // --on-conflict takes the names of the one table and gives its values.
+  for (const ConflictPolicyName& item : ConflictPolicyNames) {
+    FPolicies.emplace(std::string(item.Name), item.Policy);
+    FPolicyNames.emplace_back(item.Name);
+  }
+  command
+      .add_option("--on-conflict", settings.OnConflict,
+                  "When the destination exists: skip, overwrite (the old file goes to the "
+                  "trash), number (\"name (2).ext\") or ask. Default: ask on a terminal, else skip")
+      ->type_name("TEXT")
+      ->transform(CLI::Transformer(FPolicies).description(""))
+      ->transform(CLI::IsMember(FPolicyNames));
+  // --names takes the words of the one table (and only those) and gives their choices.
+  for (const auto& entry : NameChoiceWords) {
+    FNameChoices.emplace(std::string(entry.Word), entry.Choice);
+    FNameWords.emplace_back(entry.Word);
+  }
+  command
+      .add_option("--names", settings.Names,
+                  "Name rules: posix, windows (no trailing dot or blank, no device names "
+                  "like CON), or auto: windows on FAT, exFAT, NTFS and SMB volumes. "
+                  "Default: auto")
+      ->type_name("TEXT")
+      ->transform(CLI::Transformer(FNameChoices).description(""))
+      ->transform(CLI::IsMember(FNameWords));
+  command
+      .add_option("--formats", settings.Formats,
+                  "mpeg: only files with a valid MPEG audio stream (the default); all: also "
+                  "FLAC, Ogg Vorbis, Opus, Speex, MP4/M4A, WMA/ASF, AIFF, WAV, APE, WavPack "
+                  "and Musepack files, read through TagLib")
+      ->check(CLI::IsMember({"mpeg", "all"}));
+  command.add_flag("-r,--recursive", settings.Recursive,
+                   "Descend into the sub-folders of each folder");
+  command
+      .add_option("-j", settings.Jobs,
+                  "Read and check files on N threads (default: one per core, at least " +
+                      std::to_string(MinDefaultReadThreads) + ")")
+      ->type_name("N")
+      ->check(CLI::Range(1U, 1024U));
+  FPatternOption = command
+                       .add_option("-p,--pattern", FPatternText,
+                                   "Name each file after this pattern (see below); default \"" +
+                                       std::string(TNamePattern::DefaultText) + "\"")
+                       ->type_name("PATTERN");
+  command
+      .add_option("--to", settings.TargetRoot,
+                  "Start the pattern's path at this folder instead of each file's own folder")
+      ->type_name("DIR")
+      ->check(CLI::ExistingDirectory);
+  command.add_flag("--prune", settings.Prune,
+                   "After the batch, remove the folders it left empty (never a folder "
+                   "named here nor the --to folder); undo makes them again");
+  command.footer(PatternHelp());
+}
+
+bool TRenameOptions::Finish(const char* command) {
+  if (FPatternOption->count() > 0) {
+    auto pattern = std::make_shared<TNamePattern>();
+    PatternError error;
+    if (!pattern->Parse(FPatternText, error)) {
+      std::fprintf(stderr,
+                   "brimsel-cli: --pattern: %s at character %zu\nRun 'brimsel-cli %s "
+                   "--help' for the pattern language.\n",
+                   error.Message.c_str(), error.Position, command);
+      return false;
+    }
+    FSettings.Pattern = std::move(pattern);
+  }
+  if (!FSettings.TargetRoot.empty()) FSettings.TargetRoot = TFileList::Absolute(FSettings.TargetRoot);
+  return true;
+}
+
+}  // namespace brimsel
