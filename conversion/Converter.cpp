@@ -62,11 +62,15 @@ std::string TConverter::ReadFields(const TFileSnapshot& file, const std::string&
   // The ID3v2 tag decides by its presence alone; ID3v1 is read only without one.
   if (FTagV2.Present()) {
     FillFieldsFromID3v2(FTagV2, FFields);
+    const bool nameless = Title().empty() && Artist().empty();
+    const bool yearless = FFields[NameField::Year].empty();
+    if (!nameless && !yearless) return {};
+    const bool v1 = FTagV1.LoadFromSnapshot(file) && FTagV1.Present();
+    // The year chain ends in the ID3v1 year, though the ID3v2 tag gives every other value.
+    if (v1 && yearless) FillYearFromID3v1(FTagV1, FFields);
     // Whether the ID3v1 tag, which the ID3v2 tag overrules, would have named the file.
-    if (Title().empty() && Artist().empty()) {
-      FV1WouldName = FTagV1.LoadFromSnapshot(file) && FTagV1.Present() &&
-                     (!FieldValue(FTagV1.Title()).empty() || !FieldValue(FTagV1.Artist()).empty());
-    }
+    FV1WouldName = nameless && v1 &&
+                   (!FieldValue(FTagV1.Title()).empty() || !FieldValue(FTagV1.Artist()).empty());
     return {};
   }
   if (FTagV1.LoadFromSnapshot(file) && FTagV1.Present()) {
@@ -165,15 +169,17 @@ ConvertPlan TConverter::Plan(const std::string& path, const ConvertOptions& opti
     return plan;
   }
   const NameRules rules = RulesFor(options);
-  // A genre that the rules leave empty (dots and blanks under Windows) is no genre either.
-  plan.Genre = SafeNameComponent(Genre(), rules);
+  // A genre that the rules leave empty (dots and blanks under Windows) is no genre either; so
+  // is one that ASCII leaves of dots only ("…" gives "...").
+  plan.Genre = SafeNameComponent(
+      options.AsciiNames ? GenreFieldValue(AsciiNameText(Genre())) : Genre(), rules);
 
   FTargetDir = options.TargetRoot.empty() ? options.CurrentDir : options.TargetRoot;
   if (options.GenreFolders && !plan.Genre.empty()) {
     plan.GenreDir = JoinPath(FTargetDir, plan.Genre);
     FTargetDir = plan.GenreDir;
   }
-  std::vector<std::string> levels = pattern.Expand(FFields, extension, rules);
+  std::vector<std::string> levels = pattern.Expand(FFields, extension, rules, options.AsciiNames);
   const std::string name = std::move(levels.back());
   levels.pop_back();
   if (name.empty()) {

@@ -31,6 +31,9 @@ struct ConvertOptions {
   // Mpeg: the designed way only. All: a file without a valid MPEG stream is read through
   // TagLib as well.
   FormatSet Formats = FormatSet::Mpeg;
+  // Every name made from tags transliterated to ASCII, for players and volumes that show only
+  // ASCII (`rename --ascii`).
+  bool AsciiNames = false;
 };
 
 enum class ConvertAction { Moved, Copied, Unchanged, Skipped, Failed };

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "conversion/U_Funcoes.h"
+#include "conversion/NameRules.h"
 
 namespace brimsel {
 
@@ -41,7 +41,7 @@ std::string ExtensionOf(std::string_view path) {
 }
 
 std::string NameComponent(std::string_view text, std::size_t maxBytes) {
-  return ShortenUtf8(CleanFileName(std::string(text)), maxBytes);
+  return std::string(TrimBlanks(ShortenUtf8(CleanNameText(text), maxBytes)));
 }
 
 std::string MakeFileName(const std::string& artist, const std::string& title,

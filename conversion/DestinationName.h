@@ -26,8 +26,9 @@ std::string ShortenUtf8(std::string_view value, std::size_t maxBytes);
 std::string ExtensionOf(std::string_view path);
 
 // One name of a path (a folder, or a file name without its extension) made from a pattern's
-// text: cleaned of the characters a name may not hold, then shortened to `maxBytes` at a
-// character boundary. Every level a naming pattern gives, and the genre folder, pass here.
+// text: cleaned by CleanNameText, then shortened to `maxBytes` at a character boundary (a blank
+// the cut leaves at the end goes too). Every level a naming pattern gives, and the genre
+// folder, pass here.
 std::string NameComponent(std::string_view text, std::size_t maxBytes);
 
 // "artist - title.ext"; when that is longer than MaxNameBytes, the title and then the artist

@@ -17,21 +17,13 @@ constexpr char SectionClose = ']';
 constexpr char LevelSeparator = '/';
 constexpr char Escape = '\\';
 constexpr char Alternative = '|';
-constexpr char WidthMark = ':';
-// The widths "%field:N%" takes.
-constexpr std::size_t MinWidth = 1;
-constexpr std::size_t MaxWidth = 9;
+constexpr char ModifierMark = ':';
 
 // The 1-based character position of the byte at `offset` of `text` (UTF-8).
 std::size_t CharacterPosition(std::string_view text, std::size_t offset) {
   const std::string_view before = text.substr(0, offset);
   return 1 + static_cast<std::size_t>(std::count_if(before.begin(), before.end(),
                                                     [](char c) { return !IsUtf8Continuation(c); }));
-}
-
-bool IsDigitsOnly(std::string_view value) {
-  return !value.empty() &&
-         std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 class TPatternParser {
@@ -104,22 +96,12 @@ class TPatternParser {
   }
 
  private:
-  // Reads "%names[:N]%" between the offsets of its two "%" signs.
+  // Reads "%names[:modifier...]%" between the offsets of its two "%" signs; a problem is
+  // reported at the first place it shows, reading from the left.
   bool ReadField(std::size_t begin, std::size_t close, Node& field, PatternError& error) const {
     field.What = Node::Kind::Field;
     if (close == begin + 1) return Fail(begin, "an empty %% names no field", error);
-    std::size_t namesEnd = close;
-    const std::size_t colon = FText.find(WidthMark, begin + 1);
-    if (colon < close) {
-      const std::string_view width = FText.substr(colon + 1, close - colon - 1);
-      if (width.size() != 1 || !IsDigitsOnly(width) ||
-          static_cast<std::size_t>(width[0] - '0') < MinWidth ||
-          static_cast<std::size_t>(width[0] - '0') > MaxWidth) {
-        return Fail(colon + 1, "the width after : must be one digit from 1 to 9", error);
-      }
-      field.Width = static_cast<std::size_t>(width[0] - '0');
-      namesEnd = colon;
-    }
+    const std::size_t namesEnd = std::min(FText.find(ModifierMark, begin + 1), close);
     std::size_t start = begin + 1;
     for (;;) {
       const std::size_t bar = std::min(FText.find(Alternative, start), namesEnd);
@@ -131,7 +113,37 @@ class TPatternParser {
       if (bar >= namesEnd) break;
       start = bar + 1;
     }
+    for (std::size_t colon = namesEnd; colon < close;) {
+      const std::size_t wordStart = colon + 1;
+      const std::size_t wordEnd = std::min(FText.find(ModifierMark, wordStart), close);
+      const std::string_view word = FText.substr(wordStart, wordEnd - wordStart);
+      const std::optional<ValueModifier> modifier = FindValueModifier(word);
+      if (!modifier) {
+        if (word.empty()) {
+          return Fail(wordStart, "a modifier is missing after : (" + ModifierList() + ")", error);
+        }
+        if (word.front() >= '0' && word.front() <= '9') {
+          return Fail(wordStart, "the width after : must be one digit from 1 to 9", error);
+        }
+        return Fail(wordStart,
+                    "unknown modifier '" + std::string(word) + "' (" + ModifierList() + ")",
+                    error);
+      }
+      field.Modifiers.push_back(*modifier);
+      colon = wordEnd;
+    }
     return true;
+  }
+
+  // The modifiers a pattern takes, for the error messages: from their one table.
+  static std::string ModifierList() {
+    std::string list = "a width from " + std::to_string(MinModifierWidth) + " to " +
+                       std::to_string(MaxModifierWidth);
+    for (std::size_t i = 0; i < ValueModifierWords.size(); ++i) {
+      list += i + 1 == ValueModifierWords.size() ? " or " : ", ";
+      list += ValueModifierWords[i].Word;
+    }
+    return list;
   }
 
   bool Fail(std::size_t offset, std::string message, PatternError& error) const {
@@ -164,9 +176,13 @@ void ExpandNodes(const std::vector<Node>& nodes, const NameFields& fields, Expan
                                          [&](NameField f) { return !fields[f].empty(); });
         if (chosen == node.Choices.end()) break;
         out.AnyValue = true;
-        const std::string& value = fields[*chosen];
-        if (node.Width > value.size() && IsDigitsOnly(value)) {
-          out.Levels.back().append(node.Width - value.size(), '0');
+        if (node.Modifiers.empty()) {
+          out.Levels.back() += fields[*chosen];
+          break;
+        }
+        std::string value = fields[*chosen];
+        for (const ValueModifier& modifier : node.Modifiers) {
+          value = ApplyValueModifier(modifier, std::move(value));
         }
         out.Levels.back() += value;
         break;
@@ -203,13 +219,17 @@ bool TNamePattern::Parse(std::string_view text, PatternError& error) {
 }
 
 std::vector<std::string> TNamePattern::Expand(const NameFields& fields, std::string_view extension,
-                                              NameRules rules) const {
+                                              NameRules rules, bool ascii) const {
   Expansion expansion;
   ExpandNodes(FNodes, fields, expansion);
+  // With `ascii`, a level is transliterated once it is clean, before it is shortened.
+  const auto shaped = [ascii](const std::string& level) {
+    return ascii ? AsciiNameText(CleanNameText(level)) : level;
+  };
   std::vector<std::string> path;
   path.reserve(expansion.Levels.size());
   for (std::size_t k = 0; k + 1 < expansion.Levels.size(); ++k) {
-    std::string folder = NameComponent(expansion.Levels[k], MaxNameBytes);
+    std::string folder = NameComponent(shaped(expansion.Levels[k]), MaxNameBytes);
     if (folder.empty() || IsDotsOnly(folder)) continue;
     folder = SafeNameComponent(folder, rules);
     if (folder.empty()) continue;
@@ -218,15 +238,16 @@ std::vector<std::string> TNamePattern::Expand(const NameFields& fields, std::str
   const std::string ext(extension);
   if (IsDefault()) {
     // The default pattern keeps the name rules it has always had: an empty artist or title
-    // still leaves " - " in the name, and a name that is too long gives up the title's end
-    // first, then the artist's, but never the separator.
-    path.push_back(SafeNameComponent(
-        MakeFileName(fields[NameField::Artist], fields[NameField::Title], ext), rules, ext));
+    // still leaves the separator in the name, and a name that is too long gives up the title's
+    // end first, then the artist's, but never the separator.
+    path.push_back(SafeNameComponent(MakeFileName(shaped(fields[NameField::Artist]),
+                                                  shaped(fields[NameField::Title]), ext),
+                                     rules, ext));
     return path;
   }
   std::string stem;
   if (ext.size() < MaxNameBytes) {
-    stem = NameComponent(expansion.Levels.back(), MaxNameBytes - ext.size());
+    stem = NameComponent(shaped(expansion.Levels.back()), MaxNameBytes - ext.size());
   }
   path.push_back(stem.empty() || IsDotsOnly(stem) ? std::string()
                                                   : SafeNameComponent(stem + ext, rules, ext));

@@ -7,6 +7,7 @@
 
 #include "conversion/NameFields.h"
 #include "conversion/NameRules.h"
+#include "conversion/ValueModifiers.h"
 
 namespace brimsel {
 
@@ -17,9 +18,10 @@ struct PatternError {
 };
 
 // A naming pattern: literal text, %field%, %field:N% (zero padding), %a|b|c% (the first field
-// with a value), [optional sections] kept only when a field inside has a value, "/" between
-// folder levels and "\" before a character taken literally. The file's extension is always
-// appended; a pattern never names it.
+// with a value), modifiers chained after the field or the list (%artist:swap:initial%: upper,
+// lower, ascii, initial, swap, N; see ValueModifiers), [optional sections] kept only when a
+// field inside has a value, "/" between folder levels and "\" before a character taken
+// literally. The file's extension is always appended; a pattern never names it.
 class TNamePattern {
  public:
   // The pattern that gives the names Brimsel has always given: "Artist - Title.ext".
@@ -39,17 +41,18 @@ class TNamePattern {
   // `extension` appended. Every level is cleaned, made safe under `rules` and shortened on its
   // own; a folder level left empty or made only of dots is dropped. The file name is empty when
   // the pattern leaves nothing usable for it (the result then still holds it, as the last
-  // element).
+  // element). `ascii`: every level and the file name are transliterated to ASCII after
+  // cleaning, before the name rules (`rename --ascii`).
   std::vector<std::string> Expand(const NameFields& fields, std::string_view extension,
-                                  NameRules rules = NameRules::Posix) const;
+                                  NameRules rules = NameRules::Posix, bool ascii = false) const;
 
   // The node of a parsed pattern; public only so that the parser's helpers can build it.
   struct Node {
     enum class Kind { Text, Field, Level, Section };
     Kind What = Kind::Text;
     std::string Literal;             // Text: the text as written, escapes resolved
-    std::vector<NameField> Choices;  // Field: the alternatives, in order
-    std::size_t Width = 0;           // Field: zero-pad digits-only values to this width; 0: none
+    std::vector<NameField> Choices;         // Field: the alternatives, in order
+    std::vector<ValueModifier> Modifiers;  // Field: applied to the value, left to right
     std::vector<Node> Children;      // Section: its contents
   };
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "conversion/DestinationName.h"
+#include "conversion/U_Funcoes.h"
 #include "platform/TextCodec.h"
+#include "platform/UnicodeText.h"
 
 namespace brimsel {
 
@@ -34,6 +36,22 @@ void DropTrailingJunk(std::string& name) {
 }
 
 }  // namespace
+
+std::string_view TrimBlanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(Blank);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(Blank) - first + 1);
+}
+
+std::string CleanNameText(std::string_view text) {
+  const std::string composed =
+      TUnicodeText::Nfc(TUnicodeText::RemoveCodePoints(text, RemovedCharacters));
+  return std::string(TrimBlanks(BlankControls(CleanFileName(composed))));
+}
+
+std::string AsciiNameText(std::string_view text) {
+  return CleanNameText(TUnicodeText::ToAscii(text));
+}
 
 const NameLimits& LimitsOf(NameRules rules) {
   for (const NameLimits& limits : NameLimitTable) {
@@ -97,11 +115,15 @@ bool FollowsWindowsRules(std::string_view type, std::string_view source) {
 
 std::string SafeNameComponent(std::string_view name, NameRules rules, std::string_view extension) {
   if (!name.ends_with(extension)) extension = {};
-  std::string stem = BlankControls(name.substr(0, name.size() - extension.size()));
+  const std::string_view rawStem = name.substr(0, name.size() - extension.size());
+  std::string stem(TrimBlanks(BlankControls(
+      TUnicodeText::Nfc(TUnicodeText::RemoveCodePoints(rawStem, RemovedCharacters)))));
   const std::string tail = BlankControls(extension);
   const NameLimits& limits = LimitsOf(rules);
 
+  // The limits count the normalised name; a cut may end it in a blank, which goes too.
   stem = FitStem(std::move(stem), tail, limits);
+  stem = std::string(TrimBlanks(stem));
   std::string result = stem + tail;
   if (rules == NameRules::Windows) {
     DropTrailingJunk(result);

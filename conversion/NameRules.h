@@ -52,7 +52,34 @@ inline constexpr std::array<NameChoiceWord, 3> NameChoiceWords = {{
     {"windows", NameChoice::Windows},
 }};
 
+// The characters removed from every name made from tags: the bidi controls (LRM, RLM, ALM, the
+// embeddings, overrides and isolates), which can make a file manager show a name reversed so
+// that the extension looks like another one, and the invisible zero width space, word joiner
+// and byte order mark. The joiners U+200C and U+200D stay: scripts and emoji sequences need them.
+inline constexpr std::array<char32_t, 15> RemovedCharacters = {
+    0x200E, 0x200F, 0x061C,                          // LRM, RLM, ALM
+    0x202A, 0x202B, 0x202C, 0x202D, 0x202E,          // LRE, RLE, PDF, LRO, RLO
+    0x2066, 0x2067, 0x2068, 0x2069,                  // LRI, RLI, FSI, PDI
+    0x200B, 0x2060, 0xFEFF,                          // zero width space, word joiner, BOM
+};
+
+// The blank that the ends of values, pattern levels and names lose.
+inline constexpr char Blank = ' ';
+
 const NameLimits& LimitsOf(NameRules rules);
+
+// The text without the blanks at its ends; blanks inside stay as they are.
+std::string_view TrimBlanks(std::string_view text);
+
+// Tag text as it may stand in a name, the cleaning every value, pattern level and name made
+// from tags gets: the RemovedCharacters go, the text is composed to NFC (a decomposed and a
+// composed spelling give one name), the nine forbidden characters and the control characters
+// become blanks, and the blanks at both ends go.
+std::string CleanNameText(std::string_view text);
+
+// Cleaned text transliterated to ASCII (what has no ASCII form becomes "_"), cleaned again: the
+// `:ascii` modifier and `rename --ascii`.
+std::string AsciiNameText(std::string_view text);
 
 // Control characters (U+0000-U+001F, U+007F, U+0080-U+009F) become one blank each; other text,
 // malformed bytes included, passes unchanged.
@@ -71,10 +98,11 @@ bool FollowsWindowsRules(std::string_view type, std::string_view source);
 // The one seam every file or folder name made from tag text passes through: makes ONE name
 // component safe under `rules`. `extension` (dot included, or empty) is the file's own
 // extension, already part of `name`'s end; it is kept when the name must be shortened.
-// - control characters become blanks;
+// - the RemovedCharacters go, the text is composed to NFC, control characters become blanks
+//   and the name (before its extension) loses the blanks at its ends, also after a cut;
 // - Windows: trailing dots and blanks go; a reserved device name gets "_" after its stem;
-// - the name keeps within the limits of `rules`, shortened at a character boundary before the
-//   extension;
+// - the name keeps within the limits of `rules` (counted after normalisation), shortened at a
+//   character boundary before the extension;
 // - a leading "." becomes "_": no name made from tags is hidden.
 // The result may be empty (a name of dots and blanks under Windows); the caller treats that as
 // no name, as an empty genre.

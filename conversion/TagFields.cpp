@@ -2,7 +2,6 @@
 
 #include "conversion/DestinationName.h"
 #include "conversion/NameRules.h"
-#include "conversion/U_Funcoes.h"
 #include "platform/TextCodec.h"
 
 namespace brimsel {
@@ -11,6 +10,14 @@ namespace {
 
 // The year field is the first four characters of the year the tag gives.
 constexpr std::size_t YearCharacters = 4;
+
+std::size_t CharacterCount(std::string_view text) {
+  std::size_t count = 0;
+  for (const char c : text) {
+    if (!IsUtf8Continuation(c)) ++count;
+  }
+  return count;
+}
 // "3/12" holds a number and a total.
 constexpr char TotalSeparator = '/';
 
@@ -33,10 +40,23 @@ void SplitNumber(std::string_view text, std::string& number, std::string& total)
               : FieldValue(TTextCodec::TrimControls(all.substr(slash + 1)));
 }
 
+// The year chain: the first date frame (TYER, TDRC, TDRL, TDOR, TORY; ID3v2.2 TYE, TOR, TRD)
+// whose cleaned text has four characters or more gives its first four. eyeD3 and others write
+// the year into TDRL or TDOR alone, which the designed reading (TYER, then TDRC) misses.
+std::string YearFromDateFrames(const TID3v2& tag) {
+  for (const std::string& text : tag.YearFrames()) {
+    const std::string value = FieldValue(text);
+    if (CharacterCount(value) >= YearCharacters) {
+      return FieldValue(FirstCharacters(value, YearCharacters));
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string FieldValue(std::string_view value) {
-  return BlankControls(CleanFileName(CutAtNul(value)));
+  return CleanNameText(CutAtNul(value));
 }
 
 std::string GenreFieldValue(std::string_view genre) {
@@ -53,7 +73,7 @@ void FillFieldsFromID3v2(const TID3v2& tag, NameFields& fields) {
   fields[NameField::Album] = FieldValue(tag.Album());
   fields[NameField::Genre] = GenreFieldValue(tag.Genre());
   fields[NameField::Composer] = FieldValue(tag.Composer());
-  fields[NameField::Year] = FieldValue(FirstCharacters(tag.Year(), YearCharacters));
+  fields[NameField::Year] = YearFromDateFrames(tag);
   fields[NameField::AlbumArtist] = FieldValue(tag.AlbumArtist());
   SplitNumber(tag.DiscText(), fields[NameField::Disc], fields[NameField::DiscTotal]);
   SplitNumber(tag.TrackText(), fields[NameField::Track], fields[NameField::TrackTotal]);
@@ -64,8 +84,12 @@ void FillFieldsFromID3v1(const TID3v1& tag, NameFields& fields) {
   fields[NameField::Title] = FieldValue(tag.Title());
   fields[NameField::Album] = FieldValue(tag.Album());
   fields[NameField::Genre] = GenreFieldValue(tag.GenreName());
-  fields[NameField::Year] = FieldValue(FirstCharacters(tag.Year(), YearCharacters));
+  FillYearFromID3v1(tag, fields);
   fields[NameField::Track] = tag.Track() == 0 ? std::string() : std::to_string(tag.Track());
+}
+
+void FillYearFromID3v1(const TID3v1& tag, NameFields& fields) {
+  fields[NameField::Year] = FieldValue(FirstCharacters(tag.Year(), YearCharacters));
 }
 
 std::string FileNameField(std::string_view path) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/UnicodeText.h"
+
 namespace brimsel {
 
 namespace {
@@ -65,22 +67,6 @@ std::size_t Utf8SequenceLength(std::string_view bytes) {
   return complete ? count : 0;
 }
 
-// Simple case folding (to lower case) of one code point, for the scripts users meet most.
-char32_t FoldCase(char32_t c) {
-  if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 0x20;
-  if (c == 0x178) return 0xFF;  // Ÿ
-  if (c >= 0x100 && c <= 0x17F) {
-    // Latin Extended-A pairs capital and small letters; two runs start on an odd code.
-    const bool oddRun = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
-    if (oddRun ? (c % 2 == 1) : (c % 2 == 0 && c != 0x138)) return c + 1;
-    return c;
-  }
-  if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return c + 0x20;  // Greek
-  if (c >= 0x410 && c <= 0x42F) return c + 0x20;                // Cyrillic
-  if (c >= 0x400 && c <= 0x40F) return c + 0x50;
-  return c;
-}
-
 // The code point at the start of `bytes` and its length; a malformed byte stands for itself
 // (above the range of code points, so it equals only itself).
 char32_t NextCode(std::string_view bytes, std::size_t& length) {
@@ -104,7 +90,10 @@ bool TTextCodec::EqualIgnoringCase(std::string_view a, std::string_view b) {
   while (!a.empty() && !b.empty()) {
     std::size_t lengthA = 0;
     std::size_t lengthB = 0;
-    if (FoldCase(NextCode(a, lengthA)) != FoldCase(NextCode(b, lengthB))) return false;
+    if (TUnicodeText::FoldCase(NextCode(a, lengthA)) !=
+        TUnicodeText::FoldCase(NextCode(b, lengthB))) {
+      return false;
+    }
     a.remove_prefix(lengthA);
     b.remove_prefix(lengthB);
   }

@@ -36,8 +36,8 @@ class TTextCodec {
   static std::string_view TrimControls(std::string_view text);
   // UTF-16 code units to UTF-8: surrogate pairs are joined, a lone surrogate gives U+FFFD.
   static std::string Utf16ToUtf8(std::span<const char16_t> units);
-  // Whether two UTF-8 texts differ at most in letter case (simple case folding of the Latin,
-  // Greek and Cyrillic letters; malformed bytes must match exactly).
+  // Whether two UTF-8 texts differ at most in letter case (Unicode's simple case folding, code
+  // point by code point; malformed bytes must match exactly).
   static bool EqualIgnoringCase(std::string_view a, std::string_view b);
   // Appends the UTF-8 form of one code point (a surrogate or a value above U+10FFFF gives U+FFFD).
   static void AppendUtf8(std::string& out, char32_t code);

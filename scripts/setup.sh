@@ -11,6 +11,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev python3 time
   # the simulated network share of the benchmarks (bench/share.sh)
   python3-fuse
+  # Unicode in names (the core): normalisation, case mapping, transliteration
+  libicu-dev
   # the command line: argument parsing and JSON
   libcli11-dev nlohmann-json3-dev
   # other audio formats (FLAC, Ogg, Opus, MP4, ASF, AIFF, ...) through TagLib; pkg-config finds it

@@ -37,12 +37,13 @@ constexpr std::uint8_t V4DataLengthIndicator = 0x01;  // + 4 bytes data length
 // A frame is stored only when its encoding byte is one of the four ID3v2 text encodings.
 constexpr std::uint8_t LastEncoding = 3;
 
-// The frame-id table: 37 slots, each with its ID3v2.3/2.4 id and its ID3v2.2 id.
+// The frame-id table: 41 slots, each with its ID3v2.3/2.4 id and its ID3v2.2 id (empty where a
+// version has no such frame: a frame id is never empty).
 struct FrameIds {
   std::string_view id4;
   std::string_view id3;
 };
-constexpr std::size_t SlotCount = 37;
+constexpr std::size_t SlotCount = 41;
 constexpr std::array<FrameIds, SlotCount> FrameIds = {{
     {"TIT2", "TT2"},  // 1 Title
     {"TPE1", "TP1"},  // 2 Artist
@@ -81,7 +82,14 @@ constexpr std::array<FrameIds, SlotCount> FrameIds = {{
     {"TPMI", "TPM"},  // 35 ExtraText 19
     {"TPE2", "TP2"},  // 36 AlbumArtist
     {"TPOS", "TPA"},  // 37 DiscText
+    {"TDRL", ""},     // 38 release time: a date the year field may take (ID3v2.4)
+    {"TDOR", ""},     // 39 original release time (ID3v2.4)
+    {"TORY", ""},     // 40 original release year (ID3v2.3)
+    {"", "TRD"},      // 41 recording dates (ID3v2.2)
 }};
+// The slots of the date frames the year field looks at, in its order: TYER, TDRC, TDRL, TDOR,
+// TORY (ID3v2.2: TYE, TOR, TRD).
+constexpr std::array<std::size_t, TID3v2::YearFrameCount> YearSlots = {5, 13, 38, 39, 40, 41};
 constexpr std::size_t FirstExtraSlot = 17;
 
 // Zero bytes after a frame's content that stand for the rest of the zero-filled 500 bytes:
@@ -340,6 +348,7 @@ void TID3v2::Clear() {
   FAlbumArtist.clear();
   FDiscText.clear();
   for (auto& text : FExtraText) text.clear();
+  for (auto& text : FYearFrames) text.clear();
 }
 
 std::string_view TID3v2::ExtraTextFrameId(std::size_t index) {
@@ -399,6 +408,7 @@ bool TID3v2::LoadFromSnapshot(const TFileSnapshot& file) {
   for (std::size_t k = 0; k < ExtraTextCount; ++k) FExtraText[k] = text(FirstExtraSlot + k);
   FAlbumArtist = text(36);
   FDiscText = text(37);
+  for (std::size_t k = 0; k < YearFrameCount; ++k) FYearFrames[k] = text(YearSlots[k]);
   return true;
 }
 

@@ -10,10 +10,11 @@ namespace brimsel {
 class TFileSnapshot;
 
 // Reads the ID3v2 tag (major versions 2, 3 and 4) at byte 0 of a file: its size and the text
-// of the frames in its 37-slot frame table. Text values are UTF-8.
+// of the frames in its 41-slot frame table. Text values are UTF-8.
 class TID3v2 {
  public:
   static constexpr std::size_t ExtraTextCount = 19;
+  static constexpr std::size_t YearFrameCount = 6;
 
   TID3v2() = default;
 
@@ -33,7 +34,11 @@ class TID3v2 {
   const std::string& Album() const { return FAlbum; }
   std::uint16_t Track() const { return FTrack; }
   const std::string& TrackText() const { return FTrackText; }
+  // The designed year: TYER (TYE), else the first four characters of TDRC (TOR).
   const std::string& Year() const { return FYear; }
+  // The texts of the date frames, in the order the year field tries them: TYER, TDRC, TDRL,
+  // TDOR, TORY; in an ID3v2.2 tag TYE, TOR, TRD (the other entries stay empty).
+  const std::array<std::string, YearFrameCount>& YearFrames() const { return FYearFrames; }
   const std::string& Genre() const { return FGenre; }
   const std::string& Comment() const { return FComment; }
   const std::string& Composer() const { return FComposer; }
@@ -70,6 +75,7 @@ class TID3v2 {
   std::string FAlbumArtist;
   std::string FDiscText;
   std::array<std::string, ExtraTextCount> FExtraText;
+  std::array<std::string, YearFrameCount> FYearFrames;
 };
 
 }  // namespace brimsel

@@ -618,11 +618,13 @@ class InspectTest(CliCase):
                          (True, True, 128, "MPEG 1", "Layer III", 44100, "Joint Stereo", 0, 417))
         self.assertAlmostEqual(stream["duration"], 417 * 40 * 8 / 128000, places=6)
         self.assertEqual(stream["vbr"], {"id": None, "frames": 0, "bytes": 0})
-        # The pattern fields come from the ID3v2 tag, which hides the ID3v1 tag.
+        # The pattern fields come from the ID3v2 tag, which hides the ID3v1 tag, all but the
+        # year: the ID3v2 tag has none, and the year chain ends in the ID3v1 year.
         self.assertEqual(info["fields"], {
             "artist": "Band", "title": "Song", "album": "Record", "genre": "Rock",
-            "composer": "Writer", "year": "", "albumartist": "", "disc": "", "disctotal": "",
+            "composer": "Writer", "year": "2001", "albumartist": "", "disc": "", "disctotal": "",
             "track": "7", "tracktotal": "12", "filename": "a"})
+        self.assertEqual(v2["year"], "")
 
     def test_plain_output_and_files_that_cannot_be_read(self):
         path = self.write("a.mp3", mp3("Song", "Band"))

@@ -88,11 +88,14 @@ TEST_F(ConverterTest, NamesFilesFromTheirTags) {
     const char* expected;
   } cases[] = {
       {"Song", "Band", "a.mp3", "Band - Song.mp3"},
-      {"Song", "", "b.mp3", " - Song.mp3"},  // title only: the name opens with the separator
-      {"", "Band", "c.mp3", "Band - .mp3"},  // artist only
-      {"Why?", "Band", "d.mp3", "Band - Why .mp3"},  // a forbidden character becomes a blank
+      {"Song", "", "b.mp3", "- Song.mp3"},  // title only: the name opens with the separator
+      {"", "Band", "c.mp3", "Band -.mp3"},  // artist only
+      {"Why?", "Band", "d.mp3", "Band - Why.mp3"},  // a forbidden character becomes a blank
       {"A/B", "AC:DC", "e.MP3", "AC DC - A B.MP3"},  // the extension keeps its case
-      {"?Song?", "<Band>", "f.mp3", " Band  -  Song .mp3"},  // blanks from cleaning stay
+      {"?Tune?", "<Band>", "f.mp3", "Band - Tune.mp3"},  // blanks at the values' ends go
+      {"/etc/passwd", "", "h.mp3", "- etc passwd.mp3"},
+      {"Cafe\u0301", "Zoe\u0308", "i.mp3", "Zo\u00eb - Caf\u00e9.mp3"},  // composed (NFC)
+      {"evil\u202egpj", "Band\u200b", "j.mp3", "Band - evilgpj.mp3"},  // RLO, ZWSP removed
       {"Caf\xc3\xa9", "\xd0\x91\xd0\xb0\xd0\xbd\xd0\xb4", "g.wav",
        "\xd0\x91\xd0\xb0\xd0\xbd\xd0\xb4 - Caf\xc3\xa9.wav"},
   };
@@ -158,13 +161,13 @@ TEST_F(ConverterTest, LeavesFilesThatDoNotQualifyAlone) {
 TEST_F(ConverterTest, TakesID3v1OnlyWithoutAnID3v2Tag) {
   test::ID3v1Fields v1;
   v1.title = "Old Song";
-  v1.artist = "  Old Band";  // ID3v1 keeps leading blanks, and so does the name
+  v1.artist = "  Old Band";  // ID3v1 keeps leading blanks; the name does not
   v1.genre = 17;
   const std::string source =
       FDir.Write("music/v1.mp3", test::Join({Audio(), test::BuildID3v1(v1)}));
   const ConvertResult result = Convert(source, Options(true));
   EXPECT_EQ(result.Action, ConvertAction::Moved) << result.Reason;
-  EXPECT_EQ(result.Destination, FMusic + "/Rock/  Old Band - Old Song.mp3");
+  EXPECT_EQ(result.Destination, FMusic + "/Rock/Old Band - Old Song.mp3");
 }
 
 TEST_F(ConverterTest, GenreFolders) {
@@ -361,6 +364,82 @@ TEST_F(ConverterTest, FieldsComeFromTheTagThatIsUsed) {
   }
 }
 
+// The year field takes the first date frame that gives four characters, then the ID3v1 year;
+// the tag's own year (inspect's id3v2.year) keeps the designed reading: TYER, else TDRC.
+TEST_F(ConverterTest, TheYearFieldFollowsTheDateFramesThenID3v1) {
+  struct Case {
+    const char* what;
+    std::uint8_t version;
+    std::vector<std::pair<const char*, const char*>> dates;  // frame id, text
+    const char* v1Year;                                      // nullptr: no ID3v1 tag
+    const char* year;                                        // the year field
+    const char* designed;                                    // TID3v2::Year()
+  };
+  const std::vector<Case> cases = {
+      {"2.3 TYER", 3, {{"TYER", "1987"}}, nullptr, "1987", "1987"},
+      {"2.3 TYER before TORY", 3, {{"TORY", "1969"}, {"TYER", "1987"}}, nullptr, "1987", "1987"},
+      {"2.3 TYER too short, TORY", 3, {{"TYER", "87"}, {"TORY", "1969"}}, nullptr, "1969", "87"},
+      {"2.3 TORY alone", 3, {{"TORY", "1969"}}, nullptr, "1969", ""},
+      {"2.4 TDRC date", 4, {{"TDRC", "2004-05-06"}, {"TDRL", "1999"}}, nullptr, "2004", "2004"},
+      {"2.4 TDRL alone, as eyeD3 writes it", 4, {{"TDRL", "1999"}}, nullptr, "1999", ""},
+      {"2.4 TDRL before TDOR", 4, {{"TDOR", "1971"}, {"TDRL", "1999-03"}}, nullptr, "1999", ""},
+      {"2.4 TDOR alone", 4, {{"TDOR", "1971-11-08"}}, nullptr, "1971", ""},
+      {"2.4 blank TDRC, TDRL", 4, {{"TDRC", "  "}, {"TDRL", "2010"}}, nullptr, "2010", ""},
+      {"2.2 TYE", 2, {{"TYE", "1985"}, {"TOR", "1970"}}, nullptr, "1985", "1985"},
+      {"2.2 TOR", 2, {{"TOR", "1970"}, {"TRD", "1984"}}, nullptr, "1970", "1970"},
+      {"2.2 TRD", 2, {{"TRD", "1983-1984"}}, nullptr, "1983", ""},
+      {"no date frame: the ID3v1 year", 3, {}, "1979", "1979", ""},
+      {"too short everywhere: the ID3v1 year", 4, {{"TDRC", "99"}}, "1979", "1979", "99"},
+      {"no year at all", 4, {{"TDRC", "99"}}, "", "", "99"},
+  };
+  for (const Case& c : cases) {
+    std::vector<test::ID3v2Frame> frames = {
+        test::TextFrame(c.version == 2 ? "TT2" : "TIT2", 0, "Song")};
+    for (const auto& [id, text] : c.dates) frames.push_back(test::TextFrame(id, 0, text));
+    Bytes v1;
+    if (c.v1Year != nullptr) {
+      test::ID3v1Fields fields;
+      fields.title = "Old";
+      fields.year = c.v1Year;
+      v1 = test::BuildID3v1(fields);
+    }
+    const std::string path =
+        FDir.Write("music/year.mp3", test::Join({V2Tag(frames, c.version), Audio(), v1}));
+    ASSERT_EQ(FConverter.ReadFields(path), "") << c.what;
+    EXPECT_EQ(FConverter.Fields()[NameField::Year], c.year) << c.what;
+    EXPECT_EQ(FConverter.Fields()[NameField::Title], "Song") << c.what;
+    TID3v2 tag;
+    ASSERT_TRUE(tag.LoadFromFile(path));
+    EXPECT_EQ(tag.Year(), c.designed) << c.what;
+  }
+}
+
+TEST_F(ConverterTest, AsciiNamesTransliterateEveryNameMadeFromTags) {
+  const std::string source = FDir.Write(
+      "music/a.mp3",
+      test::Join({V2Tag({test::TextFrame("TIT2", 3, "Ágætis byrjun"),
+                         test::TextFrame("TPE1", 3, "Sigur Rós"),
+                         test::TextFrame("TCON", 3, "Post-rokk …")}),
+                  Audio()}));
+  ConvertOptions options = Options(true);
+  options.AsciiNames = true;
+  const ConvertPlan plan = FConverter.Plan(source, options);
+  ASSERT_TRUE(plan.Qualifies) << plan.Reason;
+  EXPECT_EQ(plan.Destination, FMusic + "/Post-rokk .../Sigur Ros - Agaetis byrjun.mp3");
+  // A genre that ASCII leaves of dots only is no genre.
+  const std::string dots = FDir.Write(
+      "music/b.mp3", test::Join({V2Tag({test::TextFrame("TIT2", 3, "Song"),
+                                        test::TextFrame("TCON", 3, "……")}),
+                                 Audio()}));
+  const ConvertPlan dotsPlan = FConverter.Plan(dots, options);
+  ASSERT_TRUE(dotsPlan.Qualifies) << dotsPlan.Reason;
+  EXPECT_EQ(dotsPlan.GenreDir, "");
+  EXPECT_EQ(dotsPlan.Destination, FMusic + "/- Song.mp3");
+  // Off by default: the names keep their letters.
+  EXPECT_EQ(FConverter.Plan(source, Options(true)).Destination,
+            FMusic + "/Post-rokk …/Sigur Rós - Ágætis byrjun.mp3");
+}
+
 TEST_F(ConverterTest, APatternBuildsATreeUnderTheTargetRoot) {
   const std::string source = FDir.Write(
       "music/in/a.mp3",
@@ -399,7 +478,7 @@ TEST_F(ConverterTest, APatternDecidesWhichFilesQualify) {
   ASSERT_TRUE(pattern->Parse("%album% [%title%]", error));
   ConvertOptions options = Options();
   options.Pattern = pattern;
-  EXPECT_EQ(FConverter.Plan(source, options).Destination, FMusic + "/Record .mp3");
+  EXPECT_EQ(FConverter.Plan(source, options).Destination, FMusic + "/Record.mp3");
   // ... while the default pattern needs one of them, and an empty name skips the file.
   EXPECT_EQ(FConverter.Plan(source, Options()).Reason,
             "the ID3v2 tag has neither title nor artist");
@@ -461,7 +540,7 @@ TEST_F(ConverterTest, NamesAreSafeForTheRulesAsked) {
        "", NameChoice::Posix, "Ctrl Artist - Tab Title Newline.mp3"},
       {"C1\xC2\x85"
        "Next",
-       "Del\x7F", "", NameChoice::Posix, "Del  - C1 Next.mp3"},
+       "Del\x7F", "", NameChoice::Posix, "Del - C1 Next.mp3"},
       {"Title", "...And You Will Know Us", "", NameChoice::Posix,
        "_..And You Will Know Us - Title.mp3"},
       {"Song", "Band", ".hidden", NameChoice::Posix, "_hidden/Band - Song.mp3"},
@@ -514,7 +593,7 @@ TEST_F(ConverterTest, OtherFormatsOnlyWhenAskedForAndCleanedAsID3Values) {
   EXPECT_EQ(designed.Reason, "no valid MPEG audio stream");
   const ConvertResult result = Convert(flac, all);
   EXPECT_EQ(result.Action, ConvertAction::Moved) << result.Reason;
-  EXPECT_EQ(result.Destination, FMusic + "/Jazz/X - A B .flac");
+  EXPECT_EQ(result.Destination, FMusic + "/Jazz/X - A B.flac");
   EXPECT_EQ(FConverter.Genre(), "Jazz");
 }
 

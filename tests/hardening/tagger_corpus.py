@@ -24,6 +24,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import unicodedata
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "support"))
 import brimsel_testfiles as testfiles  # noqa: E402
@@ -32,6 +33,9 @@ SKIP = 77
 
 # The nine characters a file name cannot hold become blanks.
 FORBIDDEN = '\\/:*?"<>|'
+# The bidi controls and invisible characters names lose (the joiners U+200C and U+200D stay).
+REMOVED = set("\u200e\u200f\u061c\u202a\u202b\u202c\u202d\u202e\u2066\u2067\u2068\u2069"
+              "\u200b\u2060\ufeff")
 
 # ID3v1 genre names used below, by index.
 V1_GENRES = {9: "Metal", 17: "Rock", 52: "Electronic"}
@@ -349,12 +353,18 @@ def expected(tool, version, ts):
 
 
 def clean(text):
+    """A value as names take it: its first value, the bidi controls and invisible characters
+    removed, composed (NFC), forbidden and control characters as blanks, blanks at the ends
+    trimmed."""
     text = text.split("\x00")[0]
-    return "".join(" " if c in FORBIDDEN else c for c in text)
+    text = unicodedata.normalize("NFC", "".join(c for c in text if c not in REMOVED))
+    text = "".join(" " if c in FORBIDDEN or ord(c) < 0x20 or 0x7F <= ord(c) <= 0x9F else c
+                   for c in text)
+    return text.strip(" ")
 
 
 def expected_name(values):
-    name = f"{clean(values['artist'])} - {clean(values['title'])}.mp3"
+    name = f"{clean(values['artist'])} - {clean(values['title'])}".strip(" ") + ".mp3"
     genre = clean(values["genre"]).strip("".join(chr(c) for c in range(33)))
     if genre.strip(".") == "":
         genre = ""

@@ -154,7 +154,7 @@ def make_corpus(folder, mp3_path):
     cases.append(FormatCase("n.m4a", "ム・タ・ゲン - Mutagen MP4.m4a", format="MP4"))
     encode(path("o.opus"), ["libopus"])
     tag_with_kid3(path("o.opus"), {"artist": "Only Artist"})
-    cases.append(FormatCase("o.opus", "Only Artist - .opus", format="Opus"))
+    cases.append(FormatCase("o.opus", "Only Artist -.opus", format="Opus"))
 
     # Damaged and mislabelled files.
     with open(path("a.flac"), "rb") as f:
