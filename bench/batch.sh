@@ -2,7 +2,8 @@
 # The batch benchmark: makes N small tagged MPEG files in a temporary folder and times, in one
 # run, `brimsel-cli rename --dry-run`, a real `brimsel-cli rename` on a fresh copy, and the floor
 # (bench/floor_batch: only the system calls each file needs), read-only and renaming.
-# Then the same two runs with a three-level naming pattern, against the default pattern's runs;
+# Then the same two runs with a three-level naming pattern and with a pattern of modifiers
+# (%artist:initial%/%albumartist|artist:swap%/%title:ascii%), against the default pattern's runs;
 # then N small tagged FLAC files with `--formats=all` (dry run against the read-only floor).
 # Prints files per second, the ratios to the floor and the peak memory of each run.
 #
@@ -51,6 +52,9 @@ EOF
 # A three-level pattern: the genre, the artist, then the file; the sections for album and track
 # are read and dropped (the files have neither).
 pattern='%genre%/%albumartist|artist%/[%album% - ][%track:2% ]%title%'
+# A pattern that shapes every value: the artist's initial, the artist with its article moved
+# (through a list of alternatives), the title in ASCII.
+modifiers='%artist:initial%/%albumartist|artist:swap%/%title:ascii%'
 # N FLAC files "track NNNNNN.flac" (0.2 s of tone, a Vorbis comment with title, artist and
 # genre), made from one ffmpeg file by the tests' corpus helper.
 flac_made=0
@@ -85,6 +89,8 @@ measure "$cli" rename --dry-run --json "$work/run"
 dry="$seconds"; dry_kb="$peak_kb"
 measure "$cli" rename --dry-run --json -p "$pattern" "$work/run"
 dry_pattern="$seconds"; dry_pattern_kb="$peak_kb"
+measure "$cli" rename --dry-run --json -p "$modifiers" "$work/run"
+dry_modifiers="$seconds"; dry_modifiers_kb="$peak_kb"
 if [ "$dry_only" = 0 ]; then
   measure "$floor" "$work/run"
   floor_rename="$seconds"; floor_rename_kb="$peak_kb"
@@ -96,6 +102,10 @@ if [ "$dry_only" = 0 ]; then
   measure "$cli" rename --json -p "$pattern" "$work/run"
   real_pattern="$seconds"; real_pattern_kb="$peak_kb"
   moved_pattern="$(find "$work/run" -mindepth 3 -name 'Song *' | wc -l)"
+  copy
+  measure "$cli" rename --json -p "$modifiers" "$work/run"
+  real_modifiers="$seconds"; real_modifiers_kb="$peak_kb"
+  moved_modifiers="$(find "$work/run" -mindepth 3 -path '*/A/Artist */Song *' | wc -l)"
 fi
 
 if [ "$flac_made" = 1 ]; then
@@ -131,6 +141,15 @@ if [ "$dry_only" = 0 ]; then
     "$(awk -v k="$real_pattern_kb" 'BEGIN { print k / 1024 }')"
   printf 'pattern rename moved %s of %s files into the tree\n' "$moved_pattern" "$count"
 fi
+printf '%-34s %9s %11s %9s %10.1f\n' "dry run, modifier pattern" "$dry_modifiers" \
+  "$(rate "$dry_modifiers")" "$(ratio "$dry_modifiers" "$dry")" \
+  "$(awk -v k="$dry_modifiers_kb" 'BEGIN { print k / 1024 }')"
+if [ "$dry_only" = 0 ]; then
+  printf '%-34s %9s %11s %9s %10.1f\n' "rename, modifier pattern" "$real_modifiers" \
+    "$(rate "$real_modifiers")" "$(ratio "$real_modifiers" "$real")" \
+    "$(awk -v k="$real_modifiers_kb" 'BEGIN { print k / 1024 }')"
+  printf 'modifier rename moved %s of %s files into the tree\n' "$moved_modifiers" "$count"
+fi
 printf 'the pattern rows give their ratio to the default pattern'"'"'s row of the same kind\n'
 if [ "$flac_made" = 1 ]; then
   printf '%-34s %9s %11s %9s %10.1f\n' "floor, read only, FLAC" "$flac_floor" \
@@ -141,4 +160,4 @@ if [ "$flac_made" = 1 ]; then
   printf 'FLAC dry run planned %s moves of %s files of %s bytes\n' "$flac_planned" "$count" \
     "$(stat -c %s "$work/flac/track 000000.flac")"
 fi
-printf 'targets: dry run within 2x of the read-only floor, real rename within 2x of the floor, peak memory under 64 MB at 100000 files, a pattern within 2x of the default pattern\n'
+printf 'targets: dry run within 2x of the read-only floor, real rename within 2x of the floor, peak memory under 64 MB at 100000 files, a pattern within 2x of the default pattern, the modifier pattern within 1.5x\n'

@@ -131,6 +131,7 @@ BatchOptions BatchOptionsOf(const RenameSettings& settings, ConflictPolicy uncho
   options.Convert.Pattern = settings.Pattern;
   options.Convert.TargetRoot = settings.TargetRoot;
   options.Convert.Names = settings.Names;
+  options.Convert.AsciiNames = settings.AsciiNames;
   options.Policy = settings.OnConflict.value_or(unchosen);
   options.Threads = settings.Jobs;
   options.DryRun = settings.DryRun;

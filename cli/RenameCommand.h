@@ -46,6 +46,7 @@ struct RenameSettings {
   std::string TargetRoot;  // --to: where the pattern's path starts; empty: each file's folder
   NameChoice Names = NameChoice::Auto;  // --names
   bool Prune = false;                   // --prune: remove the folders the batch left empty
+  bool AsciiNames = false;              // --ascii: names made from tags in ASCII
   std::vector<std::string> Paths;
 };
 

@@ -24,16 +24,26 @@ std::string PatternHelp() {
          fields +
          "\n"
          "  %field:N%   zero-pads a value of digits only to N digits (N from 1 to 9)\n"
-         "  %a|b|c%     the first of these fields that has a value (:N may follow the last)\n"
+         "  %field:mod% shapes the value; modifiers chain left to right (%artist:swap:initial%):\n"
+         "              upper, lower   upper or lower case, for every script\n"
+         "              ascii          transliterated to ASCII; no ASCII form gives _\n"
+         "              initial        the first letter in ASCII upper case; # for none\n"
+         "              swap           \"The Beatles\" gives \"Beatles, The\" (The, A, An)\n"
+         "  %a|b|c%     the first of these fields that has a value (modifiers may follow the\n"
+         "              last)\n"
          "  [ ... ]     an optional section, dropped with its text unless a field inside has a\n"
          "              value; sections nest\n"
          "  /           separates folder levels; a level left empty or of dots only is dropped\n"
          "  \\           takes the next character literally (\\%, \\[, \\], \\|, \\/, \\\\)\n"
+         "Values, levels and names are composed to Unicode NFC and lose bidi controls, invisible\n"
+         "characters and the blanks at their ends. year: the first of TYER, TDRC, TDRL, TDOR,\n"
+         "TORY (TYE, TOR, TRD) with four characters, else the ID3v1 year.\n"
          "A pattern error names its position, counted in characters from 1. The default is \"" +
          std::string(TNamePattern::DefaultText) +
          "\".\n"
          "Examples:\n"
          "  brimsel-cli rename -p '[%track:2% - ]%title%' ~/Music/Album\n"
+         "  brimsel-cli rename -p '%artist:swap:initial%/%artist:swap%/%title%' ~/Music\n"
          "  brimsel-cli rename -r --to ~/Music -p '%albumartist|artist%/[%year% - ]%album%/"
          "[%disc%-][%track:2% - ]%title%' ~/Incoming\n";
 }
@@ -75,6 +85,9 @@ TRenameOptions::TRenameOptions(CLI::App& command, RenameSettings& settings)
       ->type_name("TEXT")
       ->transform(CLI::Transformer(FNameChoices).description(""))
       ->transform(CLI::IsMember(FNameWords));
+  command.add_flag("--ascii", settings.AsciiNames,
+                   "Transliterate every name made from tags to ASCII (as the :ascii modifier "
+                   "does), for players and volumes that show only ASCII");
   command
       .add_option("--formats", settings.Formats,
                   "mpeg: only files with a valid MPEG audio stream (the default); all: also "

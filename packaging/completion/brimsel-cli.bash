@@ -8,7 +8,7 @@
 _brimsel_cli_commands="rename inspect undo"
 _brimsel_cli_global="-h --help --version"
 declare -A _brimsel_cli_options=(
-  [rename]="-h --help -n --dry-run --json -g --genre-folders -k --keep --on-conflict --names -r --recursive -j -p --pattern --to --prune --formats"
+  [rename]="-h --help -n --dry-run --json -g --genre-folders -k --keep --on-conflict --names -r --recursive -j -p --pattern --to --prune --formats --ascii"
   [inspect]="-h --help --json"
   [undo]="-h --help -n --dry-run --list --batch"
 )

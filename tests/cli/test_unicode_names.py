@@ -101,6 +101,19 @@ class UnicodeNamesTest(CliCase):
             "#/2Pac/Changes.mp3", "B/Beatles, The/Help!.mp3", "K/Band, A/Gruppa krovi.mp3",
             "O/Ólafur Arnalds/Near Light.mp3"])
 
+    def test_ascii_transliterates_every_name_made_from_tags(self):
+        self.tagged("a.mp3", "kid3-cli", {"TPE1": "Sigur Rós", "TIT2": "Ágætis byrjun",
+                                          "TCON": "Post-rokk"})
+        self.tagged("b.mp3", "mutagen", {"TPE1": "Кино", "TIT2": "Звезда по имени Солнце",
+                                         "TCON": "Рок"})
+        self.tagged("c.mp3", "eyeD3", {"TPE1": "Straße", "TIT2": "Café 🎵"})
+        self.run_json("rename", "--ascii", "-g", self.music)
+        self.assertEqual(self.names(), [
+            "Post-rokk/Sigur Ros - Agaetis byrjun.mp3", "Rok/Kino - Zvezda po imeni Solnce.mp3",
+            "Strasse - Cafe _.mp3"])
+        for name in self.names():
+            self.assertTrue(name.isascii(), name)
+
     def test_an_unknown_modifier_is_a_usage_error_with_its_position(self):
         self.write("a.mp3", FRAME * 40)
         cases = [("%artist:shout%", ["unknown modifier 'shout'", "at character 9"]),
@@ -114,6 +127,11 @@ class UnicodeNamesTest(CliCase):
                 for part in parts:
                     self.assertIn(part, done.stderr.decode())
         self.assertEqual(self.names(), ["a.mp3"])
+
+    def test_help_names_the_modifiers_and_ascii(self):
+        out = self.run_cli("rename", "--help").stdout.decode()
+        for word in ("--ascii", "%field:mod%", "upper", "lower", "initial", "swap", "TDRL", "NFC"):
+            self.assertIn(word, out)
 
 
 if __name__ == "__main__":

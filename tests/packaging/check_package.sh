@@ -28,9 +28,9 @@ for path in "${expected[@]}"; do
   grep -qxF "$path" <<<"$listing" || fail "the package lacks $path"
 done
 
-# Dependencies come from dpkg-shlibdeps: the C++ runtime and Qt at least.
+# Dependencies come from dpkg-shlibdeps: the C++ runtime, Qt and ICU at least.
 depends="$(dpkg-deb -f "$deb" Depends)"
-for library in libc6 libstdc++6 libqt6widgets6; do
+for library in libc6 libstdc++6 libqt6widgets6 libicu; do
   grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 

@@ -56,6 +56,7 @@ expect "rename --p" "--pattern --prune" "--json"
 expect "rename --names=" "auto posix windows" "--json skip"
 expect "rename --names p" "posix" "auto windows"
 expect "rename --formats=" "mpeg all" "--json"
+expect "rename --a" "--ascii" "--json"
 # --to takes a folder: folders are offered, files not.
 scratch=$(mktemp -d)
 mkdir "$scratch/albums"
