@@ -1,14 +1,40 @@
 #include "batch/BatchEngine.h"
 
 #include <optional>
+#include <string>
+#include <vector>
 #include <unordered_set>
 
 #include "batch/BatchPlanner.h"
+#include "batch/StepWorkers.h"
 #include "fileops/FileMover.h"
 #include "fileops/FolderPruner.h"
 #include "fileops/Journal.h"
+#include "platform/TextCodec.h"
 
 namespace brimsel {
+
+namespace {
+
+// The name by which two steps' paths are found to meet: letters in one case, since a volume
+// that ignores case takes "A.mp3" and "a.mp3" for one name. Every character beyond ASCII counts
+// as one and the same (no case table needed): names that differ only there are taken to meet,
+// which costs a wait, never a wrong order.
+std::string MeetingKey(const std::string& path) {
+  std::string key;
+  key.reserve(path.size());
+  for (const char c : path) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      key += TTextCodec::LowerAscii(c);
+    } else if ((byte & 0xC0U) != 0x80U) {
+      key += '\x01';  // the first byte of a character beyond ASCII; the rest are left out
+    }
+  }
+  return key;
+}
+
+}  // namespace
 
 std::size_t BatchReport::Count(ConvertAction action) const {
   const auto index = static_cast<std::size_t>(action);
@@ -49,12 +75,91 @@ BatchReport TBatchEngine::Run(const TFileList& files, const BatchCallbacks& call
   // The folders that files were moved out of, for pruning after the batch.
   TFolderPruner pruner(files.NamedFolders(), {FOptions.Convert.TargetRoot});
 
+  // A file's outcome is counted and handed to the face, in list order. False when it was cut
+  // short (a copy abandoned by the token): the file counts as not reached.
+  const auto finish = [&](std::size_t index, const ConvertResult& result) {
+    if (result.Abandoned) return false;
+    if (FOptions.Prune && result.Action == ConvertAction::Moved &&
+        TFileMover::ParentOf(result.Source) != TFileMover::ParentOf(result.Destination)) {
+      pruner.Vacated(TFileMover::ParentOf(result.Source));
+    }
+    ++report.Counts[static_cast<std::size_t>(result.Action) % report.Counts.size()];
+    ++report.Handled;
+    if (callbacks.Finished) callbacks.Finished(index, result);
+    return true;
+  };
+
+  // Overlapped apply: moves that cannot meet wait in a group; the group's intents go to the
+  // journal in one write, the moves are made at once on the workers, and their outcomes follow
+  // in list order. Everything else (and every step with one in flight at most) is applied one
+  // at a time, after the group before it.
+  const std::size_t inFlight =
+      FOptions.DryRun || settings.Journal == nullptr || callbacks.Apply ? 1 : FOptions.InFlight;
+  std::optional<TStepWorkers> workers;
+  struct Pending {
+    std::size_t Index;
+    ConvertPlan Plan;
+    PreparedMove Move;
+  };
+  std::vector<Pending> group;
+  std::unordered_set<std::string> groupNames;  // MeetingKey of every source and destination
+  bool cutShort = false;  // a step of a group was abandoned: no later file is taken
+  const auto flush = [&] {
+    if (group.empty()) return;
+    std::vector<PreparedMove> moves;
+    moves.reserve(group.size());
+    for (Pending& pending : group) moves.push_back(std::move(pending.Move));
+    if (operation.NoteMoves(moves)) {
+      if (!workers) workers.emplace(static_cast<unsigned>(inFlight));
+      workers->Run(moves.size(), [&moves](std::size_t i) { moves[i].Make(); });
+    }
+    for (std::size_t i = 0; i < group.size(); ++i) {
+      const ConvertResult result =
+          TConverter::Outcome(group[i].Plan, operation.FinishMove(moves[i]));
+      if (!finish(group[i].Index, result)) cutShort = true;
+    }
+    group.clear();
+    groupNames.clear();
+  };
+  // Whether the plan's move may join the group; folders it needs are there already.
+  const auto joins = [&](std::size_t index, const ConvertPlan& plan) {
+    if (inFlight <= 1 || !files.Error(index).empty() || !plan.Qualifies || plan.KeepOriginal ||
+        plan.Source == plan.Destination) {
+      return false;
+    }
+    if (!plan.GenreDir.empty() && !operation.IsFolder(plan.GenreDir)) return false;
+    for (const std::string& folder : plan.PatternDirs) {
+      if (!operation.IsFolder(folder)) return false;
+    }
+    return true;
+  };
+
   TBatchPlanner planner(files, FOptions);
   report.Threads = planner.Threads();
   planner.Run([&](std::size_t index, const ConvertPlan& plan) {
-    if (cancel.Cancelled()) return false;
+    if (cancel.Cancelled() || cutShort) return false;
     if (callbacks.Starting) callbacks.Starting(index, report.Total, plan.Source);
     if (cancel.Cancelled()) return false;
+    if (joins(index, plan)) {
+      // A step whose source or destination meets one in flight waits for the group: chains
+      // (A to B while B goes to C) keep their order.
+      std::string from = MeetingKey(plan.Source);
+      std::string to = MeetingKey(plan.Destination);
+      if (groupNames.contains(from) || groupNames.contains(to)) flush();
+      if (cutShort) return false;
+      sweep(plan);
+      PreparedMove move;
+      if (operation.PrepareMove(plan.Source, plan.Destination, move, &plan.SourceIdentity,
+                                plan.SourceIsFile)) {
+        group.push_back(Pending{index, plan, std::move(move)});
+        groupNames.insert(std::move(from));
+        groupNames.insert(std::move(to));
+        if (group.size() >= inFlight) flush();
+        return !cutShort;
+      }
+    }
+    flush();
+    if (cutShort) return false;
     ConvertResult result;
     if (files.Error(index).empty()) {
       sweep(plan);
@@ -65,17 +170,10 @@ BatchReport TBatchEngine::Run(const TFileList& files, const BatchCallbacks& call
       result.Action = ConvertAction::Failed;
       result.Reason = plan.Reason;
     }
-    // A copy cut short by the token changed nothing: the file counts as not reached.
-    if (result.Abandoned) return false;
-    if (FOptions.Prune && result.Action == ConvertAction::Moved &&
-        TFileMover::ParentOf(result.Source) != TFileMover::ParentOf(result.Destination)) {
-      pruner.Vacated(TFileMover::ParentOf(result.Source));
-    }
-    ++report.Counts[static_cast<std::size_t>(result.Action) % report.Counts.size()];
-    ++report.Handled;
-    if (callbacks.Finished) callbacks.Finished(index, result);
-    return true;
+    return finish(index, result);
   });
+  // Every step taken into a group is made and reported, also when the batch is stopped.
+  flush();
   if (cancel.Cancelled() && report.Handled < report.Total) {
     report.End = BatchEnd::Cancelled;
     report.CancelReason = cancel.Why();

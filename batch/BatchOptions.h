@@ -16,6 +16,9 @@ struct BatchOptions {
   ConflictPolicy Policy = ConflictPolicy::Skip;
   unsigned Threads = 1;  // threads that read and plan the files; 0 counts as one
   bool DryRun = false;   // plan and report every step; change nothing on disk
+  // How many moves a real run makes at once where they cannot meet (overlapped apply); 0 or 1:
+  // one step at a time. Outcomes, output and journal lines stay in list order either way.
+  unsigned InFlight = 1;
   // After the files, remove the folders the batch left empty (--prune): see TFolderPruner.
   bool Prune = false;
   // Companion files (covers, lyrics, cue sheets, artwork folders) and playlists follow their

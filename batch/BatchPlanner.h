@@ -34,6 +34,7 @@ class TBatchPlanner {
 
   const TFileList& FFiles;
   ConvertOptions FOptions;
+  bool FIdentify;  // sources of moves are identified for overlapped apply
   unsigned FThreads;
 };
 

@@ -98,7 +98,8 @@ TRenameOptions::TRenameOptions(CLI::App& command, RenameSettings& settings)
                    "Descend into the sub-folders of each folder");
   command
       .add_option("-j", settings.Jobs,
-                  "Read and check files on N threads (default: one per core, at least " +
+                  "Read and check files on N threads, and make up to N renames at once "
+                  "(default: one per core, at least " +
                       std::to_string(MinDefaultReadThreads) + ")")
       ->type_name("N")
       ->check(CLI::Range(1U, 1024U));

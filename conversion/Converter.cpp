@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <optional>
+#include <span>
 
 #include "conversion/ConvertReasons.h"
 #include "conversion/DestinationName.h"
@@ -110,11 +113,23 @@ std::string TConverter::ReadTags(const std::string& path, FormatSet formats) {
   // One open and two reads serve every reader of the file.
   TFileSnapshot file;
   if (!file.Load(path)) return Text(UnreadableReason(path));
+  // A file whose first bytes announce another format (FLAC, Ogg, MP4, ...) goes to TagLib
+  // first when every format is asked for; only when that format does not take it does the MPEG
+  // stream check follow, so such a file no longer pays for a check it always fails.
+  std::optional<std::string> otherReason;
+  if (formats == FormatSet::All) {
+    std::array<std::uint8_t, SignatureSize> head{};
+    std::size_t count = 0;
+    if (file.ReadAt(0, head, count) && AnnouncesOtherFormat(std::span(head).first(count))) {
+      otherReason = ReadOtherFormat(path);
+      if (otherReason->empty()) return {};
+    }
+  }
   const bool loaded = FAudio.LoadFromSnapshot(file);
   // A file whose MPEG stream check passes always goes the designed way; only the others are
   // offered to TagLib, and only when every format is asked for.
   if ((!loaded || !FAudio.StreamValid()) && formats == FormatSet::All) {
-    return ReadOtherFormat(path);
+    return otherReason ? *otherReason : ReadOtherFormat(path);
   }
   if (!loaded) return Text(UnreadableReason(path));
   if (!FAudio.StreamValid()) return Text(ConvertReason::NoStream);
@@ -225,8 +240,14 @@ ConvertResult TConverter::Apply(const ConvertPlan& plan, TFileOperation& operati
       return result;
     }
   }
-  const FileOpResult done = plan.KeepOriginal ? operation.Copy(plan.Source, plan.Destination)
-                                              : operation.Move(plan.Source, plan.Destination);
+  return Outcome(plan, plan.KeepOriginal ? operation.Copy(plan.Source, plan.Destination)
+                                         : operation.Move(plan.Source, plan.Destination));
+}
+
+ConvertResult TConverter::Outcome(const ConvertPlan& plan, const FileOpResult& done) {
+  ConvertResult result;
+  result.Source = plan.Source;
+  result.Destination = plan.Destination;
   if (!done.Destination.empty()) result.Destination = done.Destination;
   result.Reason = done.Reason;
   result.Abandoned = done.Abandoned;

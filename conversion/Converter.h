@@ -58,6 +58,11 @@ struct ConvertPlan {
   std::vector<std::string> PatternDirs;  // the pattern's folders to create, outermost first
   std::string Destination;               // the full destination path
   bool KeepOriginal = false;
+  // What the source name is, looked at right after its open (by the batch planner, for a real
+  // run): the move's journal lines carry this identity, so applying it needs no second look.
+  // Unknown (Device 0) when not looked at.
+  FileIdentity SourceIdentity;
+  bool SourceIsFile = false;  // a regular file, not a link
 };
 
 // The conversion of one file: stream check, tag lookup with its precedence, the destination
@@ -74,6 +79,8 @@ class TConverter {
   // Creates the genre folder when asked for and the pattern's folders, then moves or copies
   // the file.
   static ConvertResult Apply(const ConvertPlan& plan, TFileOperation& operation);
+  // The file's outcome from its move or copy (`done`).
+  static ConvertResult Outcome(const ConvertPlan& plan, const FileOpResult& done);
 
   // Reads only the tags of a file into Fields(), without the stream check; returns a reason
   // when no tag gives them (the filename field is filled either way).

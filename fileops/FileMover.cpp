@@ -501,11 +501,13 @@ std::size_t TFileMover::RemoveStaleTemporaries(const std::string& folder) {
   return removed;
 }
 
-bool TFileMover::Identify(const std::string& path, FileIdentity& identity) {
+bool TFileMover::Identify(const std::string& path, FileIdentity& identity, bool* regular,
+                          bool cached) {
   identity = FileIdentity{};
+  if (regular != nullptr) *regular = false;
   struct statx info {};
-  if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME,
-              &info) == 0) {
+  const int flags = AT_SYMLINK_NOFOLLOW | (cached ? AT_STATX_DONT_SYNC : 0);
+  if (::statx(AT_FDCWD, path.c_str(), flags, STATX_BASIC_STATS | STATX_BTIME, &info) == 0) {
     identity.Device = static_cast<std::uint64_t>(::makedev(info.stx_dev_major, info.stx_dev_minor));
     identity.Inode = info.stx_ino;
     identity.Size = S_ISDIR(info.stx_mode) ? 0 : static_cast<std::int64_t>(info.stx_size);
@@ -513,6 +515,7 @@ bool TFileMover::Identify(const std::string& path, FileIdentity& identity) {
       identity.Birth =
           static_cast<std::uint64_t>(info.stx_btime.tv_sec) * 1000000000U + info.stx_btime.tv_nsec;
     }
+    if (regular != nullptr) *regular = S_ISREG(info.stx_mode);
     return true;
   }
   // A system without statx (or a filter that refuses it) still gives device and inode.
@@ -522,6 +525,7 @@ bool TFileMover::Identify(const std::string& path, FileIdentity& identity) {
   identity.Device = static_cast<std::uint64_t>(plain.st_dev);
   identity.Inode = static_cast<std::uint64_t>(plain.st_ino);
   identity.Size = S_ISDIR(plain.st_mode) ? 0 : static_cast<std::int64_t>(plain.st_size);
+  if (regular != nullptr) *regular = S_ISREG(plain.st_mode);
   return true;
 }
 

@@ -83,7 +83,12 @@ class TFileMover {
 
   // The identity of what `path` names itself (a link is not followed), birth time included where
   // the file system keeps one; false when nothing.
-  static bool Identify(const std::string& path, FileIdentity& identity);
+  // With `regular`, also whether it is a regular file. `cached`: from what the system holds
+  // already, where a network file system would ask its server again (right after an open, for
+  // instance; device and inode do not change meanwhile); the birth time is then known only
+  // where it is held too.
+  static bool Identify(const std::string& path, FileIdentity& identity, bool* regular = nullptr,
+                       bool cached = false);
   // Creates `path` and any missing folders above it with the given permission bits; true when
   // a folder is there afterwards.
   static bool MakeFolders(const std::string& path, unsigned int mode, std::string& reason);

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <optional>
+#include <vector>
 #include <utility>
 
 #include "fileops/FileMover.h"
@@ -34,6 +35,18 @@ std::string Numbered(const std::string& destination, unsigned number) {
   return destination.substr(0, nameStart) +
          TFileMover::InsertBeforeExtension(std::string_view(destination).substr(nameStart),
                                            " (" + std::to_string(number) + ")", MaxNameBytes);
+}
+
+// The journal's step for a prepared move: its names and the source's identity.
+JournalStep StepOf(const PreparedMove& move) {
+  JournalStep step;
+  step.Action = JournalStep::Kind::Move;
+  step.Source = move.Source;
+  step.Destination = move.Destination;
+  step.Device = move.From.Device;
+  step.Inode = move.From.Inode;
+  step.Birth = move.From.Birth;
+  return step;
 }
 
 }  // namespace
@@ -277,6 +290,76 @@ FileOpResult TFileOperation::State::Transfer(const std::string& source,
         return stop(FileOpOutcome::Failed, reason);
     }
   }
+}
+
+void PreparedMove::Make() {
+  Made = true;
+  Status = TFileMover::RenameNoReplace(Source, Destination, Reason, From.Device);
+}
+
+bool TFileOperation::PrepareMove(const std::string& source, const std::string& destination,
+                                 PreparedMove& move, const FileIdentity* known, bool knownFile) {
+  State& state = *FState;
+  if (state.Settings.DryRun || state.Settings.Journal == nullptr) return false;
+  TPathOverlay& view = state.View;
+  // The source is looked at once (here or by the caller), birth time included: the intent and
+  // the completion both carry this identity (a rename keeps the file's inode), so no look
+  // follows the move.
+  FileIdentity from;
+  bool regular = knownFile;
+  if (known != nullptr && known->Device != 0) {
+    from = *known;
+  } else if (!TFileMover::Identify(source, from, &regular)) {
+    return false;
+  }
+  if (!regular) return false;
+  const PathState folder = view.Look(TFileMover::ParentOf(destination));
+  if (!folder.Present || !folder.Folder || folder.Identity.Device != from.Device) return false;
+  std::string reason;
+  if (!view.MayChange(TFileMover::ParentOf(destination), reason) ||
+      !view.MayChange(TFileMover::ParentOf(source), reason)) {
+    return false;
+  }
+  // Links and folders (above), and a name that is another spelling of the source, take the
+  // one-at-a-time way.
+  if (TFileMover::IsCaseOnlyRename(source, destination)) return false;
+  move = PreparedMove{};
+  move.Source = source;
+  move.Destination = destination;
+  move.From = from;
+  return true;
+}
+
+bool TFileOperation::NoteMoves(std::span<PreparedMove> moves) {
+  std::vector<JournalStep> steps;
+  steps.reserve(moves.size());
+  for (const PreparedMove& move : moves) steps.push_back(StepOf(move));
+  const std::uint64_t first = FState->Settings.Journal->NoteGroup(steps);
+  if (first == 0) return false;
+  for (std::size_t i = 0; i < moves.size(); ++i) moves[i].Step = first + i;
+  return true;
+}
+
+FileOpResult TFileOperation::FinishMove(PreparedMove& move) {
+  State& state = *FState;
+  if (move.Step == 0) {
+    FileOpResult refused;
+    refused.Destination = move.Destination;
+    refused.Reason = NotJournaled;
+    return refused;
+  }
+  if (move.Made && move.Status == TFileMover::Status::Done) {
+    FileOpResult result;
+    result.Outcome = FileOpOutcome::Done;
+    result.Destination = move.Destination;
+    // A rename keeps the file: its identity at the destination is the one noted at the source.
+    if (!state.Settings.Journal->Complete(move.Step, StepOf(move))) result.Reason = NotCompleted;
+    return result;
+  }
+  // Not made: the step is dropped, and the move goes the one-at-a-time way, which meets a
+  // taken name as a conflict and another file system as a copy.
+  state.Drop(move.Step);
+  return state.Transfer(move.Source, move.Destination, false);
 }
 
 TFileOperation::TFileOperation(FileOpSettings settings)

@@ -2,7 +2,10 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
+
+#include "fileops/FileMover.h"
 
 namespace brimsel {
 
@@ -43,6 +46,24 @@ struct FileOpSettings {
   const TCancelToken* Stop = nullptr;  // a copy under way is abandoned once it is set
 };
 
+// A move prepared for overlapped apply: checked and noted in the journal on the batch's thread,
+// made on any thread (Make), finished on the batch's thread again (FinishMove).
+struct PreparedMove {
+  std::string Source;
+  std::string Destination;
+  FileIdentity From;       // the source's identity, birth time included where known
+  std::uint64_t Step = 0;  // its number in the journal, once noted
+  // Set by Make.
+  bool Made = false;
+  TFileMover::Status Status = TFileMover::Status::Failed;
+  std::string Reason;
+
+  // Renames the source to the destination without replacing anything, on any thread. Only a
+  // rename within one file system: any other outcome (a taken name, another file system) is
+  // left to FinishMove, which makes the move the one-at-a-time way.
+  void Make();
+};
+
 // Moves and copies single files for one batch, safely: never replaces a file unless the policy
 // says so (and then the occupant goes to the trash, never unlinked), never leaves a partial file
 // under a final name, and records each completed step in the journal. In a dry run the object
@@ -57,6 +78,21 @@ class TFileOperation {
 
   FileOpResult Move(const std::string& source, const std::string& destination);
   FileOpResult Copy(const std::string& source, const std::string& destination);
+
+  // Overlapped apply, for a real run with a journal. PrepareMove checks a move as Move does
+  // before it makes it; false when the move must go the one-at-a-time way instead (a dry run,
+  // a link, a missing source or folder, a folder that may not change: Move gives the reason).
+  // `known` is the source's identity when the caller has looked at it already (`knownFile`:
+  // a regular file); the source is then not looked at again.
+  bool PrepareMove(const std::string& source, const std::string& destination, PreparedMove& move,
+                   const FileIdentity* known = nullptr, bool knownFile = false);
+  // Notes the intents of prepared moves in one write of the journal, before any is made; false
+  // when the journal cannot take them, and then none may be made (FinishMove says so).
+  bool NoteMoves(std::span<PreparedMove> moves);
+  // Records a made move's completion, or drops a move that was not made and makes it the
+  // one-at-a-time way (a taken name meets the conflict policy there). On the batch's thread,
+  // in list order.
+  FileOpResult FinishMove(PreparedMove& move);
 
   // Creates one folder level when nothing exists at `path`. True when a folder is there
   // afterwards; otherwise false with a reason (a file in the way, permission, missing parent).

@@ -46,20 +46,26 @@ bool TJournal::BeginBatch(BatchOrigin origin) {
 }
 
 std::uint64_t TJournal::Note(const JournalStep& step) {
+  return NoteGroup(std::span(&step, 1));
+}
+
+std::uint64_t TJournal::NoteGroup(std::span<const JournalStep> steps) {
+  if (steps.empty()) return 0;
   if (FBatch.empty() && !BeginBatch()) return 0;
   // The completions of earlier steps go in the same write.
   const std::string deferred = std::exchange(FDeferred, {});
   std::string lines = deferred;
   if (!FBegun) lines = BeginLineText(FBatch, FBatchTime, FOrigin, MaxFolders);
-  const std::uint64_t number = FLastStep + 1;
-  lines += IntentLineText(FBatch, number, step);
+  const std::uint64_t first = FLastStep + 1;
+  std::uint64_t number = first;
+  for (const JournalStep& step : steps) lines += IntentLineText(FBatch, number++, step);
   if (!FFile.Append(lines, false)) {
     FDeferred = deferred;
     return 0;
   }
   FBegun = true;
-  FLastStep = number;
-  return number;
+  FLastStep = number - 1;
+  return first;
 }
 
 bool TJournal::Complete(std::uint64_t number, const JournalStep& step) {

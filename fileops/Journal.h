@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -146,6 +147,10 @@ class TJournal {
   // move or a trash, Device/Inode/Birth name the file at the source. Returns the step's number,
   // 0 when the line could not be written: then the step must not be made.
   std::uint64_t Note(const JournalStep& step);
+  // Notes several steps about to be made, in one write: their intents are in the file before
+  // any of them is made. Returns the first step's number (the others follow it in order), 0
+  // when the lines could not be written: then none of the steps may be made.
+  std::uint64_t NoteGroup(std::span<const JournalStep> steps);
   // Records that step `number` was made: Device/Inode/Birth name the file now at its
   // destination (for a move across file systems, the new file); for a trash, Destination and
   // TrashInfo say where it lies. The line goes to the file with the next step's intent (or at

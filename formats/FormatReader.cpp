@@ -17,6 +17,7 @@
 #include <taglib/wavfile.h>
 #include <taglib/wavpackfile.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "formats/AsfCheck.h"
@@ -31,6 +32,7 @@ using FilePointer = std::unique_ptr<TagLib::File>;
 
 struct FormatClass {
   std::string_view Name;
+  std::string_view Family;  // the family of signatures (FormatSignatures) its files begin with
   bool (*Recognises)(TagLib::IOStream* stream);
   FilePointer (*Open)(TagLib::IOStream* stream);
 };
@@ -50,21 +52,47 @@ FilePointer OpenWithFrames(TagLib::IOStream* stream) {
 // The formats TagLib recognises by their content, tried in this order. MPEG comes last: its
 // frame-sync search is the loosest test, and MPEG streams are judged by our own stream check.
 const std::array<FormatClass, 14> FormatClasses = {{
-    {"Ogg Vorbis", &TagLib::Ogg::Vorbis::File::isSupported, &OpenFile<TagLib::Ogg::Vorbis::File>},
-    {"Ogg FLAC", &TagLib::Ogg::FLAC::File::isSupported, &OpenFile<TagLib::Ogg::FLAC::File>},
-    {"FLAC", &TagLib::FLAC::File::isSupported, &OpenWithFrames<TagLib::FLAC::File>},
-    {"Musepack", &TagLib::MPC::File::isSupported, &OpenFile<TagLib::MPC::File>},
-    {"WavPack", &TagLib::WavPack::File::isSupported, &OpenFile<TagLib::WavPack::File>},
-    {"Speex", &TagLib::Ogg::Speex::File::isSupported, &OpenFile<TagLib::Ogg::Speex::File>},
-    {"Opus", &TagLib::Ogg::Opus::File::isSupported, &OpenFile<TagLib::Ogg::Opus::File>},
-    {"TrueAudio", &TagLib::TrueAudio::File::isSupported, &OpenFile<TagLib::TrueAudio::File>},
-    {"MP4", &TagLib::MP4::File::isSupported, &OpenFile<TagLib::MP4::File>},
-    {"WAV", &TagLib::RIFF::WAV::File::isSupported, &OpenFile<TagLib::RIFF::WAV::File>},
-    {"AIFF", &TagLib::RIFF::AIFF::File::isSupported, &OpenFile<TagLib::RIFF::AIFF::File>},
-    {"APE", &TagLib::APE::File::isSupported, &OpenFile<TagLib::APE::File>},
-    {"ASF", &TagLib::ASF::File::isSupported, &OpenFile<TagLib::ASF::File>},
-    {MpegFormatName, &TagLib::MPEG::File::isSupported, &OpenWithFrames<TagLib::MPEG::File>},
+    {"Ogg Vorbis", "Ogg", &TagLib::Ogg::Vorbis::File::isSupported,
+     &OpenFile<TagLib::Ogg::Vorbis::File>},
+    {"Ogg FLAC", "Ogg", &TagLib::Ogg::FLAC::File::isSupported, &OpenFile<TagLib::Ogg::FLAC::File>},
+    {"FLAC", "FLAC", &TagLib::FLAC::File::isSupported, &OpenWithFrames<TagLib::FLAC::File>},
+    {"Musepack", "Musepack", &TagLib::MPC::File::isSupported, &OpenFile<TagLib::MPC::File>},
+    {"WavPack", "WavPack", &TagLib::WavPack::File::isSupported, &OpenFile<TagLib::WavPack::File>},
+    {"Speex", "Ogg", &TagLib::Ogg::Speex::File::isSupported, &OpenFile<TagLib::Ogg::Speex::File>},
+    {"Opus", "Ogg", &TagLib::Ogg::Opus::File::isSupported, &OpenFile<TagLib::Ogg::Opus::File>},
+    {"TrueAudio", "TrueAudio", &TagLib::TrueAudio::File::isSupported,
+     &OpenFile<TagLib::TrueAudio::File>},
+    {"MP4", "MP4", &TagLib::MP4::File::isSupported, &OpenFile<TagLib::MP4::File>},
+    {"WAV", "RIFF", &TagLib::RIFF::WAV::File::isSupported, &OpenFile<TagLib::RIFF::WAV::File>},
+    {"AIFF", "AIFF", &TagLib::RIFF::AIFF::File::isSupported, &OpenFile<TagLib::RIFF::AIFF::File>},
+    {"APE", "APE", &TagLib::APE::File::isSupported, &OpenFile<TagLib::APE::File>},
+    {"ASF", "ASF", &TagLib::ASF::File::isSupported, &OpenFile<TagLib::ASF::File>},
+    {MpegFormatName, {}, &TagLib::MPEG::File::isSupported, &OpenWithFrames<TagLib::MPEG::File>},
 }};
+
+// What the first bytes of a file of each family are. A file whose first bytes announce a family
+// is offered to that family's formats first: one content test instead of a row of them.
+struct FormatSignature {
+  std::string_view Family;
+  std::size_t Offset;
+  std::string_view Magic;
+};
+constexpr std::string_view AsfHeaderGuid{
+    "\x30\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C", 16};
+constexpr std::array<FormatSignature, 11> FormatSignatures = {{
+    {"FLAC", 0, "fLaC"},
+    {"Ogg", 0, "OggS"},
+    {"MP4", 4, "ftyp"},
+    {"ASF", 0, AsfHeaderGuid},
+    {"AIFF", 0, "FORM"},
+    {"RIFF", 0, "RIFF"},
+    {"APE", 0, "MAC "},
+    {"WavPack", 0, "wvpk"},
+    {"Musepack", 0, "MPCK"},
+    {"Musepack", 0, "MP+"},
+    {"TrueAudio", 0, "TTA1"},
+}};
+
 
 struct PropertySource {
   std::string FormatTags::*Value;
@@ -125,6 +153,25 @@ void ShapeNumbers(FormatTags& tags) {
 
 }  // namespace
 
+std::string_view AnnouncedFormat(std::span<const std::uint8_t> head) {
+  for (const FormatSignature& signature : FormatSignatures) {
+    if (head.size() < signature.Offset + signature.Magic.size()) continue;
+    const auto bytes = head.subspan(signature.Offset, signature.Magic.size());
+    if (std::equal(bytes.begin(), bytes.end(), signature.Magic.begin(), signature.Magic.end(),
+                   [](std::uint8_t byte, char magic) {
+                     return byte == static_cast<std::uint8_t>(magic);
+                   })) {
+      return signature.Family;
+    }
+  }
+  return {};
+}
+
+bool AnnouncesOtherFormat(std::span<const std::uint8_t> head) {
+  const std::string_view family = AnnouncedFormat(head);
+  return !family.empty() && family != "RIFF";
+}
+
 void TFormatReader::Clear() {
   FQualifies = false;
   FFormat.clear();
@@ -172,8 +219,22 @@ bool TFormatReader::Read(TagLib::IOStream& stream) {
     FReason = "empty file";
     return false;
   }
-  FilePointer file;
+  stream.seek(0, TagLib::IOStream::Beginning);
+  const TagLib::ByteVector head = stream.readBlock(SignatureSize);
+  const std::string_view family = AnnouncedFormat(std::span(
+      reinterpret_cast<const std::uint8_t*>(head.data()), static_cast<std::size_t>(head.size())));
+  // The announced family's formats first, then the rest in the table's order.
+  std::array<const FormatClass*, FormatClasses.size()> order{};
+  std::size_t placed = 0;
   for (const FormatClass& format : FormatClasses) {
+    if (!family.empty() && format.Family == family) order[placed++] = &format;
+  }
+  for (const FormatClass& format : FormatClasses) {
+    if (family.empty() || format.Family != family) order[placed++] = &format;
+  }
+  FilePointer file;
+  for (const FormatClass* candidate : order) {
+    const FormatClass& format = *candidate;
     stream.seek(0, TagLib::IOStream::Beginning);
     if (!format.Recognises(&stream)) continue;
     stream.seek(0, TagLib::IOStream::Beginning);

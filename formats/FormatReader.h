@@ -59,12 +59,22 @@ struct FormatStream {
   int Channels = 0;
 };
 
+// The family of formats whose signature the first bytes of a file show ("FLAC", "Ogg", "MP4",
+// "ASF", "AIFF", "RIFF", "APE", "WavPack", "Musepack", "TrueAudio"); empty when they show none.
+// SignatureSize bytes are enough to tell.
+inline constexpr std::size_t SignatureSize = 16;
+std::string_view AnnouncedFormat(std::span<const std::uint8_t> head);
+// Whether the first bytes announce a format that carries no MPEG stream of its own: any family
+// above but RIFF (a WAV file may wrap MPEG audio, which the MPEG stream check judges).
+bool AnnouncesOtherFormat(std::span<const std::uint8_t> head);
+
 // Reads a file of another audio format through TagLib: FLAC, Ogg FLAC, Ogg Vorbis, Opus, Speex,
 // MP4, ASF, AIFF, WAV, APE, WavPack, Musepack, TrueAudio, and MPEG (which the conversion leaves
 // to its own stream check). The format is recognised by the file's content, never by its name.
-// A file qualifies when its format is recognised and its stream shows a length and a sample
-// rate above zero. Like every reader of ours it never throws: each load clears the values
-// first, and a failure is a false result, a short reason and cleared values.
+// The formats whose signature the file's first bytes show are tried first. A file qualifies when
+// its format is recognised and its stream shows a length and a sample rate above zero. Like every
+// reader of ours it never throws: each load clears the values first, and a failure is a false
+// result, a short reason and cleared values.
 class TFormatReader {
  public:
   // Reads the file at `path` (opened read-only); true when it qualifies.

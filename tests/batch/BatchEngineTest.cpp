@@ -12,7 +12,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
+#include <memory>
+#include <utility>
 #include <map>
 #include <string>
 #include <vector>
@@ -181,6 +184,178 @@ INSTANTIATE_TEST_SUITE_P(When, BatchEngineCancelTest,
                          [](const ::testing::TestParamInfo<CancelCase>& param) {
                            return std::string(param.param.Name);
                          });
+
+// The made steps of the journal's latest batch, in the journal's order, as "kind source ->
+// destination" with names relative to `root`.
+std::vector<std::string> JournalSteps(const std::string& journal, const std::string& root) {
+  std::vector<std::string> steps;
+  const auto member = [](const std::string& line, const std::string& key) {
+    const std::string open = "\"" + key + "\":\"";
+    const std::size_t start = line.find(open);
+    if (start == std::string::npos) return std::string();
+    const std::size_t from = start + open.size();
+    return line.substr(from, line.find('"', from) - from);
+  };
+  const auto relative = [&root](const std::string& path) {
+    return path.starts_with(root) ? path.substr(root.size()) : path;
+  };
+  const std::vector<std::uint8_t> bytes = test::ReadAll(journal);
+  std::string text(bytes.begin(), bytes.end());
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = text.find('\n', at);
+    const std::string line = text.substr(at, end - at);
+    at = end == std::string::npos ? text.size() : end + 1;
+    const std::string step = member(line, "step");
+    if (step == "begin") steps.clear();
+    if (step != "move" && step != "mkdir") continue;
+    steps.push_back(step + " " + relative(member(line, "source")) + " -> " +
+                    relative(member(line, "destination")));
+  }
+  return steps;
+}
+
+struct OverlapCase {
+  const char* Name;
+  const char* Pattern;  // empty: the default
+  // Files (name, artist, title) in the folder; the list takes them sorted by name.
+  std::vector<std::array<const char*, 3>> Files;
+};
+
+class BatchEngineOverlapTest : public BatchEngineTest,
+                               public ::testing::WithParamInterface<OverlapCase> {
+ protected:
+  // Runs the case's files in `folder` with `inFlight` moves at once; the trace and the journal's
+  // steps.
+  std::pair<Trace, std::vector<std::string>> RunCase(const std::string& folder,
+                                                     unsigned inFlight) {
+    fs::create_directories(folder);
+    for (const auto& [name, artist, title] : GetParam().Files) {
+      FDir.Write(fs::relative(folder + "/" + name, FDir.Path()).string(),
+                 TaggedFile(title, artist));
+    }
+    BatchOptions options;
+    options.Threads = 4;
+    options.InFlight = inFlight;
+    if (*GetParam().Pattern != '\0') {
+      auto pattern = std::make_shared<TNamePattern>();
+      PatternError error;
+      EXPECT_TRUE(pattern->Parse(GetParam().Pattern, error));
+      options.Convert.Pattern = pattern;
+    }
+    Trace trace;
+    TJournal journal(folder + ".journal");
+    const BatchReport report =
+        TBatchEngine(options).Run(ListOf(folder), Tracing(trace), TCancelToken{}, &journal);
+    EXPECT_EQ(report.End, BatchEnd::Finished);
+    EXPECT_EQ(report.Handled, GetParam().Files.size());
+    journal.Sync();
+    return {trace, JournalSteps(folder + ".journal", folder)};
+  }
+};
+
+// Moves made eight at a time give what one at a time gives: the same outcomes, the same files,
+// and the same steps in the journal in the same order, where a step's move meets another's
+// (a chain of names, one name wanted twice) or needs a folder made by the step before.
+TEST_P(BatchEngineOverlapTest, EightInFlightKeepTheOrderOfOneAtATime) {
+  const auto [oneTrace, oneSteps] = RunCase(Music() + "/one", 1);
+  const auto [manyTrace, manySteps] = RunCase(Music() + "/many", 8);
+
+  EXPECT_EQ(manyTrace.Lines, oneTrace.Lines);
+  ASSERT_EQ(manyTrace.Indices.size(), GetParam().Files.size());
+  for (std::size_t i = 0; i < manyTrace.Indices.size(); ++i) EXPECT_EQ(manyTrace.Indices[i], i);
+  EXPECT_EQ(manySteps, oneSteps);
+  EXPECT_FALSE(oneSteps.empty());
+  EXPECT_EQ(Snapshot(Music() + "/many"), Snapshot(Music() + "/one"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, BatchEngineOverlapTest,
+    ::testing::Values(
+        // "B - 1" takes the name "B - 2" is leaving (after it, in list order: so it is skipped
+        // as taken); "C - 2" takes the name "C - 1" has left before it (so it moves).
+        OverlapCase{"ChainedRenames",
+                    "",
+                    {{"A - 1.mp3", "A", "9"},
+                     {"B - 1.mp3", "B", "2"},
+                     {"B - 2.mp3", "B", "3"},
+                     {"C - 1.mp3", "C", "0"},
+                     {"C - 2.mp3", "C", "1"},
+                     {"D - 1.mp3", "D", "9"},
+                     {"E - 1.mp3", "E", "9"},
+                     {"F - 1.mp3", "F", "9"},
+                     {"G - 1.mp3", "G", "9"},
+                     {"H - 1.mp3", "H", "9"},
+                     {"I - 1.mp3", "I", "9"},
+                     {"J - 1.mp3", "X", "Same"},
+                     {"K - 1.mp3", "X", "Same"}}},
+        // The folder "Q" made for the second file is used by the third and fourth.
+        OverlapCase{"FolderMadeThenUsed",
+                    "%artist%/%title%",
+                    {{"t01.mp3", "P", "1"},
+                     {"t02.mp3", "Q", "1"},
+                     {"t03.mp3", "Q", "2"},
+                     {"t04.mp3", "Q", "3"},
+                     {"t05.mp3", "P", "2"},
+                     {"t06.mp3", "R", "1"},
+                     {"t07.mp3", "R", "2"},
+                     {"t08.mp3", "P", "3"},
+                     {"t09.mp3", "Q", "4"},
+                     {"t10.mp3", "R", "3"},
+                     {"t11.mp3", "S", "1"},
+                     {"t12.mp3", "S", "2"}}}),
+    [](const ::testing::TestParamInfo<OverlapCase>& param) {
+      return std::string(param.param.Name);
+    });
+
+// A batch killed (SIGKILL) once a full group of moves is noted in the journal loses no file,
+// and undo gives every file its old name again.
+TEST_F(BatchEngineTest, AKillWithAGroupInFlightLosesNothingAndUndoes) {
+  constexpr int Files = 400;
+  const std::string folder = Music() + "/kill";
+  fs::create_directories(folder);
+  for (int i = 0; i < Files; ++i) {
+    FDir.Write("music/kill/track " + std::to_string(1000 + i) + ".mp3",
+               TaggedFile("Song " + std::to_string(i), "Band"));
+  }
+  const auto before = Snapshot(folder);
+  const std::string journalPath = FDir / "kill.journal";
+
+  const pid_t child = ::fork();
+  if (child == 0) {
+    BatchOptions options;
+    options.Threads = 2;
+    options.InFlight = 8;
+    TJournal journal(journalPath);
+    TBatchEngine(options).Run(ListOf(folder), BatchCallbacks{}, TCancelToken{}, &journal);
+    ::_exit(0);
+  }
+  // Killed as soon as the journal holds a whole group of intents.
+  for (;;) {
+    const std::vector<std::uint8_t> bytes =
+        Exists(journalPath) ? test::ReadAll(journalPath) : std::vector<std::uint8_t>{};
+    const std::string text(bytes.begin(), bytes.end());
+    std::size_t intents = 0;
+    for (std::size_t at = text.find("\"intent\""); at != std::string::npos;
+         at = text.find("\"intent\"", at + 1)) {
+      ++intents;
+    }
+    if (intents >= 8) break;
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, WNOHANG), 0) << "the batch ended before the kill";
+  }
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+
+  // Every file is there, under its old name or its new one.
+  EXPECT_EQ(Snapshot(folder).size(), before.size());
+  TJournal journal(journalPath);
+  const UndoReport undo = journal.Undo("", false);
+  EXPECT_TRUE(undo.Refusal.empty()) << undo.Refusal;
+  EXPECT_EQ(Snapshot(folder), before);
+}
 
 TEST_F(BatchEngineTest, AbandonsALongCopyAndRemovesItsTemporaryFile) {
   const std::string folder = Music() + "/long";

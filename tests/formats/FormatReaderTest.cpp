@@ -45,13 +45,17 @@ TEST_F(FormatReaderTest, ReadsFormatValuesAndStreamOfRealFiles) {
     const char* Name;
     const char* Codec;
     const char* Format;
-    int SampleRate;  // Opus streams always run at 48 Hz
+    int SampleRate;      // Opus streams always run at 48 Hz
+    const char* Family;  // the signature the first bytes show
   };
   const std::vector<Case> cases = {
-      {"a.flac", "flac", "FLAC", 44100},    {"a.ogg", "libvorbis", "Ogg Vorbis", 44100},
-      {"a.opus", "libopus", "Opus", 48000}, {"a.m4a", "aac", "MP4", 44100},
-      {"a.wma", "wmav2", "ASF", 44100},     {"a.aiff", "pcm_s16be -write_id3v2 1", "AIFF", 44100},
-      {"a.wav", "pcm_s16le", "WAV", 44100},
+      {"a.flac", "flac", "FLAC", 44100, "FLAC"},
+      {"a.ogg", "libvorbis", "Ogg Vorbis", 44100, "Ogg"},
+      {"a.opus", "libopus", "Opus", 48000, "Ogg"},
+      {"a.m4a", "aac", "MP4", 44100, "MP4"},
+      {"a.wma", "wmav2", "ASF", 44100, "ASF"},
+      {"a.aiff", "pcm_s16be -write_id3v2 1", "AIFF", 44100, "AIFF"},
+      {"a.wav", "pcm_s16le", "WAV", 44100, "RIFF"},
   };
   const std::string tags =
       "-metadata 'title=Ночь' -metadata 'artist=Кино' -metadata 'genre=Рок' "
@@ -76,6 +80,9 @@ TEST_F(FormatReaderTest, ReadsFormatValuesAndStreamOfRealFiles) {
 
     // The same bytes from memory give the same.
     const std::vector<std::uint8_t> bytes = ReadAll(path);
+    EXPECT_EQ(AnnouncedFormat(bytes), item.Family);
+    // Only a WAV file may wrap an MPEG stream that the stream check must still judge.
+    EXPECT_EQ(AnnouncesOtherFormat(bytes), std::string(item.Family) != "RIFF");
     TReadOnlyStream stream(bytes);
     EXPECT_TRUE(std::string(item.Format) != "ASF" || AsfCountsFit(stream));
     TFormatReader memory;
@@ -149,6 +156,25 @@ TEST_F(FormatReaderTest, DamagedFilesGiveAReasonAndClearedValues) {
 
 // An ASF header whose Extended Content Description claims 65535 records in none of its bytes:
 // TagLib would read on past the end 65535 times; the adapter refuses it before.
+// Heads cut short, signatures at an offset, and MPEG's own heads, which announce nothing.
+TEST(FormatSignatureTest, HeadsAnnounceTheirFamilyOrNothing) {
+  using namespace std::string_view_literals;
+  struct Case {
+    std::string_view Head;  // with its NUL bytes
+    const char* Family;
+  };
+  const std::vector<Case> cases = {
+      {"fLaC\0\0\0\x22"sv, "FLAC"}, {"fLa"sv, ""},           {"\0\0\0 ftypM4A "sv, "MP4"},
+      {"ftypM4A "sv, ""},            {"MAC \x96\x0f"sv, "APE"}, {"ID3\x03\0\0\0\0\0\x10"sv, ""},
+      {"\xff\xfb\x90\x64"sv, ""},    {""sv, ""},
+  };
+  for (const Case& item : cases) {
+    SCOPED_TRACE(item.Family);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(item.Head.data());
+    EXPECT_EQ(AnnouncedFormat(std::span(bytes, item.Head.size())), item.Family);
+  }
+}
+
 TEST(FormatReaderAsfTest, RecordCountsBeyondTheObjectAreRefused) {
   const std::vector<std::uint8_t> header = {0x30, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11,
                                             0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE, 0x6C};

@@ -9,7 +9,7 @@ batch: the tree (deliberate collisions, occupied names, a read-only sub-folder, 
   file contents in the tree equals the one before (moving), holds it (copying), with the
   trash counted for "overwrite"; then `undo` brings every name back.
 kill: the batch is killed with SIGKILL before, during and after a large copy, between two
-  moves, and at fixed delays. After each kill no content is lost, no partial file carries a
+  moves, with a group of eight moves in flight (-j 8), and at fixed delays. After each kill no content is lost, no partial file carries a
   final name, and `undo` reverses every step the journal recorded.
 
 HOME, XDG_DATA_HOME and XDG_STATE_HOME point into a temporary folder. Run as root, the
@@ -196,6 +196,22 @@ def is_temporary(rel):
     return os.path.basename(rel).startswith(".")
 
 
+def journal_intents(env):
+    """The intent lines in the journal: steps noted before they are made."""
+    path = pathlib.Path(env["XDG_STATE_HOME"]) / "brimsel" / "journal.jsonl"
+    if not path.exists():
+        return []
+    intents = []
+    for line in path.read_text(errors="replace").splitlines():
+        try:
+            entry = json.loads(line)
+        except json.JSONDecodeError:
+            continue
+        if entry.get("step") == "intent":
+            intents.append(entry)
+    return intents
+
+
 def journal_steps(env):
     """The steps of the latest batch as the journal recorded them (a torn last line is not a
     step)."""
@@ -378,7 +394,9 @@ def check_kill(point, audio, base):
     before = snapshot(root)
     folder = root / "a"
     final = folder / "Big - Copy.mp3"
-    args = ["rename", "--json", "-r", "--on-conflict=number", "-j", "1", str(root)]
+    # The "group" points make eight moves at once (overlapped apply), the others one at a time.
+    jobs = "8" if point.startswith("group") else "1"
+    args = ["rename", "--json", "-r", "--on-conflict=number", "-j", jobs, str(root)]
     if copy:
         args.insert(1, "-k")
     proc = cli(args, env)
@@ -404,6 +422,10 @@ def check_kill(point, audio, base):
     elif point == "between_moves":
         seen = ("two steps recorded" if wait_for(lambda: len(journal_steps(env)) >= 2, proc)
                 else "batch ended first")
+    elif point == "group_in_flight":
+        # Killed once a group's intents are in the journal, its moves under way or just made.
+        seen = ("a group's intents written"
+                if wait_for(lambda: len(journal_intents(env)) >= 8, proc) else "batch ended first")
     elif point.endswith("_delay"):
         time.sleep(0.15)
     if proc.poll() is None:
@@ -411,7 +433,7 @@ def check_kill(point, audio, base):
     proc.communicate()
     killed = proc.returncode == -signal.SIGKILL
     # A point that names a moment must have been met there, or the case tested nothing.
-    if point in ("during_copy", "copy_named", "after_copy", "between_moves"):
+    if point in ("during_copy", "copy_named", "after_copy", "between_moves", "group_in_flight"):
         require(killed and "not" not in seen and "ended" not in seen,
                 f"{point}: the batch was not killed at its point ({seen or 'finished'})")
 
@@ -481,7 +503,8 @@ def main():
             cases = [(point, lambda b, p=point: check_kill(p, audio, b))
                      for point in ("before_copy", "during_copy", "copy_named", "after_copy",
                                    "copy_delay",
-                                   "between_moves", "move_delay")]
+                                   "between_moves", "move_delay",
+                                   "group_in_flight")]
         for index, (name, case) in enumerate(cases):
             base = tmp / f"case{index}"
             base.mkdir()
