@@ -5,7 +5,8 @@
 # Then the same two runs with a three-level naming pattern and with a pattern of modifiers
 # (%artist:initial%/%albumartist|artist:swap%/%title:ascii%), against the default pattern's runs;
 # then N small tagged FLAC files with `--formats=all` (dry run against the read-only floor).
-# Prints files per second, the ratios to the floor and the peak memory of each run.
+# Prints files per second, the ratios to the floor and the peak memory of each run: each run
+# repeated BRIMSEL_BENCH_RUNS times (default 5), the median time reported.
 #
 #   bench/batch.sh [--dry-run-only] [N] [BUILD_DIR]      (defaults: 10000, ./build)
 #
@@ -68,12 +69,25 @@ fi
 
 copy() { rm -rf "$work/run"; cp -a "$work/files" "$work/run"; sync; }
 
-# Runs a command under /usr/bin/time; sets seconds and peak_kb.
+# How often each run is repeated; the median time is reported (BRIMSEL_BENCH_RUNS, default 5).
+runs="${BRIMSEL_BENCH_RUNS:-5}"
+# What goes before each repetition of a run ("copy" for a real rename: fresh files each time).
+prepare=:
+
+# Runs a command under /usr/bin/time, $runs times; sets seconds (the median) and peak_kb (the
+# highest).
 measure() {
-  local stats="$work/time.txt"
-  /usr/bin/time -f "%e %M" -o "$stats" "$@" >/dev/null 2>"$work/stderr.txt" || {
-    echo "failed: $* (exit $?)" >&2; cat "$work/stderr.txt" >&2; exit 1; }
-  read -r seconds peak_kb <"$stats"
+  local stats="$work/time.txt" times=() one kb
+  peak_kb=0
+  for ((i = 0; i < runs; ++i)); do
+    "$prepare"
+    /usr/bin/time -f "%e %M" -o "$stats" "$@" >/dev/null 2>"$work/stderr.txt" || {
+      echo "failed: $* (exit $?)" >&2; cat "$work/stderr.txt" >&2; exit 1; }
+    read -r one kb <"$stats"
+    times+=("$one")
+    peak_kb=$((kb > peak_kb ? kb : peak_kb))
+  done
+  seconds="$(printf '%s\n' "${times[@]}" | sort -g | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }')"
   # Elapsed time has a resolution of 10 ms; never divide by zero.
   seconds="$(awk -v s="$seconds" 'BEGIN { print (s < 0.01 ? 0.01 : s) }')"
 }
@@ -92,20 +106,19 @@ dry_pattern="$seconds"; dry_pattern_kb="$peak_kb"
 measure "$cli" rename --dry-run --json -p "$modifiers" "$work/run"
 dry_modifiers="$seconds"; dry_modifiers_kb="$peak_kb"
 if [ "$dry_only" = 0 ]; then
+  prepare=copy
   measure "$floor" "$work/run"
   floor_rename="$seconds"; floor_rename_kb="$peak_kb"
-  copy
   measure "$cli" rename --json "$work/run"
   real="$seconds"; real_kb="$peak_kb"
   moved="$(find "$work/run" -name 'Artist *' | wc -l)"
-  copy
   measure "$cli" rename --json -p "$pattern" "$work/run"
   real_pattern="$seconds"; real_pattern_kb="$peak_kb"
   moved_pattern="$(find "$work/run" -mindepth 3 -name 'Song *' | wc -l)"
-  copy
   measure "$cli" rename --json -p "$modifiers" "$work/run"
   real_modifiers="$seconds"; real_modifiers_kb="$peak_kb"
   moved_modifiers="$(find "$work/run" -mindepth 3 -path '*/A/Artist */Song *' | wc -l)"
+  prepare=:
 fi
 
 if [ "$flac_made" = 1 ]; then
@@ -160,4 +173,5 @@ if [ "$flac_made" = 1 ]; then
   printf 'FLAC dry run planned %s moves of %s files of %s bytes\n' "$flac_planned" "$count" \
     "$(stat -c %s "$work/flac/track 000000.flac")"
 fi
-printf 'targets: dry run within 2x of the read-only floor, real rename within 2x of the floor, peak memory under 64 MB at 100000 files, a pattern within 2x of the default pattern, the modifier pattern within 1.5x\n'
+printf 'medians of %s runs each; peak memory the highest of them\n' "$runs"
+printf 'targets: dry run within 1.5x of the read-only floor, real rename within 1.5x of the floor, FLAC with --formats=all within 2x of its floor, peak memory under 64 MB at 100000 files, a pattern within 2x of the default pattern, the modifier pattern within 1.5x\n'
