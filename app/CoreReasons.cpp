@@ -145,6 +145,10 @@ constexpr std::string_view DetailSeparator = ": ";
 constexpr std::string_view FormatFileSuffix = " file";
 // The head of a pattern's unknown field: "unknown field 'albun'".
 constexpr std::string_view UnknownFieldHead = "unknown field ";
+// Undo's refusal of a batch that a later one blocks, around the later batch's id and a name.
+constexpr std::string_view LaterBatchHead = "a later batch, ";
+constexpr std::string_view LaterBatchMiddle = ", moved the same files (";
+constexpr std::string_view LaterBatchTail = "); undo it first";
 
 const ReasonText* Known(std::string_view core) {
   for (const ReasonText& text : ReasonTexts) {
@@ -157,6 +161,18 @@ const ReasonText* Known(std::string_view core) {
 
 QString TCoreReasons::Shown(std::string_view reason) {
   if (const ReasonText* whole = Known(reason)) return tr(whole->Shown);
+  // Undo refused: "a later batch, ID, moved the same files (NAME); undo it first".
+  if (reason.starts_with(LaterBatchHead) && reason.ends_with(LaterBatchTail)) {
+    const std::string_view rest =
+        reason.substr(LaterBatchHead.size(),
+                      reason.size() - LaterBatchHead.size() - LaterBatchTail.size());
+    const std::size_t middle = rest.find(LaterBatchMiddle);
+    if (middle != std::string_view::npos) {
+      return tr("a later batch, %1, moved the same files (%2); undo it first")
+          .arg(brimsel::Shown(rest.substr(0, middle)),
+               brimsel::Shown(rest.substr(middle + LaterBatchMiddle.size())));
+    }
+  }
   if (reason.starts_with(UnknownFieldHead)) {
     return tr("unknown field %1").arg(brimsel::Shown(reason.substr(UnknownFieldHead.size())));
   }

@@ -1,7 +1,10 @@
 #include "app/FileListBox.h"
 
+#include <QEvent>
+#include <QHeaderView>
 #include <QItemSelection>
 #include <QRegularExpression>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <algorithm>
 #include <filesystem>
@@ -9,11 +12,17 @@
 #include <system_error>
 #include <vector>
 
+#include "app/FileListItem.h"
 #include "conversion/ListedFiles.h"
 
 namespace brimsel {
 
 namespace {
+
+// The share of the list's width that the "File" column takes, in percent; "Result" has the rest.
+constexpr int FileColumnPercent = 45;
+// How far a companion's row stands in under its file.
+constexpr int CompanionIndent = 14;
 
 // Sorted as the command line sorts: by name with case ignored, then by bytes.
 template <typename Entry>
@@ -23,10 +32,44 @@ bool ByName(const Entry& a, const Entry& b) {
 
 }  // namespace
 
-TFileListBox::TFileListBox(QWidget* parent) : QListWidget(parent) {
+TFileListBox::TFileListBox(QWidget* parent) : QTreeWidget(parent) {
+  setColumnCount(2);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
-  setSortingEnabled(false);  // the list keeps the order it was filled in
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setRootIsDecorated(false);
+  setIndentation(CompanionIndent);
+  setUniformRowHeights(true);
+  setAllColumnsShowFocus(true);
+  // Long names and results lose their middle, never their ends; the tooltip has them whole.
+  setTextElideMode(Qt::ElideMiddle);
+  header()->setStretchLastSection(true);
+  header()->setSectionsMovable(false);
+  header()->setSortIndicator(FileColumn, Qt::AscendingOrder);
+  setSortingEnabled(true);
+  RetranslateHeader();
   SetMask(QStringLiteral("*.*"));
+}
+
+void TFileListBox::RetranslateHeader() {
+  setHeaderLabels({tr("File"), tr("Result")});
+}
+
+void TFileListBox::changeEvent(QEvent* event) {
+  QTreeWidget::changeEvent(event);
+  if (event->type() == QEvent::LanguageChange) RetranslateHeader();
+}
+
+void TFileListBox::resizeEvent(QResizeEvent* event) {
+  QTreeWidget::resizeEvent(event);
+  // Both columns stay readable at any width: the name has its share, the result the rest.
+  if (event->size().width() != event->oldSize().width()) {
+    setColumnWidth(FileColumn, viewport()->width() * FileColumnPercent / 100);
+  }
+}
+
+void TFileListBox::SetPreview(const TPreviewModel* preview) {
+  FPreview = preview;
+  if (!FDirectory.empty()) Update();
 }
 
 void TFileListBox::SetMask(const QString& mask) {
@@ -69,50 +112,88 @@ std::vector<TFileListBox::Entry> TFileListBox::ReadFolder() const {
 
 void TFileListBox::Update() {
   Fill(ReadFolder());
-  setCurrentRow(-1, QItemSelectionModel::Clear);
+  SetCurrentRow(-1, QItemSelectionModel::Clear);
 }
 
 void TFileListBox::Fill(const std::vector<Entry>& entries) {
   clear();  // drops the selection and the caret entry with the entries
-  for (const Entry& entry : entries) {
-    addItem(entry.Shown);
-    item(count() - 1)
-        ->setData(NameRole, QByteArray(entry.Raw.data(), static_cast<qsizetype>(entry.Raw.size())));
+  QList<QTreeWidgetItem*> items;
+  items.reserve(static_cast<qsizetype>(entries.size()));
+  for (const Entry& entry : entries) items.append(new TFileListItem(entry.Raw, entry.Shown, FPreview));
+  // Filled in list order at once; a list sorted otherwise takes its order after.
+  setSortingEnabled(false);
+  addTopLevelItems(items);
+  setSortingEnabled(true);
+}
+
+void TFileListBox::PreviewChanged() {
+  if (sortColumn() == ResultColumn) sortItems(ResultColumn, header()->sortIndicatorOrder());
+  viewport()->update();
+}
+
+int TFileListBox::CurrentRow() const {
+  QTreeWidgetItem* current = currentItem();
+  if (current == nullptr || current->parent() != nullptr) return -1;
+  return indexOfTopLevelItem(current);
+}
+
+void TFileListBox::SetCurrentRow(int row, QItemSelectionModel::SelectionFlags command) {
+  const QModelIndex index = row < 0 ? QModelIndex() : model()->index(row, FileColumn);
+  selectionModel()->setCurrentIndex(index, command | QItemSelectionModel::Rows);
+}
+
+std::vector<int> TFileListBox::RowsInListOrder(bool selectedOnly) const {
+  std::vector<int> rows;
+  rows.reserve(static_cast<std::size_t>(Count()));
+  for (int row = 0; row < Count(); ++row) {
+    if (!selectedOnly || Item(row)->isSelected()) rows.push_back(row);
   }
+  // Shown by name already, unless sorted otherwise.
+  if (sortColumn() != FileColumn || header()->sortIndicatorOrder() != Qt::AscendingOrder) {
+    std::sort(rows.begin(), rows.end(), [this](int a, int b) {
+      return ListedBefore(static_cast<const TFileListItem*>(Item(a))->Raw(),
+                          static_cast<const TFileListItem*>(Item(b))->Raw());
+    });
+  }
+  return rows;
 }
 
 void TFileListBox::Refresh() {
   const std::vector<Entry> entries = ReadFolder();
-  const auto same = [this, &entries] {
-    if (static_cast<std::size_t>(count()) != entries.size()) return false;
+  const std::vector<int> listed = RowsInListOrder(false);
+  const auto same = [this, &entries, &listed] {
+    if (listed.size() != entries.size()) return false;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-      if (FileNameAt(static_cast<int>(i)) != entries[i].Raw) return false;
+      if (FileNameAt(listed[i]) != entries[i].Raw) return false;
     }
     return true;
   };
   if (same()) return;
 
   std::set<std::string> selected;
-  for (const QListWidgetItem* entry : selectedItems()) {
-    selected.insert(entry->data(NameRole).toByteArray().toStdString());
+  for (const QTreeWidgetItem* entry : selectedItems()) {
+    if (entry->parent() == nullptr) {
+      selected.insert(entry->data(FileColumn, NameRole).toByteArray().toStdString());
+    }
   }
-  const std::string caret = FileNameAt(currentRow());
+  const std::string caret = FileNameAt(CurrentRow());
   const int scroll = verticalScrollBar()->value();
 
   Fill(entries);
-  setCurrentRow(-1, QItemSelectionModel::Clear);
+  SetCurrentRow(-1, QItemSelectionModel::Clear);
   // One selection of whole runs of rows: a large folder is not selected row by row.
   QItemSelection selection;
-  for (int row = 0; row < count(); ++row) {
+  const int lastColumn = columnCount() - 1;
+  for (int row = 0; row < Count(); ++row) {
     if (!selected.contains(FileNameAt(row))) continue;
     int last = row;
-    while (last + 1 < count() && selected.contains(FileNameAt(last + 1))) ++last;
-    selection.select(model()->index(row, 0), model()->index(last, 0));
+    while (last + 1 < Count() && selected.contains(FileNameAt(last + 1))) ++last;
+    selection.select(model()->index(row, 0), model()->index(last, lastColumn));
     row = last;
   }
   selectionModel()->select(selection, QItemSelectionModel::Select);
   if (!caret.empty()) {
-    for (int row = 0; row < count(); ++row) {
+    for (int row = 0; row < Count(); ++row) {
       if (FileNameAt(row) == caret) {
         selectionModel()->setCurrentIndex(model()->index(row, 0), QItemSelectionModel::NoUpdate);
         break;
@@ -123,9 +204,9 @@ void TFileListBox::Refresh() {
 }
 
 std::string TFileListBox::FileNameAt(int row) const {
-  const QListWidgetItem* entry = item(row);
+  const QTreeWidgetItem* entry = Item(row);
   if (entry == nullptr) return {};
-  return entry->data(NameRole).toByteArray().toStdString();
+  return static_cast<const TFileListItem*>(entry)->Raw();
 }
 
 std::string TFileListBox::FullPathAt(int row) const {

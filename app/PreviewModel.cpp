@@ -37,6 +37,10 @@ std::string KeyOf(const std::string& folder, const BatchOptions& options) {
   key += convert.GenreFolders ? 'g' : '-';
   key += convert.KeepOriginal ? 'k' : '-';
   key += convert.Formats == FormatSet::All ? 'a' : '-';
+  key += options.Companions ? 'c' : '-';
+  key += options.Prune ? 'p' : '-';
+  key += '\n';
+  key += convert.TargetRoot;
   key += '\n';
   if (convert.Pattern) key += convert.Pattern->Text();
   return key;
@@ -97,6 +101,7 @@ void TPreviewModel::Start() {
     emit Changed();
   }
   FFolder = pending.Folder;
+  FTargetRoot = pending.Options.Convert.TargetRoot;
   const std::uint64_t generation = ++FGeneration;
 
   // A dry run: nothing on disk changes, and a taken name is a skip that names its reason.
@@ -167,11 +172,31 @@ const ConvertResult* TPreviewModel::Find(const std::string& name) const {
 
 QString TPreviewModel::Text(const std::string& name) const {
   const ConvertResult* result = Find(name);
-  return result == nullptr ? QString() : Text(*result, FFolder);
+  return result == nullptr ? QString() : Text(*result, FFolder, FTargetRoot);
 }
 
-QString TPreviewModel::Text(const ConvertResult& result, const std::string& folder) {
-  const QString destination = Shown(RelativeTo(result.Destination, folder));
+PreviewOutcome TPreviewModel::OutcomeOf(const ConvertResult& result) {
+  switch (result.Action) {
+    case ConvertAction::Moved:
+      return PreviewOutcome::Move;
+    case ConvertAction::Copied:
+      return PreviewOutcome::Copy;
+    case ConvertAction::Unchanged:
+      return PreviewOutcome::Unchanged;
+    case ConvertAction::Skipped:
+      // A name that another file has, or will have first, in this batch.
+      return result.Destination.empty() ? PreviewOutcome::Skip : PreviewOutcome::Conflict;
+    case ConvertAction::Failed:
+      return PreviewOutcome::Fail;
+  }
+  return PreviewOutcome::Fail;
+}
+
+QString TPreviewModel::Text(const ConvertResult& result, const std::string& folder,
+                            const std::string& targetRoot) {
+  // Below a destination folder, from the destination's own name on; else from the file's folder.
+  const std::string base = targetRoot.empty() ? folder : TFileList::Folder(targetRoot);
+  const QString destination = Shown(RelativeTo(result.Destination, base));
   const QString reason = TCoreReasons::Shown(result.Reason);
   switch (result.Action) {
     case ConvertAction::Moved:

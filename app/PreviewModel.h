@@ -15,6 +15,9 @@
 
 namespace brimsel {
 
+// The kinds of outcome the file list tells apart (each with its own icon and colour).
+enum class PreviewOutcome { Move, Copy, Unchanged, Skip, Conflict, Fail };
+
 // What the batch would do with each file of the file list, planned in the background by the
 // batch engine's dry run. The window asks for a preview whenever the folder, its files, an
 // option or the pattern changes; the request waits a moment (Debounce) so that a burst of
@@ -48,8 +51,13 @@ class TPreviewModel : public QObject {
   // What the file list shows beside the file `name`; empty while it is not planned yet.
   QString Text(const std::string& name) const;
   // The same for an outcome: the new name relative to the folder, "unchanged", "skip: reason"
-  // or "conflict: name (reason)", in the window's language.
-  static QString Text(const ConvertResult& result, const std::string& folder);
+  // or "conflict: name (reason)", in the window's language. With a destination folder
+  // (`targetRoot`), a new name below it is shown from the destination's own name on
+  // ("Music/Artist/Album/01 - Title.flac").
+  static QString Text(const ConvertResult& result, const std::string& folder,
+                      const std::string& targetRoot = {});
+  // The kind of an outcome: a skip that names a destination is a conflict.
+  static PreviewOutcome OutcomeOf(const ConvertResult& result);
 
   // Whether the latest request has the outcome of every file.
   bool Ready() const { return FReady; }
@@ -76,7 +84,8 @@ class TPreviewModel : public QObject {
 
   QTimer FDebounce;
   Pending FPending;
-  std::string FFolder;  // the folder the results belong to
+  std::string FFolder;      // the folder the results belong to
+  std::string FTargetRoot;  // the destination folder they were planned with; empty: none
   std::string FKey;     // the folder and the options the results were planned with
   std::unordered_map<std::string, ConvertResult> FResults;  // by file name
   std::uint64_t FGeneration = 0;

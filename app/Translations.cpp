@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QStringList>
 #include <QTranslator>
 #include <memory>
@@ -20,10 +21,51 @@ QString TranslationFile(const QString& language) {
   return TranslationFolder + TranslationPrefix + language + TranslationSuffix;
 }
 
+// Qt's own translations (its buttons, its folder dialog): the catalogue "qtbase" of the
+// qt6-translations-l10n package. (Its "qt_pt_PT" is an old catalogue without the buttons; the
+// language's other varieties stand in where qtbase has none of the locale's own.)
+constexpr QLatin1StringView QtCatalogue{"qtbase"};
+
 // The translation this program installed; it outlives the windows that show it.
 std::unique_ptr<QTranslator>& Installed() {
   static std::unique_ptr<QTranslator> translator;
   return translator;
+}
+
+// Qt's own translation that this program installed beside its own.
+std::unique_ptr<QTranslator>& InstalledQt() {
+  static std::unique_ptr<QTranslator> translator;
+  return translator;
+}
+
+// Qt's own texts in the window's language `language`, in the locale's variety of it when Qt has
+// one ("pt_BR" for Brazil, "pt_PT" for Portugal): a window in English keeps Qt's English texts,
+// so that a desktop in a language the window does not speak never shows a mix of two languages.
+void InstallQtLanguage(const QLocale& locale, const QString& language) {
+  std::unique_ptr<QTranslator>& installed = InstalledQt();
+  if (installed) QCoreApplication::removeTranslator(installed.get());
+  installed.reset();
+  if (language == SourceLanguage) return;
+  const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+  // The locale's own variety first, then the language's other varieties.
+  QStringList names;
+  for (QString name : locale.uiLanguages()) {
+    name.replace(QLatin1Char('-'), QLatin1Char('_'));
+    if (name.section(QLatin1Char('_'), 0, 0) == language) names.append(name);
+  }
+  names.append(language);
+  for (const QLocale& other : QLocale::matchingLocales(QLocale(language).language(),
+                                                       QLocale::AnyScript, QLocale::AnyTerritory)) {
+    names.append(other.name());
+  }
+  auto translator = std::make_unique<QTranslator>();
+  for (const QString& name : names) {
+    if (translator->load(QtCatalogue + QLatin1Char('_') + name, folder)) {
+      QCoreApplication::installTranslator(translator.get());
+      installed = std::move(translator);
+      return;
+    }
+  }
 }
 
 }  // namespace
@@ -49,6 +91,7 @@ QString InstallWindowLanguage(const QLocale& locale) {
   if (installed->load(TranslationFile(language))) {
     QCoreApplication::installTranslator(installed.get());
   }
+  InstallQtLanguage(locale, language);
   return language;
 }
 

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QDate>
 #include <QDateTime>
 #include <QGuiApplication>
@@ -20,12 +22,15 @@
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <system_error>
 #include <thread>
 #include <vector>
 
 #include "app/ConflictDialog.h"
 #include "app/CoreReasons.h"
+#include "app/FolderDrop.h"
+#include "app/HistoryDialog.h"
 #include "app/ShownText.h"
 #include "app/StripLayout.h"
 #include "app/WindowSettings.h"
@@ -49,7 +54,12 @@ constexpr int Panel4Height = 45;       // top strip
 // The top strip with the row of the naming pattern and the formats box under the designed row:
 // the row's height (19) and the gap above it (8), as the designed row has.
 constexpr int PatternRowHeight = 27;
-constexpr int Panel4HeightWithPattern = Panel4Height + PatternRowHeight;
+// Two more rows: the destination with "History…" (as high as the pattern's row), and the
+// companions and emptied-folders boxes (a check box's row).
+constexpr int DestinationRowHeight = 27;
+constexpr int BoxesRowHeight = 24;
+constexpr int Panel4HeightWithOptions =
+    Panel4Height + PatternRowHeight + DestinationRowHeight + BoxesRowHeight;
 constexpr int Panel5Height = 42;   // bottom strip
 constexpr int SpacerWidth = 4;     // Panel7 and Panel6
 constexpr int Panel2Width = 179;   // the folder panel at start
@@ -69,6 +79,13 @@ constexpr DesignRect CbManterRect{323, 19, 130, 17};
 constexpr DesignRect Label2Rect{5, 46, 46, 13};
 constexpr DesignRect CbPadraoRect{53, 46, 262, 19};
 constexpr DesignRect CbFormatosRect{323, 46, 130, 17};
+// The destination row under the pattern's, lined up with it; "History…" under the formats box.
+// The two boxes of the last row line up with the drive selector and "Separar por Gênero".
+constexpr DesignRect Label3Rect{5, 73, 46, 13};
+constexpr DesignRect EdDestinoRect{53, 73, 262, 19};
+constexpr DesignRect BHistoricoRect{323, 73, 130, 21};
+constexpr DesignRect CbCompanheirosRect{5, 100, 183, 17};
+constexpr DesignRect CbPodarRect{191, 100, 262, 17};
 constexpr DesignRect BTodasRect{6, 8, 149, 28};
 constexpr DesignRect BSelecionadasRect{156, 8, 149, 28};
 constexpr DesignRect BFecharRect{306, 8, 141, 28};
@@ -77,6 +94,7 @@ constexpr DesignRect BFecharRect{306, 8, 141, 28};
 constexpr QKeyCombination ExpandirKey{Qt::Key_F5};
 constexpr QKeyCombination SelectAllKey{Qt::CTRL | Qt::Key_A};
 constexpr QKeyCombination DesfazerKey{Qt::CTRL | Qt::Key_Z};
+constexpr QKeyCombination HistoricoKey{Qt::CTRL | Qt::Key_H};
 
 // The naming patterns the drop-down offers: the default pattern first, then a few that users of
 // such tools reach for.
@@ -117,6 +135,11 @@ TFrm_Dorvane::TFrm_Dorvane(QWidget* parent)
       Label2(&Panel4),
       cbPadrao(&Panel4),
       cbFormatos(&Panel4),
+      Label3(&Panel4),
+      edDestino(&Panel4),
+      BHistorico(&Panel4),
+      cbCompanheiros(&Panel4),
+      cbPodar(&Panel4),
       Panel7(&Panel1),
       Splitter1(Qt::Horizontal, &Panel1),
       Panel2(&Splitter1),
@@ -133,9 +156,9 @@ TFrm_Dorvane::TFrm_Dorvane(QWidget* parent)
       Expandir(&ActionList1),
       SelectAll(&ActionList1),
       Desfazer(&ActionList1),
+      Historico(&ActionList1),
       FFolderWatcher(this),
       FPreview(this),
-      FPreviewDelegate(FPreview, TFileListBox::NameRole, this),
       FPlanningThreads(std::max(1U, std::thread::hardware_concurrency())) {
   InitBrimselResources();
   BuildLayout();
@@ -167,6 +190,10 @@ void TFrm_Dorvane::LoadSettings() {
   cbgenero.setChecked(settings.GenreFolders);
   cbManter.setChecked(settings.KeepOriginal);
   cbFormatos.setChecked(settings.AllFormats);
+  cbCompanheiros.setChecked(settings.Companions);
+  cbPodar.setChecked(settings.Prune);
+  edDestino.SetText(QString::fromUtf8(settings.Destination.data(),
+                                      static_cast<qsizetype>(settings.Destination.size())));
   cbPadrao.setEditText(settings.Pattern.empty() ? QString::fromUtf8(TNamePattern::DefaultText)
                                                 : QString::fromStdString(settings.Pattern));
   PatternEdited();
@@ -181,6 +208,9 @@ void TFrm_Dorvane::SaveSettings() const {
   settings.KeepOriginal = cbManter.isChecked();
   settings.AllFormats = cbFormatos.isChecked();
   settings.Pattern = cbPadrao.currentText().toStdString();
+  settings.Destination = edDestino.Text().toStdString();
+  settings.Companions = cbCompanheiros.isChecked();
+  settings.Prune = cbPodar.isChecked();
   settings.SplitterState = Splitter1.saveState();
   // A window that was never on the screen has no place of its own to keep.
   if (FShown) settings.Geometry = saveGeometry();
@@ -226,6 +256,11 @@ void TFrm_Dorvane::BuildLayout() {
            {&Label2, "Label2"},
            {&cbPadrao, "cbPadrao"},
            {&cbFormatos, "cbFormatos"},
+           {&Label3, "Label3"},
+           {&edDestino, "Destino"},
+           {&BHistorico, "BHistorico"},
+           {&cbCompanheiros, "cbCompanheiros"},
+           {&cbPodar, "cbPodar"},
            {&BTodas, "BTodas"},
            {&BSelecionadas, "BSelecionadas"},
            {&BFechar, "BFechar"},
@@ -236,6 +271,7 @@ void TFrm_Dorvane::BuildLayout() {
            {&Expandir, "Expandir"},
            {&SelectAll, "SelectAll"},
            {&Desfazer, "Desfazer"},
+           {&Historico, "Historico"},
        }) {
     n.Object->setObjectName(QLatin1String(n.Name));
   }
@@ -269,6 +305,15 @@ void TFrm_Dorvane::BuildLayout() {
   cbPadrao.setFocusPolicy(Qt::ClickFocus);
   cbFormatos.setFocusPolicy(Qt::ClickFocus);
   Label2.setBuddy(&cbPadrao);
+  // The destination, "History…" and the two boxes under it: off at start, reached by Tab after
+  // the designed controls, in reading order.
+  Label3.setBuddy(&edDestino.Edit());
+  cbCompanheiros.setChecked(false);
+  cbPodar.setChecked(false);
+  BHistorico.setAutoDefault(false);
+  BHistorico.setCursor(Qt::PointingHandCursor);
+  // Dropped folders and files open here.
+  setAcceptDrops(true);
 
   // Bottom strip: flat buttons that never take the focus.
   for (QToolButton* button : {&BTodas, &BSelecionadas, &BFechar}) {
@@ -288,7 +333,7 @@ void TFrm_Dorvane::BuildLayout() {
   }
   DriveComboBox1.setPalette(white);
   // Beside each file's name, what the batch would do with it.
-  FileListBox1.setItemDelegate(&FPreviewDelegate);
+  FileListBox1.SetPreview(&FPreview);
   // The designed mask "*.MP3;*.WAV;*.WMA", from the core's one table of listed extensions.
   FileListBox1.SetMask(QString::fromStdString(FileMask(FormatSet::Mpeg)));
 
@@ -339,6 +384,11 @@ void TFrm_Dorvane::BuildLayout() {
   setTabOrder(&FileListBox1, &DriveComboBox1);
   setTabOrder(&DriveComboBox1, &cbgenero);
   setTabOrder(&cbgenero, &cbManter);
+  setTabOrder(&cbManter, &edDestino.Edit());
+  setTabOrder(&edDestino.Edit(), &edDestino.Browse());
+  setTabOrder(&edDestino.Browse(), &BHistorico);
+  setTabOrder(&BHistorico, &cbCompanheiros);
+  setTabOrder(&cbCompanheiros, &cbPodar);
 
   // ActionList1: actions bound to no control; their shortcuts work wherever the focus is.
   struct ActionSpec {
@@ -349,6 +399,7 @@ void TFrm_Dorvane::BuildLayout() {
            {&Expandir, ExpandirKey},
            {&SelectAll, SelectAllKey},
            {&Desfazer, DesfazerKey},
+           {&Historico, HistoricoKey},
        }) {
     spec.Action->setShortcut(QKeySequence(spec.Key));
     spec.Action->setShortcutContext(Qt::WindowShortcut);
@@ -372,12 +423,50 @@ void TFrm_Dorvane::RetranslateUi() {
   cbFormatos.setToolTip(
       tr("List and rename FLAC, Ogg, Opus, MP4/M4A, WMA, AIFF, WAV and more "
          "besides MP3 files"));
+  Label3.setText(tr("Destination:"));
+  BHistorico.setText(tr("History…"));
+  cbCompanheiros.setText(tr("Move companion files"));
+  cbPodar.setText(tr("Remove emptied folders"));
   BTodas.setText(tr("Convert All"));
   BSelecionadas.setText(tr("Convert Selected"));
   BFechar.setText(tr("&Close"));
   Expandir.setText(tr("Show or Hide Folders"));
   SelectAll.setText(tr("Select All"));
   Desfazer.setText(tr("Undo"));
+  Historico.setText(tr("History…"));
+  // Every control has a name for a screen reader and a tooltip; those that show a caption are
+  // named after it.
+  const QString historyKey = QKeySequence(HistoricoKey).toString(QKeySequence::NativeText);
+  struct Described {
+    QWidget* Control;
+    QString Name;
+    QString Tip;
+  };
+  for (const Described& d : std::initializer_list<Described>{
+           {&DriveComboBox1, tr("Drive"), tr("The drive whose folders the folder list shows")},
+           {&DirectoryListBox1, tr("Folders"),
+            tr("The folders of the current path; open one to list its files (F5 hides them)")},
+           {&FileListBox1, tr("Files"),
+            tr("The audio files of the folder and what the batch would do with each")},
+           {&cbgenero, cbgenero.text(),
+            tr("Put each file into a folder named after its genre")},
+           {&cbManter, cbManter.text(), tr("Copy each file to its new name and keep the original")},
+           {&cbPadrao, tr("Pattern"), QString()},
+           {&cbFormatos, cbFormatos.text().remove(QLatin1Char('&')), QString()},
+           {&cbCompanheiros, cbCompanheiros.text(),
+            tr("Covers, lyrics, cue sheets, artwork folders and playlists go with their tracks")},
+           {&cbPodar, cbPodar.text(),
+            tr("After the batch, remove the folders it left empty (never the folder shown nor "
+               "the destination)")},
+           {&BHistorico, BHistorico.text(),
+            tr("The recent batches, with their steps; undo any of them (%1)").arg(historyKey)},
+           {&BTodas, BTodas.text(), tr("Rename every file of the list")},
+           {&BSelecionadas, BSelecionadas.text(), tr("Rename the selected files")},
+           {&BFechar, BFechar.text().remove(QLatin1Char('&')), tr("Close the window")},
+       }) {
+    d.Control->setAccessibleName(d.Name);
+    if (!d.Tip.isEmpty()) d.Control->setToolTip(d.Tip);
+  }
   if (FHaveSummary) ShowSummary();
   // The pattern's error and the preview in the new language.
   PatternEdited();
@@ -391,8 +480,13 @@ void TFrm_Dorvane::PlaceStripControls() {
                                 {&cbManter, CbManterRect},
                                 {&Label2, Label2Rect},
                                 {&cbPadrao, CbPadraoRect},
-                                {&cbFormatos, CbFormatosRect}},
-                               Panel4HeightWithPattern);
+                                {&cbFormatos, CbFormatosRect},
+                                {&Label3, Label3Rect},
+                                {&edDestino, EdDestinoRect},
+                                {&BHistorico, BHistoricoRect},
+                                {&cbCompanheiros, CbCompanheirosRect},
+                                {&cbPodar, CbPodarRect}},
+                               Panel4HeightWithOptions);
   const QSize bottom = PlaceStrip(
       {{&BTodas, BTodasRect}, {&BSelecionadas, BSelecionadasRect}, {&BFechar, BFecharRect}},
       Panel5Height);
@@ -409,6 +503,8 @@ void TFrm_Dorvane::ConnectComponents() {
   connect(&Expandir, &QAction::triggered, this, &TFrm_Dorvane::ExpandirExecute);
   connect(&SelectAll, &QAction::triggered, this, &TFrm_Dorvane::SelectAllExecute);
   connect(&Desfazer, &QAction::triggered, this, &TFrm_Dorvane::DesfazerExecute);
+  connect(&Historico, &QAction::triggered, this, &TFrm_Dorvane::HistoricoExecute);
+  connect(&BHistorico, &QPushButton::clicked, this, &TFrm_Dorvane::HistoricoExecute);
   connect(&DirectoryListBox1, &TDirectoryListBox::DirectoryChanged, this,
           &TFrm_Dorvane::FolderChanged);
   connect(&DriveComboBox1, &TDriveComboBox::DriveChosen, this,
@@ -420,8 +516,10 @@ void TFrm_Dorvane::ConnectComponents() {
   connect(&cbManter, &QCheckBox::toggled, this, &TFrm_Dorvane::SchedulePreview);
   connect(&cbFormatos, &QCheckBox::toggled, this, &TFrm_Dorvane::FormatsToggled);
   connect(&cbPadrao, &QComboBox::editTextChanged, this, &TFrm_Dorvane::PatternEdited);
-  connect(&FPreview, &TPreviewModel::Changed, FileListBox1.viewport(),
-          qOverload<>(&QWidget::update));
+  connect(&edDestino, &TDestinationEdit::Changed, this, &TFrm_Dorvane::OptionsChanged);
+  connect(&cbCompanheiros, &QCheckBox::toggled, this, &TFrm_Dorvane::SchedulePreview);
+  connect(&cbPodar, &QCheckBox::toggled, this, &TFrm_Dorvane::SchedulePreview);
+  connect(&FPreview, &TPreviewModel::Changed, &FileListBox1, &TFileListBox::PreviewChanged);
 }
 
 // What a batch started now would be told: the options the window shows. The batch adds its
@@ -432,21 +530,24 @@ BatchOptions TFrm_Dorvane::CurrentBatchOptions() const {
   options.Convert.KeepOriginal = cbManter.isChecked();
   options.Convert.Pattern = FPattern;
   options.Convert.Formats = cbFormatos.isChecked() ? FormatSet::All : FormatSet::Mpeg;
+  options.Convert.TargetRoot = edDestino.Folder();
+  options.Companions = cbCompanheiros.isChecked();
+  options.Prune = cbPodar.isChecked();
   options.Threads = FPlanningThreads;
   return options;
 }
 
 // The preview follows the folder, its files and the options; while the pattern cannot be read
-// there is nothing to show.
+// or the destination is no folder there is nothing to show.
 void TFrm_Dorvane::SchedulePreview() {
-  if (FPattern == nullptr) {
+  if (FPattern == nullptr || !edDestino.Valid()) {
     FPreview.Clear();
     return;
   }
   std::vector<std::string> names;
-  names.reserve(static_cast<std::size_t>(FileListBox1.count()));
-  for (int row = 0; row < FileListBox1.count(); ++row)
-    names.push_back(FileListBox1.FileNameAt(row));
+  const std::vector<int> rows = FileListBox1.RowsInListOrder(false);
+  names.reserve(rows.size());
+  for (const int row : rows) names.push_back(FileListBox1.FileNameAt(row));
   FPreview.Request(DirectoryListBox1.Directory(), std::move(names), CurrentBatchOptions());
 }
 
@@ -480,10 +581,24 @@ void TFrm_Dorvane::PatternEdited() {
   cbPadrao.setToolTip(valid ? tr("Naming pattern: fields between %, such as %artist%, %title%, "
                                  "%album%, %track:2%; [optional parts]; / between folders")
                             : FPatternError);
-  BTodas.setEnabled(valid);
-  BSelecionadas.setEnabled(valid);
-  if (!valid) {
-    StatusLine.setText(FPatternError);
+  UpdateBatchCommands();
+  SchedulePreview();
+}
+
+// The destination or another option of the batch changed: the commands and the preview follow.
+void TFrm_Dorvane::OptionsChanged() {
+  UpdateBatchCommands();
+  SchedulePreview();
+}
+
+// The batch commands wait for a pattern that can be read and a destination that is a folder;
+// the status line says what holds them back (the pattern first), else the latest summary.
+void TFrm_Dorvane::UpdateBatchCommands() {
+  const QString problem = FPattern == nullptr ? FPatternError : edDestino.Error();
+  BTodas.setEnabled(problem.isEmpty());
+  BSelecionadas.setEnabled(problem.isEmpty());
+  if (!problem.isEmpty()) {
+    StatusLine.setText(problem);
     StatusLine.setToolTip(QString());
   } else if (FHaveSummary) {
     ShowSummary();
@@ -491,7 +606,17 @@ void TFrm_Dorvane::PatternEdited() {
     StatusLine.clear();
     StatusLine.setToolTip(QString());
   }
-  SchedulePreview();
+}
+
+// Whether a batch may start now: the destination is checked against the disk once more (a
+// folder removed since it was typed holds the batch back and is marked).
+bool TFrm_Dorvane::BatchReady() {
+  if (FBusy || FPattern == nullptr) return false;
+  edDestino.Check();
+  if (edDestino.Valid()) return true;
+  UpdateBatchCommands();
+  FPreview.Clear();
+  return false;
 }
 
 void TFrm_Dorvane::FolderChanged() {
@@ -534,6 +659,29 @@ void TFrm_Dorvane::showEvent(QShowEvent* event) {
   move(frame.topLeft());
 }
 
+// A folder dropped on the window opens; files dropped open their folder, selected.
+void TFrm_Dorvane::dragEnterEvent(QDragEnterEvent* event) {
+  if (!FBusy && event->mimeData() != nullptr && TFolderDrop::Accepts(*event->mimeData())) {
+    event->acceptProposedAction();
+  }
+}
+
+void TFrm_Dorvane::dropEvent(QDropEvent* event) {
+  if (FBusy || event->mimeData() == nullptr) return;
+  const TFolderDrop drop = TFolderDrop::Read(*event->mimeData());
+  if (drop.Folder().empty()) return;
+  event->acceptProposedAction();
+  DirectoryListBox1.SetDirectory(drop.Folder());
+  if (FileListBox1.Directory() != drop.Folder()) FolderChanged();
+  FileListBox1.clearSelection();
+  const std::set<std::string> names(drop.Names().begin(), drop.Names().end());
+  for (int row = 0; row < FileListBox1.Count() && !names.empty(); ++row) {
+    if (!names.contains(FileListBox1.FileNameAt(row))) continue;
+    FileListBox1.Item(row)->setSelected(true);
+    FileListBox1.SetCurrentRow(row, QItemSelectionModel::NoUpdate);
+  }
+}
+
 // FormKeyDown: Esc closes the window only when the window itself has the focus (a key that a
 // focused control leaves alone comes up to the window too, so the focus is checked here). A
 // check box takes no typed characters: the letter of "&Fechar" ("&Close") there is its access
@@ -548,7 +696,8 @@ void TFrm_Dorvane::keyPressEvent(QKeyEvent* event) {
   const auto modifiers = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
   const QKeySequence closeKey = QKeySequence::mnemonic(BFechar.text());
   if (!closeKey.isEmpty() && event->key() == closeKey[0].key() && modifiers == Qt::NoModifier &&
-      (focus == &cbgenero || focus == &cbManter || focus == &cbFormatos)) {
+      (focus == &cbgenero || focus == &cbManter || focus == &cbFormatos ||
+       focus == &cbCompanheiros || focus == &cbPodar)) {
     BFecharClick();
     return;
   }
@@ -608,7 +757,7 @@ void TFrm_Dorvane::SelectAllExecute() {
 
 // Converter Todas: every entry is selected, then taken in list order.
 void TFrm_Dorvane::BTodasClick() {
-  if (FBusy || FPattern == nullptr) return;
+  if (!BatchReady()) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   FileListBox1.selectAll();
   RunBatch();
@@ -616,7 +765,7 @@ void TFrm_Dorvane::BTodasClick() {
 
 // Converter Selecionadas: the selected entries, in list order (not in the order of selection).
 void TFrm_Dorvane::BSelecionadasClick() {
-  if (FBusy || FPattern == nullptr) return;
+  if (!BatchReady()) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   RunBatch();
 }
@@ -629,6 +778,7 @@ ConvertResult TFrm_Dorvane::ConvertFile(const std::string& path, TFileOperation&
   options.KeepOriginal = cbManter.isChecked();
   options.Pattern = FPattern;
   options.Formats = cbFormatos.isChecked() ? FormatSet::All : FormatSet::Mpeg;
+  options.TargetRoot = edDestino.Folder();
   return FConverter->ConvertFile(path, options, operation);
 }
 
@@ -659,13 +809,15 @@ void TFrm_Dorvane::RunBatch() {
     try {
       // The selected entries in list order; the list is not read again during the batch, so
       // every entry still names its source file.
+      // The folder shown is the user's choice, as a folder named on the command line: a batch
+      // never removes it as emptied.
       TFileList files(false);
+      files.NameFolder(FileListBox1.Directory());
       std::vector<int> rows;
-      for (int i = 0; i < FileListBox1.count(); ++i) {
-        if (!FileListBox1.item(i)->isSelected()) continue;
-        const std::string path = FileListBox1.FullPathAt(i);
+      for (const int row : FileListBox1.RowsInListOrder(true)) {
+        const std::string path = FileListBox1.FullPathAt(row);
         if (path.empty()) continue;
-        rows.push_back(i);
+        rows.push_back(row);
         files.AddListed(path);
       }
       const int total = static_cast<int>(rows.size());
@@ -693,7 +845,7 @@ void TFrm_Dorvane::RunBatch() {
       };
       callbacks.Starting = [&](std::size_t index, std::size_t, const std::string& path) {
         const int done = static_cast<int>(index);
-        FileListBox1.setCurrentRow(rows[index], QItemSelectionModel::NoUpdate);
+        FileListBox1.SetCurrentRow(rows[index], QItemSelectionModel::NoUpdate);
         if (!progress) return;
         // Cancelling stops the batch before its next file.
         if (progress->wasCanceled()) {
@@ -777,12 +929,20 @@ void TFrm_Dorvane::DesfazerExecute() {
   question.button(QMessageBox::Yes)->setText(tr("&Yes"));
   question.button(QMessageBox::No)->setText(tr("&No"));
   if (question.exec() != QMessageBox::Yes) return;
+  UndoBatch(batch.Id, nullptr);
+}
+
+// Undoes what is left of the batch `id` and reads the lists again; the status line tells how it
+// went. A refusal (a later batch moved the same files) goes to the history dialog when it asked,
+// else to a message box.
+void TFrm_Dorvane::UndoBatch(const std::string& id, THistoryDialog* history) {
+  if (FBusy) return;
   FBusy = true;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   FSummary = TBatchSummary{};
   std::string error;
   try {
-    UndoReport report = FJournal.Undo(batch.Id, false);
+    UndoReport report = FJournal.Undo(id, false);
     error = report.Refusal;
     FSummary.AddUndo(report.Steps);
   } catch (const std::exception& e) {
@@ -798,8 +958,21 @@ void TFrm_Dorvane::DesfazerExecute() {
   SchedulePreview();
   if (!error.empty()) FSummary.SetError(error);
   ShowSummary();
-  if (!error.empty()) QMessageBox::critical(this, QStringLiteral("Brimsel"), Shown(error));
+  if (history != nullptr) {
+    history->ShowUndoOutcome(error.empty() ? QString() : TCoreReasons::Shown(error));
+  } else if (!error.empty()) {
+    QMessageBox::critical(this, QStringLiteral("Brimsel"), TCoreReasons::Shown(error));
+  }
   CloseIfAsked();
+}
+
+// Histórico (Ctrl+H): the journal's recent batches; Undo there undoes the selected one.
+void TFrm_Dorvane::HistoricoExecute() {
+  if (FBusy) return;
+  THistoryDialog history(FJournal, this);
+  connect(&history, &THistoryDialog::UndoAsked, this,
+          [this, &history](const std::string& id) { UndoBatch(id, &history); });
+  history.exec();
 }
 
 // "Undo the batch of 10:32 in /music (3 files)?", and what sets the batch apart: made by

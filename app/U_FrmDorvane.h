@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QObject>
+#include <QPushButton>
 #include <QRect>
 #include <QSplitter>
 #include <QToolButton>
@@ -16,11 +17,11 @@
 #include <string>
 
 #include "app/BatchSummary.h"
+#include "app/DestinationEdit.h"
 #include "app/DirectoryListBox.h"
 #include "app/DriveComboBox.h"
 #include "app/FileListBox.h"
 #include "app/FolderWatcher.h"
-#include "app/PreviewDelegate.h"
 #include "app/PreviewModel.h"
 #include "batch/BatchEngine.h"
 #include "conversion/Converter.h"
@@ -30,9 +31,14 @@
 
 namespace brimsel {
 
+class THistoryDialog;
+
 // The main window: pick a drive and a folder, see the folder's audio files with what the batch
-// would do with each, set the two options (and the naming pattern, and whether every format is
-// listed) and convert all listed files or the selected ones. The batch engine runs the batches
+// would do with each, set the two options (and the naming pattern, whether every format is
+// listed, a destination folder, whether companion files come along and emptied folders go) and
+// convert all listed files or the selected ones. A folder dropped on it opens; files dropped
+// open their folder, selected. "History…" shows the journal's recent batches and undoes any of
+// them (HistoryDialog.h). The batch engine runs the batches
 // (planned on every core); the window shows their progress, asks about conflicts and owns the
 // journal. Its texts follow the installed translation (Translations.h), both lists follow the
 // current folder on disk, and it remembers the folder, the options, its geometry and its splitter
@@ -53,6 +59,7 @@ class TFrm_Dorvane : public QWidget {
   void ExpandirExecute();
   void SelectAllExecute();
   void DesfazerExecute();
+  void HistoricoExecute();
 
   // What the latest batch or undo did (the status line shows it).
   const TBatchSummary& LastSummary() const { return FSummary; }
@@ -66,6 +73,8 @@ class TFrm_Dorvane : public QWidget {
   const TPreviewModel& Preview() const { return FPreview; }
   // Whether the naming pattern as typed can be read; the batch commands wait until it can.
   bool PatternValid() const { return FPattern != nullptr; }
+  // Whether the destination as typed is a folder (or empty); the batch commands wait until it is.
+  bool DestinationValid() const { return edDestino.Valid(); }
 
  protected:
   // Converts one file with the options the window shows now; the batch calls it once for each
@@ -78,6 +87,8 @@ class TFrm_Dorvane : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;  // FormKeyDown
   void changeEvent(QEvent* event) override;       // FormDeactivate
   void showEvent(QShowEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void FormCreate();
@@ -95,6 +106,10 @@ class TFrm_Dorvane : public QWidget {
   QString UndoQuestion(const JournalBatch& batch) const;
   void FolderChanged();
   void PatternEdited();
+  void OptionsChanged();
+  void UpdateBatchCommands();
+  bool BatchReady();
+  void UndoBatch(const std::string& id, THistoryDialog* history);
   void FormatsToggled();
   void SchedulePreview();
   BatchOptions CurrentBatchOptions() const;
@@ -109,6 +124,11 @@ class TFrm_Dorvane : public QWidget {
   QLabel Label2;         // "Padrão:", the naming pattern's label
   QComboBox cbPadrao;    // the naming pattern: editable, with presets
   QCheckBox cbFormatos;  // "Todos os formatos": every format TagLib reads
+  QLabel Label3;              // "Destino:", the destination's label
+  TDestinationEdit edDestino;  // the destination folder; empty: each file's own folder
+  QPushButton BHistorico;     // "Histórico…": the journal's batches
+  QCheckBox cbCompanheiros;   // "Levar arquivos companheiros": companion files follow
+  QCheckBox cbPodar;          // "Remover pastas esvaziadas": emptied folders go
   QFrame Panel7;
   QSplitter Splitter1;  // between the folder panel and the file list
   QFrame Panel2;
@@ -125,6 +145,7 @@ class TFrm_Dorvane : public QWidget {
   QAction Expandir;
   QAction SelectAll;
   QAction Desfazer;
+  QAction Historico;
 
   QVBoxLayout FFormLayout;
   QVBoxLayout FPanel1Layout;
@@ -134,7 +155,6 @@ class TFrm_Dorvane : public QWidget {
 
   TFolderWatcher FFolderWatcher;
   TPreviewModel FPreview;
-  TPreviewDelegate FPreviewDelegate;
   std::shared_ptr<const TNamePattern> FPattern;  // the pattern as typed; none while invalid
   QString FPatternError;                         // why it cannot be read, where
   std::unique_ptr<TConverter> FConverter;

@@ -12,6 +12,9 @@ constexpr QLatin1StringView GenreFoldersKey{"window/genreFolders"};
 constexpr QLatin1StringView KeepOriginalKey{"window/keepOriginal"};
 constexpr QLatin1StringView AllFormatsKey{"window/allFormats"};
 constexpr QLatin1StringView PatternKey{"window/pattern"};
+constexpr QLatin1StringView DestinationKey{"window/destination"};
+constexpr QLatin1StringView CompanionsKey{"window/companions"};
+constexpr QLatin1StringView PruneKey{"window/prune"};
 constexpr QLatin1StringView GeometryKey{"window/geometry"};
 constexpr QLatin1StringView SplitterKey{"window/splitter"};
 
@@ -25,6 +28,9 @@ WindowSettings LoadWindowSettings() {
   settings.KeepOriginal = store.value(KeepOriginalKey, false).toBool();
   settings.AllFormats = store.value(AllFormatsKey, false).toBool();
   settings.Pattern = store.value(PatternKey).toString().toStdString();
+  settings.Destination = store.value(DestinationKey).toByteArray().toStdString();
+  settings.Companions = store.value(CompanionsKey, false).toBool();
+  settings.Prune = store.value(PruneKey, false).toBool();
   settings.Geometry = store.value(GeometryKey).toByteArray();
   settings.SplitterState = store.value(SplitterKey).toByteArray();
   return settings;
@@ -37,6 +43,9 @@ void SaveWindowSettings(const WindowSettings& settings) {
   store.setValue(KeepOriginalKey, settings.KeepOriginal);
   store.setValue(AllFormatsKey, settings.AllFormats);
   store.setValue(PatternKey, QString::fromStdString(settings.Pattern));
+  store.setValue(DestinationKey, QByteArray::fromStdString(settings.Destination));
+  store.setValue(CompanionsKey, settings.Companions);
+  store.setValue(PruneKey, settings.Prune);
   store.setValue(GeometryKey, settings.Geometry);
   store.setValue(SplitterKey, settings.SplitterState);
 }

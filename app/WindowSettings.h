@@ -6,7 +6,8 @@
 namespace brimsel {
 
 // What the window remembers between runs: the folder, the options (the two designed check
-// boxes, the formats box and the naming pattern), its geometry and the
+// boxes, the formats box, the naming pattern, the destination folder, the companions and
+// emptied-folders boxes), its geometry and the
 // place of the splitter between the folder and the file list. An empty or missing value means
 // "as designed": the program's current folder, options unticked, the design size centred on the
 // screen, the folder list at its design width.
@@ -16,6 +17,9 @@ struct WindowSettings {
   bool KeepOriginal = false;
   bool AllFormats = false;   // "Todos os formatos": every format TagLib reads, not only MPEG
   std::string Pattern;       // the naming pattern as typed; empty means the default pattern
+  std::string Destination;   // "Destino:" as typed; empty means each file's own folder
+  bool Companions = false;   // "Levar arquivos companheiros"
+  bool Prune = false;        // "Remover pastas esvaziadas"
   QByteArray Geometry;       // QWidget::saveGeometry
   QByteArray SplitterState;  // QSplitter::saveState
 };

@@ -13,6 +13,7 @@
 
 #include "app/Translations.h"
 #include "app/U_FrmDorvane.h"
+#include "platform/Licence.h"
 
 namespace {
 
@@ -54,7 +55,8 @@ bool AnswerWithoutWindow(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view word = argv[i];
     if (word == "--version") {
-      std::printf("brimsel %s\n", BRIMSEL_VERSION);
+      std::printf("brimsel %s\n%.*s\n", BRIMSEL_VERSION,
+                  static_cast<int>(brimsel::LicenceText.size()), brimsel::LicenceText.data());
       return true;
     }
     if (word == "-h" || word == "--help") {

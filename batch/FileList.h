@@ -34,6 +34,10 @@ class TFileList {
   // Adds a file that a folder listing showed, as its absolute path, without looking at it
   // again: should it be gone by now, planning it says so.
   void AddListed(std::string_view path) { Push(path); }
+  // Names a folder as Add would, without listing it: a limit of what the batch may prune (the
+  // watcher hands over single files of the folders it watches; the window its current folder,
+  // whose listed files it adds itself).
+  void NameFolder(std::string folder) { Name(std::move(folder)); }
   // Drops every later entry of a file that two paths both reached.
   void RemoveDuplicates();
 

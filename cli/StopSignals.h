@@ -4,6 +4,9 @@
 
 namespace brimsel {
 
+// A program stopped by a signal exits with 128 plus the signal's number.
+constexpr int SignalExitBase = 128;
+
 // SIGINT, SIGTERM and SIGHUP ask the batch to stop between two files: while the object lives,
 // the first of them sets the token to its signal number and nothing else; a second one ends
 // the program at once, as it would have without this object.

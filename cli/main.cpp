@@ -15,7 +15,10 @@
 #include "cli/InspectCommand.h"
 #include "cli/RenameCommand.h"
 #include "cli/RenameOptions.h"
+#include "cli/OptionsFile.h"
 #include "cli/UndoCommand.h"
+#include "cli/WatchCommand.h"
+#include "platform/Licence.h"
 
 namespace {
 
@@ -23,19 +26,49 @@ namespace {
 constexpr int UsageError = 2;
 
 // The commands of the program.
-constexpr std::array<std::string_view, 3> CommandNames = {"rename", "inspect", "undo"};
+constexpr std::array<std::string_view, 4> CommandNames = {"rename", "watch", "inspect", "undo"};
 
 bool IsCommand(std::string_view word) {
   return std::find(CommandNames.begin(), CommandNames.end(), word) != CommandNames.end();
 }
 
+// `watch --config=FILE` (or `--config FILE`): the words of FILE stand where the option stood.
+// False, with the reason, when the file cannot be read or the option has no value.
+bool ExpandConfig(int argc, char** argv, std::vector<std::string>& words, std::string& error) {
+  constexpr std::string_view Option = "--config";
+  for (int i = 0; i < argc; ++i) {
+    const std::string_view word = argv[i];
+    const bool watching = argc > 1 && std::string_view(argv[1]) == "watch";
+    std::string file;
+    if (!watching || i < 2 || word.substr(0, Option.size()) != Option) {
+      words.emplace_back(word);
+      continue;
+    }
+    if (word == Option) {
+      if (i + 1 >= argc) {
+        error = "--config needs a file";
+        return false;
+      }
+      file = argv[++i];
+    } else if (word[Option.size()] == '=') {
+      file = word.substr(Option.size() + 1);
+    } else {
+      words.emplace_back(word);
+      continue;
+    }
+    if (!brimsel::ReadOptionsFile(file, words, error)) return false;
+  }
+  return true;
+}
+
 int Main(int argc, char** argv) {
   CLI::App app{"Names audio files after their ID3 tags as \"Artist - Title.ext\".", "brimsel-cli"};
-  app.set_version_flag("--version", std::string("brimsel-cli ") + BRIMSEL_VERSION);
+  app.set_version_flag("--version", std::string("brimsel-cli ") + BRIMSEL_VERSION + "\n" +
+                                        std::string(brimsel::LicenceText));
   app.require_subcommand(1);
   app.footer(
       "Exit status: 0 when no file failed, 1 when one did, 2 for a wrong command line, 130, 143 "
-      "or 129 when SIGINT, SIGTERM or SIGHUP stopped a rename.\n"
+      "or 129 when SIGINT, SIGTERM or SIGHUP stopped a rename or a watch.\n"
       "Every batch is journaled in $XDG_STATE_HOME/brimsel/journal.jsonl for 'brimsel-cli undo'. "
       "See brimsel-cli(1).");
 
@@ -45,6 +78,37 @@ int Main(int argc, char** argv) {
   brimsel::TRenameOptions renameOptions(*renameCommand, rename);
   renameCommand->add_option("PATH", rename.Paths, "Files, or folders whose audio files to take")
       ->required();
+
+  brimsel::WatchSettings watch;
+  CLI::App* watchCommand = app.add_subcommand(
+      "watch",
+      "Keep folders filed: rename what is in them, then each file that arrives, once it has "
+      "settled, one journaled batch after the other, until stopped.");
+  brimsel::TRenameOptions watchOptions(*watchCommand, watch.Rename);
+  // Nobody is there to answer a watcher's question (ask is refused after parsing).
+  watchCommand->get_option("--on-conflict")
+      ->description("When the destination exists: skip (the default), overwrite (the old file "
+                    "goes to the trash) or number (\"name (2).ext\")");
+  watchCommand
+      ->add_option("--settle", watch.SettleSeconds,
+                   "Take a file once it has been closed and unchanged for this long (default 5)")
+      ->type_name("SECONDS")
+      ->check(CLI::Range(0.0, 86400.0));
+  CLI::Option* pollOption =
+      watchCommand
+          ->add_option("--poll", watch.PollSeconds,
+                       "Scan the folders this often instead of listening through inotify "
+                       "(folders on NFS, SMB/CIFS and FUSE shares are always scanned, by "
+                       "default every 30 s)")
+          ->type_name("SECONDS")
+          ->check(CLI::Range(0.05, 86400.0));
+  // Read before parsing (see ExpandConfig); named here for the help.
+  watchCommand->add_option("--config", "Read options and folders from FILE: one a line, # for "
+                                       "comments (the user unit's ~/.config/brimsel/watch.conf)")
+      ->type_name("FILE");
+  watchCommand->add_option("DIR", watch.Rename.Paths, "Folders to watch")
+      ->required()
+      ->check(CLI::ExistingDirectory);
 
   std::vector<std::string> inspectFiles;
   bool inspectJson = false;
@@ -72,13 +136,23 @@ int Main(int argc, char** argv) {
   // CLI11 would only say that a command is missing; name the word it did not know.
   if (argc > 1 && argv[1][0] != '-' && !IsCommand(argv[1])) {
     std::fprintf(stderr,
-                 "brimsel-cli: unknown command '%s' (the commands are rename, inspect and undo)\n"
+                 "brimsel-cli: unknown command '%s' (the commands are rename, watch, inspect and "
+                 "undo)\n"
                  "Run 'brimsel-cli --help' for usage.\n",
                  argv[1]);
     return UsageError;
   }
+  std::vector<std::string> words;
+  std::string configError;
+  if (!ExpandConfig(argc, argv, words, configError)) {
+    std::fprintf(stderr, "brimsel-cli: %s\nRun 'brimsel-cli watch --help' for usage.\n",
+                 configError.c_str());
+    return UsageError;
+  }
+  std::vector<const char*> wordPointers;
+  for (const std::string& word : words) wordPointers.push_back(word.c_str());
   try {
-    app.parse(argc, argv);
+    app.parse(static_cast<int>(wordPointers.size()), wordPointers.data());
   } catch (const CLI::CallForHelp& e) {
     return app.exit(e);
   } catch (const CLI::CallForAllHelp& e) {
@@ -93,6 +167,17 @@ int Main(int argc, char** argv) {
   if (renameCommand->parsed()) {
     if (!renameOptions.Finish("rename")) return UsageError;
     return brimsel::TRenameCommand(std::move(rename)).Run();
+  }
+  if (watchCommand->parsed()) {
+    if (!watchOptions.Finish("watch")) return UsageError;
+    if (watch.Rename.OnConflict == brimsel::ConflictPolicy::Ask) {
+      std::fprintf(stderr,
+                   "brimsel-cli: --on-conflict=ask cannot be used with watch: nobody is there to "
+                   "answer. Choose skip (the default), overwrite or number.\n");
+      return UsageError;
+    }
+    watch.PollAlways = pollOption->count() > 0;
+    return brimsel::TWatchCommand(std::move(watch)).Run();
   }
   if (inspectCommand->parsed()) {
     return brimsel::TInspectCommand(std::move(inspectFiles), inspectJson).Run();

@@ -48,7 +48,23 @@ bool ParseMountLine(const std::string& line, const std::string& device, FileSyst
   return true;
 }
 
+// File systems whose changes may come from elsewhere than this machine's own calls: by type,
+// and by the prefix of FUSE file systems' "fuse.NAME" types.
+constexpr std::array<std::string_view, 12> UnheardTypes = {
+    "nfs", "nfs4", "cifs", "smb3", "smbfs", "9p", "virtiofs", "ceph", "afs", "fuse", "lustre",
+    "gfs2"};
+constexpr std::string_view UnheardTypePrefix = "fuse.";
+
 }  // namespace
+
+bool InotifyHearsAll(const FileSystemInfo& info) {
+  const std::string_view type = info.Type;
+  if (type.substr(0, UnheardTypePrefix.size()) == UnheardTypePrefix) return false;
+  for (const std::string_view unheard : UnheardTypes) {
+    if (type == unheard) return false;
+  }
+  return true;
+}
 
 bool ProbeFileSystem(const std::string& path, FileSystemInfo& info) {
   info = FileSystemInfo{};

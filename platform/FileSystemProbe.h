@@ -15,4 +15,10 @@ struct FileSystemInfo {
 // False when `path` cannot be looked at or its file system is not found.
 bool ProbeFileSystem(const std::string& path, FileSystemInfo& info);
 
+// Whether inotify hears of every change on such a file system. It hears only of what this
+// machine does through the mount: on network file systems (NFS, SMB/CIFS, 9p, ...) and FUSE
+// file systems (sshfs, rclone; "fuseblk", a local disk through FUSE, is heard) what other
+// machines or the FUSE server change is never told, so such folders are scanned instead.
+bool InotifyHearsAll(const FileSystemInfo& info);
+
 }  // namespace brimsel

@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${BRIMSEL_PACKAGE_BUILD:-build-package}"
-CC=gcc CXX=g++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBRIMSEL_WERROR=ON \
+CC=gcc CXX=g++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DBRIMSEL_WERROR=ON \
   -DBRIMSEL_BUILD_TESTS=OFF -DBRIMSEL_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)"
 rm -f "$build"/brimsel_*.deb

@@ -20,6 +20,8 @@ packages=(
   # the window (qt6-tools-dev and qt6-l10n-tools: Qt Linguist's CMake support, lupdate and
   # lrelease, which compile the window's translations)
   qt6-base-dev qt6-svg-dev qt6-tools-dev qt6-l10n-tools libgl-dev xvfb xauth fonts-dejavu-core
+  # Qt's own texts (Yes/No/Cancel, the folder dialog) in the window's language
+  qt6-translations-l10n
   # the Debian package: building it (dpkg-shlibdeps in dpkg-dev, file), its man pages (scdoc,
   # man-db) and checking it (lintian, appstream); bash to test the completion with
   dpkg-dev file scdoc man-db lintian appstream bash-completion

@@ -372,6 +372,10 @@
         <comment>a file of the audio format %1</comment>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>a later batch, %1, moved the same files (%2); undo it first</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>brimsel::TConflictDialog</name>
@@ -401,6 +405,33 @@ File to rename: %3</source>
     </message>
 </context>
 <context>
+    <name>brimsel::TDestinationEdit</name>
+    <message>
+        <source>each file&apos;s own folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Destination folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose the destination folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The destination %1 is not a full path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The destination folder %1 does not exist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Where the pattern&apos;s path starts; empty: in each file&apos;s own folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>brimsel::TDriveComboBox</name>
     <message>
         <source>System</source>
@@ -408,6 +439,17 @@ File to rename: %3</source>
     </message>
     <message>
         <source>Home folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>brimsel::TFileListBox</name>
+    <message>
+        <source>File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Result</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -523,6 +565,213 @@ File to rename: %3</source>
     </message>
     <message>
         <source>Naming pattern: fields between %, such as %artist%, %title%, %album%, %track:2%; [optional parts]; / between folders</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Destination:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>History…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move companion files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove emptied folders</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drive</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The drive whose folders the folder list shows</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The folders of the current path; open one to list its files (F5 hides them)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The audio files of the folder and what the batch would do with each</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Put each file into a folder named after its genre</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy each file to its new name and keep the original</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pattern</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Covers, lyrics, cue sheets, artwork folders and playlists go with their tracks</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>After the batch, remove the folders it left empty (never the folder shown nor the destination)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The recent batches, with their steps; undo any of them (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename every file of the list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename the selected files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close the window</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>brimsel::THistoryDialog</name>
+    <message>
+        <source>%1 and %2 more folders</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Program</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Step</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Batches</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The recent batches, latest first</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Steps</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The steps of the selected batch that are left to undo, latest first</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Undo the selected batch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close the history</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>done</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>partly undone (%1 of %2 steps)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>undone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>never made</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>can be undone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing of this batch is left to undo.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot undo this batch: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>move</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>to the trash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>make folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>remove folder</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

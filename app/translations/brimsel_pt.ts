@@ -372,6 +372,10 @@
         <comment>a file of the audio format %1</comment>
         <translation>arquivo %1</translation>
     </message>
+    <message>
+        <source>a later batch, %1, moved the same files (%2); undo it first</source>
+        <translation>um lote posterior, %1, moveu os mesmos arquivos (%2); desfaça-o primeiro</translation>
+    </message>
 </context>
 <context>
     <name>brimsel::TConflictDialog</name>
@@ -405,6 +409,33 @@ Arquivo a renomear: %3</translation>
     </message>
 </context>
 <context>
+    <name>brimsel::TDestinationEdit</name>
+    <message>
+        <source>each file&apos;s own folder</source>
+        <translation>a própria pasta de cada arquivo</translation>
+    </message>
+    <message>
+        <source>Destination folder</source>
+        <translation>Pasta de destino</translation>
+    </message>
+    <message>
+        <source>Choose the destination folder</source>
+        <translation>Escolher a pasta de destino</translation>
+    </message>
+    <message>
+        <source>The destination %1 is not a full path</source>
+        <translation>O destino %1 não é um caminho completo</translation>
+    </message>
+    <message>
+        <source>The destination folder %1 does not exist</source>
+        <translation>A pasta de destino %1 não existe</translation>
+    </message>
+    <message>
+        <source>Where the pattern&apos;s path starts; empty: in each file&apos;s own folder</source>
+        <translation>Onde começa o caminho do padrão; vazio: na própria pasta de cada arquivo</translation>
+    </message>
+</context>
+<context>
     <name>brimsel::TDriveComboBox</name>
     <message>
         <source>System</source>
@@ -413,6 +444,17 @@ Arquivo a renomear: %3</translation>
     <message>
         <source>Home folder</source>
         <translation>Pasta pessoal</translation>
+    </message>
+</context>
+<context>
+    <name>brimsel::TFileListBox</name>
+    <message>
+        <source>File</source>
+        <translation>Arquivo</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>Resultado</translation>
     </message>
 </context>
 <context>
@@ -529,6 +571,213 @@ Arquivo a renomear: %3</translation>
     <message>
         <source>Naming pattern: fields between %, such as %artist%, %title%, %album%, %track:2%; [optional parts]; / between folders</source>
         <translation>Padrão de nomes: campos entre %, como %artist%, %title%, %album%, %track:2%; [partes opcionais]; / entre pastas</translation>
+    </message>
+    <message>
+        <source>Destination:</source>
+        <translation>Destino:</translation>
+    </message>
+    <message>
+        <source>History…</source>
+        <translation>Histórico…</translation>
+    </message>
+    <message>
+        <source>Move companion files</source>
+        <translation>Levar arquivos companheiros</translation>
+    </message>
+    <message>
+        <source>Remove emptied folders</source>
+        <translation>Remover pastas esvaziadas</translation>
+    </message>
+    <message>
+        <source>Drive</source>
+        <translation>Unidade</translation>
+    </message>
+    <message>
+        <source>The drive whose folders the folder list shows</source>
+        <translation>A unidade cujas pastas a lista de pastas mostra</translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation>Pastas</translation>
+    </message>
+    <message>
+        <source>The folders of the current path; open one to list its files (F5 hides them)</source>
+        <translation>As pastas do caminho atual; abra uma para listar seus arquivos (F5 as oculta)</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Arquivos</translation>
+    </message>
+    <message>
+        <source>The audio files of the folder and what the batch would do with each</source>
+        <translation>Os arquivos de áudio da pasta e o que o lote faria com cada um</translation>
+    </message>
+    <message>
+        <source>Put each file into a folder named after its genre</source>
+        <translation>Colocar cada arquivo numa pasta com o nome do seu gênero</translation>
+    </message>
+    <message>
+        <source>Copy each file to its new name and keep the original</source>
+        <translation>Copiar cada arquivo para o novo nome e manter o original</translation>
+    </message>
+    <message>
+        <source>Pattern</source>
+        <translation>Padrão</translation>
+    </message>
+    <message>
+        <source>Covers, lyrics, cue sheets, artwork folders and playlists go with their tracks</source>
+        <translation>Capas, letras, folhas cue, pastas de arte e listas de reprodução acompanham suas faixas</translation>
+    </message>
+    <message>
+        <source>After the batch, remove the folders it left empty (never the folder shown nor the destination)</source>
+        <translation>Após o lote, remover as pastas que ele deixou vazias (nunca a pasta mostrada nem o destino)</translation>
+    </message>
+    <message>
+        <source>The recent batches, with their steps; undo any of them (%1)</source>
+        <translation>Os lotes recentes, com seus passos; desfaça qualquer um deles (%1)</translation>
+    </message>
+    <message>
+        <source>Rename every file of the list</source>
+        <translation>Renomear todos os arquivos da lista</translation>
+    </message>
+    <message>
+        <source>Rename the selected files</source>
+        <translation>Renomear os arquivos selecionados</translation>
+    </message>
+    <message>
+        <source>Close the window</source>
+        <translation>Fechar a janela</translation>
+    </message>
+</context>
+<context>
+    <name>brimsel::THistoryDialog</name>
+    <message>
+        <source>%1 and %2 more folders</source>
+        <translation>%1 e mais %2 pastas</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Histórico</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Hora</translation>
+    </message>
+    <message>
+        <source>Program</source>
+        <translation>Programa</translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation>Pastas</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Arquivos</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>Estado</translation>
+    </message>
+    <message>
+        <source>Step</source>
+        <translation>Passo</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>De</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>Para</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Desfazer</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
+    <message>
+        <source>Batches</source>
+        <translation>Lotes</translation>
+    </message>
+    <message>
+        <source>The recent batches, latest first</source>
+        <translation>Os lotes recentes, o mais novo primeiro</translation>
+    </message>
+    <message>
+        <source>Steps</source>
+        <translation>Passos</translation>
+    </message>
+    <message>
+        <source>The steps of the selected batch that are left to undo, latest first</source>
+        <translation>Os passos do lote selecionado que faltam desfazer, o mais novo primeiro</translation>
+    </message>
+    <message>
+        <source>Undo the selected batch</source>
+        <translation>Desfazer o lote selecionado</translation>
+    </message>
+    <message>
+        <source>Close the history</source>
+        <translation>Fechar o histórico</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Nota</translation>
+    </message>
+    <message>
+        <source>done</source>
+        <translation>feito</translation>
+    </message>
+    <message>
+        <source>partly undone (%1 of %2 steps)</source>
+        <translation>desfeito em parte (%1 de %2 passos)</translation>
+    </message>
+    <message>
+        <source>undone</source>
+        <translation>desfeito</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>desconhecido</translation>
+    </message>
+    <message>
+        <source>never made</source>
+        <translation>nunca feito</translation>
+    </message>
+    <message>
+        <source>can be undone</source>
+        <translation>pode ser desfeito</translation>
+    </message>
+    <message>
+        <source>Nothing of this batch is left to undo.</source>
+        <translation>Nada deste lote falta desfazer.</translation>
+    </message>
+    <message>
+        <source>Cannot undo this batch: %1</source>
+        <translation>Não é possível desfazer este lote: %1</translation>
+    </message>
+    <message>
+        <source>move</source>
+        <translation>mover</translation>
+    </message>
+    <message>
+        <source>copy</source>
+        <translation>copiar</translation>
+    </message>
+    <message>
+        <source>to the trash</source>
+        <translation>para a lixeira</translation>
+    </message>
+    <message>
+        <source>make folder</source>
+        <translation>criar pasta</translation>
+    </message>
+    <message>
+        <source>remove folder</source>
+        <translation>remover pasta</translation>
     </message>
 </context>
 <context>

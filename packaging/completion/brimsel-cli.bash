@@ -3,15 +3,17 @@
 # The words below are the whole command line of brimsel-cli: one list of sub-commands, and one
 # list of options per sub-command. A new option goes into its sub-command's list; an option that
 # takes a value also goes into _brimsel_cli_values (with its choices, if it has a few), and one
-# that takes a folder into _brimsel_cli_folder_options.
+# that takes a folder into _brimsel_cli_folder_options (a file: _brimsel_cli_file_options). watch
+# takes rename's options and its own.
 
-_brimsel_cli_commands="rename inspect undo"
+_brimsel_cli_commands="rename watch inspect undo"
 _brimsel_cli_global="-h --help --version"
 declare -A _brimsel_cli_options=(
   [rename]="-h --help -n --dry-run --json -g --genre-folders -k --keep --on-conflict --names -r --recursive -j -p --pattern --to --prune --formats --ascii"
   [inspect]="-h --help --json"
   [undo]="-h --help -n --dry-run --list --batch"
 )
+_brimsel_cli_options[watch]="${_brimsel_cli_options[rename]} --settle --poll --config"
 # Options that take a value: their choices ("" for a free value such as a number).
 declare -A _brimsel_cli_values=(
   [--on-conflict]="skip overwrite number ask"
@@ -22,8 +24,12 @@ declare -A _brimsel_cli_values=(
   [--pattern]=""
   [--to]=""
   [--batch]=""
+  [--settle]=""
+  [--poll]=""
+  [--config]=""
 )
 _brimsel_cli_folder_options="--to"
+_brimsel_cli_file_options="--config"
 
 _brimsel_cli() {
   local cur="${COMP_WORDS[COMP_CWORD]}" prev="${COMP_WORDS[COMP_CWORD - 1]}"
@@ -61,8 +67,16 @@ _brimsel_cli() {
     compopt -o filenames 2>/dev/null
     return 0
   fi
+  if [[ -n "$option" && " $_brimsel_cli_file_options " == *" $option "* ]]; then
+    COMPREPLY=($(compgen -f -- "$cur"))
+    compopt -o filenames 2>/dev/null
+    return 0
+  fi
   if [[ -n "$option" && -v "_brimsel_cli_values[$option]" ]]; then
-    COMPREPLY=($(compgen -W "${_brimsel_cli_values[$option]}" -- "$cur"))
+    local values="${_brimsel_cli_values[$option]}"
+    # Nobody is there to answer a watcher's question.
+    [[ "$command" == watch && "$option" == --on-conflict ]] && values="${values/ ask/}"
+    COMPREPLY=($(compgen -W "$values" -- "$cur"))
     return 0
   fi
 
@@ -70,8 +84,12 @@ _brimsel_cli() {
     COMPREPLY=($(compgen -W "${_brimsel_cli_options[$command]}" -- "$cur"))
     return 0
   fi
-  # Operands: files and folders.
-  COMPREPLY=($(compgen -f -- "$cur"))
+  # Operands: folders for watch, files and folders for the others.
+  if [[ "$command" == watch ]]; then
+    COMPREPLY=($(compgen -d -- "$cur"))
+  else
+    COMPREPLY=($(compgen -f -- "$cur"))
+  fi
   compopt -o filenames 2>/dev/null
   return 0
 }

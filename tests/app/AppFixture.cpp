@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QListWidget>
+#include <QTreeWidget>
 #include <QSettings>
 #include <algorithm>
 #include <filesystem>
@@ -69,6 +70,11 @@ QStringList FilesIn(const std::string& dir) {
 
 QStringList EntryTexts(const QWidget& list) {
   QStringList texts;
+  if (const auto* table = qobject_cast<const QTreeWidget*>(&list)) {
+    // A table's entries: the texts of its first column.
+    for (int i = 0; i < table->topLevelItemCount(); ++i) texts.append(table->topLevelItem(i)->text(0));
+    return texts;
+  }
   const auto* widget = qobject_cast<const QListWidget*>(&list);
   if (widget == nullptr) return texts;
   for (int i = 0; i < widget->count(); ++i) texts.append(widget->item(i)->text());

@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "app/FileListBox.h"
 #include "app/U_FrmDorvane.h"
 #include "fileops/FileOperation.h"
 #include "fileops/Journal.h"
@@ -123,8 +124,8 @@ void BatchTest::convertAllRenamesRealFiles() {
   brimsel::test::CopyRealFile("real-pcm.wav", Music("real-pcm.wav"));
   brimsel::test::CopyRealFile("real-decoy.wma", Music("real-decoy.wma"));
   ShowWindow();
-  auto& files = Find<QListWidget>("FileListBox1");
-  QCOMPARE(files.count(), 5);
+  auto& files = Find<brimsel::TFileListBox>("FileListBox1");
+  QCOMPARE(files.Count(), 5);
   QApplication::setOverrideCursor(Qt::CrossCursor);  // whatever it was, it ends as the default
 
   Click("BTodas");
@@ -152,9 +153,9 @@ void BatchTest::convertSelectedTakesSelectedEntriesInListOrder() {
   brimsel::test::CopyRealFile("real-cbr128-joint.mp3", Music("b.mp3"));
   brimsel::test::CopyRealFile("real-vbr-xing.mp3", Music("c.mp3"));
   ShowWindow();
-  auto& files = Find<QListWidget>("FileListBox1");
-  files.item(1)->setSelected(true);  // b first, then a: the order of selection does not count
-  files.item(0)->setSelected(true);
+  auto& files = Find<brimsel::TFileListBox>("FileListBox1");
+  files.Item(1)->setSelected(true);  // b first, then a: the order of selection does not count
+  files.Item(0)->setSelected(true);
   QString asked;
   DialogAnswerer answerer([&asked](QWidget& dialog) {
     asked += dialog.findChild<QLabel*>(QStringLiteral("Message"))->text();
@@ -187,10 +188,10 @@ void BatchTest::batchWithoutFilesStillCleansUp() {
   QFETCH(bool, withFile);
   if (withFile) brimsel::test::CopyRealFile("real-vbr-xing.mp3", Music("kept.mp3"));
   ShowWindow();
-  auto& files = Find<QListWidget>("FileListBox1");
+  auto& files = Find<brimsel::TFileListBox>("FileListBox1");
   // A file that appears behind the list's back shows up once the batch reads the folder again.
   brimsel::test::CopyRealFile("real-layer2.mp3", Music("late.mp3"));
-  QCOMPARE(files.count(), withFile ? 1 : 0);
+  QCOMPARE(files.Count(), withFile ? 1 : 0);
   QApplication::setOverrideCursor(Qt::CrossCursor);
 
   QTest::mouseClick(FWindow->findChild<QToolButton*>(button), Qt::LeftButton);
@@ -325,7 +326,7 @@ void BatchTest::errorBreaksTheWalkOffAfterCleanUp() {
   brimsel::test::CopyRealFile("real-vbr-xing.mp3", Music("b.mp3"));
   brimsel::test::CopyRealFile("real-layer2.mp3", Music("c.mp3"));
   ShowWindow(std::make_unique<FailingWindow>(2));
-  auto& files = Find<QListWidget>("FileListBox1");
+  auto& files = Find<brimsel::TFileListBox>("FileListBox1");
   QString shown;
   bool cleanedUp = false;
   auto* window = FWindow.get();

@@ -5,6 +5,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTreeWidget>
 #include <QLabel>
 #include <QLocale>
 #include <QTest>
@@ -53,6 +56,8 @@ class LanguageTest : public QObject {
   void closeKeyFollowsTheLanguage();
   void conflictDialogInBothLanguages_data();
   void conflictDialogInBothLanguages();
+  void tableHeaderAndQtsOwnButtons_data();
+  void tableHeaderAndQtsOwnButtons();
   void summaryInEnglish();
   void coreReasons_data();
   void coreReasons();
@@ -141,6 +146,11 @@ void LanguageTest::windowCaptions_data() {
       {"Desfazer", "Undo", "Desfazer"},
       {"Label2", "&Pattern:", "&Padrão:"},
       {"cbFormatos", "&All formats", "&Todos os formatos"},
+      {"Label3", "Destination:", "Destino:"},
+      {"BHistorico", "History…", "Histórico…"},
+      {"Historico", "History…", "Histórico…"},
+      {"cbCompanheiros", "Move companion files", "Levar arquivos companheiros"},
+      {"cbPodar", "Remove emptied folders", "Remover pastas esvaziadas"},
   };
   for (const auto& row : rows) {
     QTest::addRow("en %s", row.Name) << English << row.Name << QString::fromUtf8(row.English);
@@ -164,6 +174,42 @@ void LanguageTest::windowCaptions() {
   }
   // The program's name is the window's title in every language.
   QCOMPARE(FWindow->windowTitle(), QStringLiteral("Brimsel"));
+}
+
+void LanguageTest::tableHeaderAndQtsOwnButtons_data() {
+  QTest::addColumn<QLocale>("locale");
+  QTest::addColumn<QStringList>("header");
+  QTest::addColumn<QStringList>("buttons");  // Qt's own Yes, No, Cancel
+  QTest::newRow("en") << English << QStringList({"File", "Result"})
+                      << QStringList({"&Yes", "&No", "Cancel"});
+  QTest::newRow("pt_BR") << Portuguese << QStringList({"Arquivo", "Resultado"})
+                         << QStringList({"&Sim", "&Não", "Cancelar"});
+  QTest::newRow("pt_PT") << QLocale(QLocale::Portuguese, QLocale::Portugal)
+                         << QStringList({"Arquivo", "Resultado"})
+                         << QStringList({"&Sim", "&Não", "Cancelar"});
+  // A desktop language the window does not speak: English throughout, Qt's buttons included.
+  QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany)
+                         << QStringList({"File", "Result"})
+                         << QStringList({"&Yes", "&No", "Cancel"});
+}
+
+// The file list's header follows the window's language, and so do Qt's own buttons (its
+// translation from qt6-translations-l10n, loaded for the same language).
+void LanguageTest::tableHeaderAndQtsOwnButtons() {
+  QFETCH(QLocale, locale);
+  QFETCH(QStringList, header);
+  QFETCH(QStringList, buttons);
+  brimsel::InstallWindowLanguage(locale);
+  ShowWindow();
+  const auto& files = Find<QTreeWidget>("FileListBox1");
+  QCOMPARE(QStringList({files.headerItem()->text(0), files.headerItem()->text(1)}), header);
+  QDialogButtonBox box(QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Cancel);
+  QStringList shown;
+  for (const QDialogButtonBox::StandardButton which :
+       {QDialogButtonBox::Yes, QDialogButtonBox::No, QDialogButtonBox::Cancel}) {
+    shown.append(box.button(which)->text());
+  }
+  QCOMPARE(shown, buttons);
 }
 
 void LanguageTest::languageChangesWhileTheWindowIsOpen() {

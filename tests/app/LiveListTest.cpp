@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/FileListBox.h"
 #include "app/U_FrmDorvane.h"
 #include "tests/app/AppFixture.h"
 
@@ -20,10 +21,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QStringList SelectedTexts(const QListWidget& list) {
+QStringList SelectedTexts(const brimsel::TFileListBox& list) {
   QStringList texts;
-  for (int i = 0; i < list.count(); ++i) {
-    if (list.item(i)->isSelected()) texts.append(list.item(i)->text());
+  for (int i = 0; i < list.Count(); ++i) {
+    if (list.Item(i)->isSelected()) texts.append(list.Item(i)->text(brimsel::TFileListBox::FileColumn));
   }
   return texts;
 }
@@ -87,7 +88,7 @@ void LiveListTest::ShowWindow() {
 void LiveListTest::filesAddedOrRemovedFromOutsideShow() {
   FMusic->Write("b.mp3", "x");
   ShowWindow();
-  auto& files = Find<QListWidget>("FileListBox1");
+  auto& files = Find<brimsel::TFileListBox>("FileListBox1");
   QCOMPARE(EntryTexts(files), QStringList({"b.mp3"}));
 
   FMusic->Write("a.mp3", "x");
@@ -104,11 +105,11 @@ void LiveListTest::filesAddedOrRemovedFromOutsideShow() {
 void LiveListTest::selectionAndCaretStayOnTheFilesThatRemain() {
   for (const char* name : {"b.mp3", "c.mp3", "d.mp3", "e.mp3"}) FMusic->Write(name, "x");
   ShowWindow();
-  auto& files = Find<QListWidget>("FileListBox1");
+  auto& files = Find<brimsel::TFileListBox>("FileListBox1");
   files.setFocus();
-  files.setCurrentRow(1, QItemSelectionModel::ClearAndSelect);  // c.mp3
-  files.item(2)->setSelected(true);                             // d.mp3
-  files.item(3)->setSelected(true);                             // e.mp3
+  files.SetCurrentRow(1, QItemSelectionModel::ClearAndSelect);  // c.mp3
+  files.Item(2)->setSelected(true);                             // d.mp3
+  files.Item(3)->setSelected(true);                             // e.mp3
   QCOMPARE(SelectedTexts(files), QStringList({"c.mp3", "d.mp3", "e.mp3"}));
 
   FMusic->Write("a.mp3", "x");
@@ -116,10 +117,10 @@ void LiveListTest::selectionAndCaretStayOnTheFilesThatRemain() {
 
   QTRY_COMPARE(EntryTexts(files), QStringList({"a.mp3", "b.mp3", "c.mp3", "e.mp3"}));
   QCOMPARE(SelectedTexts(files), QStringList({"c.mp3", "e.mp3"}));
-  QCOMPARE(files.currentItem()->text(), QStringLiteral("c.mp3"));
+  QCOMPARE(files.currentItem()->text(0), QStringLiteral("c.mp3"));
   // The selected entries are what "Converter Selecionadas" takes.
   auto& list = Find<brimsel::TFileListBox>("FileListBox1");
-  QCOMPARE(list.FullPathAt(files.currentRow()), *FMusic / "c.mp3");
+  QCOMPARE(list.FullPathAt(files.CurrentRow()), *FMusic / "c.mp3");
 }
 
 void LiveListTest::subFoldersAddedOrRemovedShow() {
@@ -142,13 +143,13 @@ void LiveListTest::subFoldersAddedOrRemovedShow() {
 
 void LiveListTest::aBurstOfChangesIsReadOnce() {
   ShowWindow();
-  auto& files = Find<QListWidget>("FileListBox1");
+  auto& files = Find<brimsel::TFileListBox>("FileListBox1");
   QSignalSpy resets(files.model(), &QAbstractItemModel::modelReset);
   constexpr int Burst = 300;
   for (int i = 0; i < Burst; ++i) {
     FMusic->Write("track" + std::to_string(1000 + i) + ".mp3", "x");
   }
-  QTRY_COMPARE(files.count(), Burst);
+  QTRY_COMPARE(files.Count(), Burst);
   QTest::qWait(400);
   // The list was filled a few times at most (a burst that lasts is reported once a second),
   // not once per file.
@@ -182,7 +183,7 @@ void LiveListTest::anotherFolderIsWatchedOnceOpened() {
   fs::create_directory(FMusic->Path() / "Rock");
   ShowWindow();
   auto& folders = Find<brimsel::TDirectoryListBox>("DirectoryListBox1");
-  auto& files = Find<QListWidget>("FileListBox1");
+  auto& files = Find<brimsel::TFileListBox>("FileListBox1");
   folders.SetDirectory(*FMusic / "Rock");
   FMusic->Write("Rock/new.mp3", "x");
   QTRY_COMPARE(EntryTexts(files), QStringList({"new.mp3"}));
@@ -199,7 +200,7 @@ void LiveListTest::aBatchKeepsItsEntriesWhileFilesChange() {
   brimsel::test::CopyRealFile("real-cbr128-joint.mp3", *FMusic / "a.mp3");
   brimsel::test::CopyRealFile("real-cbr128-joint.mp3", *FMusic / "b.mp3");
   ShowWindow();
-  auto& files = Find<QListWidget>("FileListBox1");
+  auto& files = Find<brimsel::TFileListBox>("FileListBox1");
   QStringList duringBatch;
   brimsel::test::DialogAnswerer answerer([&](QWidget& dialog) {
     FMusic->Write("late.mp3", "x");

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/FileListBox.h"
 #include "app/DirectoryListBox.h"
 #include "app/PreviewModel.h"
 #include "app/Translations.h"
@@ -146,8 +147,8 @@ void PreviewTest::previewShowsWhatTheBatchWouldDo() {
   QCOMPARE(FWindow->Preview().Planned(), std::size_t{8});
   QCOMPARE(FWindow->Preview().Text(file.toStdString()), preview);
   // The entries themselves still show the file names, and nothing changed on disk.
-  QCOMPARE(Find<QListWidget>("FileListBox1").count(), 8);
-  QVERIFY(EntryTexts(Find<QListWidget>("FileListBox1")).contains(file));
+  QCOMPARE(Find<brimsel::TFileListBox>("FileListBox1").Count(), 8);
+  QVERIFY(EntryTexts(Find<brimsel::TFileListBox>("FileListBox1")).contains(file));
   QCOMPARE(FilesIn(FMusic->Path().string()).size(), 8);
 }
 
@@ -200,7 +201,7 @@ void PreviewTest::anotherFoldersPlanIsNotShown() {
 
   Find<brimsel::TDirectoryListBox>("DirectoryListBox1")
       .SetDirectory((FMusic->Path() / "B").string());
-  QCOMPARE(EntryTexts(Find<QListWidget>("FileListBox1")), QStringList({"x.mp3"}));
+  QCOMPARE(EntryTexts(Find<brimsel::TFileListBox>("FileListBox1")), QStringList({"x.mp3"}));
   QVERIFY(!FWindow->Preview().Ready());
   QCOMPARE(Preview("x.mp3"), QString());
   WaitForPreview();
@@ -304,7 +305,7 @@ void PreviewTest::convertAllAppliesThePreviewAndPlansChangedFilesAgain() {
   QCOMPARE(FWindow->LastBatch().Count(brimsel::ConvertAction::Moved), std::size_t{2});
   // The list and its preview follow: nothing left to rename here.
   WaitForPreview();
-  QCOMPARE(Find<QListWidget>("FileListBox1").count(), 0);
+  QCOMPARE(Find<brimsel::TFileListBox>("FileListBox1").Count(), 0);
 }
 
 void PreviewTest::patternAndFormatsAreRemembered() {
@@ -348,7 +349,7 @@ void PreviewTest::formatsBoxListsOtherFormats() {
   QCOMPARE(made, 0);
   Write("a.mp3", TaggedFile("Alpha", "Band"));
   ShowWindow();
-  auto& files = Find<QListWidget>("FileListBox1");
+  auto& files = Find<brimsel::TFileListBox>("FileListBox1");
   WaitForPreview();
   QCOMPARE(EntryTexts(files), QStringList({"a.mp3"}));
 

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/FileListBox.h"
 #include "app/BatchSummary.h"
 #include "app/U_FrmDorvane.h"
 #include "tests/app/AppFixture.h"
@@ -105,7 +106,7 @@ void WindowTest::componentsHaveTheirNamesAndCaptions_data() {
       {"BSelecionadas", "QAbstractButton", "Converter Selecionadas"},
       {"BFechar", "QAbstractButton", "&Fechar"},
       {"DirectoryListBox1", "QListWidget", ""},
-      {"FileListBox1", "QListWidget", ""},
+      {"FileListBox1", "QTreeWidget", ""},
   };
   for (const auto& row : rows) {
     QTest::newRow(row.Name) << QString::fromUtf8(row.Name) << QString::fromUtf8(row.Kind)
@@ -226,9 +227,12 @@ void WindowTest::actionsHaveTheirShortcuts() {
 
 void WindowTest::tabOrderFollowsTheLists() {
   ShowWindow();
-  // The focus starts on the directory list; Tab walks the five controls and comes back.
-  const char* order[] = {"DirectoryListBox1", "FileListBox1", "DriveComboBox1",
-                         "cbgenero",          "cbManter",     "DirectoryListBox1"};
+  // The focus starts on the directory list; Tab walks the five designed controls, then the new
+  // ones in reading order (the destination, its folder button, "History…", the two boxes under
+  // them), and comes back.
+  const char* order[] = {"DirectoryListBox1", "FileListBox1", "DriveComboBox1", "cbgenero",
+                         "cbManter",          "edDestino",    "bDestino",       "BHistorico",
+                         "cbCompanheiros",    "cbPodar",      "DirectoryListBox1"};
   QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(order[0]));
   for (std::size_t i = 1; i < std::size(order); ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -400,8 +404,8 @@ void WindowTest::closesWhenAnotherWindowOfTheProgramTakesTheFocus() {
 void WindowTest::ctrlASelectsEveryFile() {
   for (const char* name : {"a.mp3", "b.mp3", "c.wav"}) FMusic->Write(name, "x");
   ShowWindow();
-  auto& files = Find<QListWidget>("FileListBox1");
-  QCOMPARE(files.count(), 3);
+  auto& files = Find<brimsel::TFileListBox>("FileListBox1");
+  QCOMPARE(files.Count(), 3);
   QCOMPARE(files.selectedItems().size(), 0);
   // From the directory list too: the shortcut belongs to the window.
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);

@@ -105,7 +105,8 @@ class UsageTest(CliCase):
         done = self.run_cli("--version")
         self.assertEqual(done.returncode, 0)
         self.assertRegex(done.stdout.decode(), r"^brimsel-cli \d+\.\d+\.\d+")
-        for args in (["--help"], ["rename", "--help"], ["inspect", "--help"]):
+        self.assertIn("License GPL-3.0-or-later", done.stdout.decode())
+        for args in (["--help"], ["rename", "--help"], ["watch", "--help"], ["inspect", "--help"]):
             done = self.run_cli(*args)
             self.assertEqual(done.returncode, 0, args)
             self.assertIn("Usage", done.stdout.decode(), args)

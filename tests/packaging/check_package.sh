@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks the Debian package that scripts/package.sh built: its file list holds the programs, the
-# desktop entry, the icon, the AppStream metainfo, both man pages and the completions; it
-# unpacks into a scratch root where both programs answer --version with the project's version;
-# its man pages render; lintian reports no error.
+# desktop entry, the icon, the AppStream metainfo, both man pages, the completions, the licence
+# and the watcher's systemd user unit; it unpacks into a scratch root where both programs answer
+# --version with the project's version and licence; the unit runs the packaged brimsel-cli and
+# passes systemd-analyze verify; its man pages render; lintian reports no error.
 #   tests/packaging/check_package.sh PACKAGE.deb
 set -euo pipefail
 deb="$1"
@@ -21,6 +22,8 @@ expected=(
   ./usr/share/bash-completion/completions/brimsel-cli
   ./usr/share/zsh/vendor-completions/_brimsel-cli
   ./usr/share/doc/brimsel/copyright
+  ./usr/share/doc/brimsel/LICENSE
+  ./usr/lib/systemd/user/brimsel-watch.service
   ./usr/share/doc/brimsel/changelog.gz
 )
 listing="$(dpkg-deb -c "$deb" | awk '{ print $6 }')"
@@ -37,12 +40,27 @@ done
 root="$(mktemp -d)"
 trap 'rm -rf "$root"' EXIT
 dpkg -x "$deb" "$root"
+licence="License GPL-3.0-or-later"
 out="$("$root/usr/bin/brimsel-cli" --version)" || fail "brimsel-cli --version failed"
-[ "$out" = "brimsel-cli $version" ] || fail "brimsel-cli --version says '$out', not $version"
+[ "$(head -1 <<<"$out")" = "brimsel-cli $version" ] ||
+  fail "brimsel-cli --version says '$out', not $version"
+grep -qF "$licence" <<<"$out" || fail "brimsel-cli --version does not name the licence: $out"
 # The window answers --version without a display.
 out="$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/brimsel" --version)" ||
   fail "brimsel --version failed"
-[ "$out" = "brimsel $version" ] || fail "brimsel --version says '$out', not $version"
+[ "$(head -1 <<<"$out")" = "brimsel $version" ] || fail "brimsel --version says '$out', not $version"
+grep -qF "$licence" <<<"$out" || fail "brimsel --version does not name the licence: $out"
+
+unit="$root/usr/lib/systemd/user/brimsel-watch.service"
+grep -q '^ExecStart=/usr/bin/brimsel-cli watch ' "$unit" ||
+  fail "the unit does not run /usr/bin/brimsel-cli watch: $(grep ExecStart "$unit")"
+if command -v systemd-analyze >/dev/null; then
+  mkdir -m 700 "$root/runtime"
+  sed "s|^ExecStart=/usr/bin/|ExecStart=$root/usr/bin/|" "$unit" >"$root/brimsel-watch.service"
+  out="$(XDG_RUNTIME_DIR="$root/runtime" systemd-analyze --user verify --man=no \
+           "$root/brimsel-watch.service" 2>&1)" && [ -z "$out" ] ||
+    fail "systemd-analyze verify finds fault with the unit: $out"
+fi
 
 for page in brimsel brimsel-cli; do
   text="$(MANWIDTH=80 man -l "$root/usr/share/man/man1/$page.1.gz" 2>&1)" ||

@@ -37,7 +37,7 @@ expect() {
 
 # Cases: the words typed so far (the last one is being completed; "_" is an empty one), what
 # must be offered, what not.
-expect "_" "rename inspect undo --help --version" "--dry-run"
+expect "_" "rename watch inspect undo --help --version" "--dry-run"
 expect "re" "rename" "inspect undo"
 expect "--v" "--version" "rename"
 expect "rename --" "--dry-run --json --genre-folders --keep --on-conflict --recursive --help" "--version"
@@ -68,6 +68,18 @@ expect "rename _" "albums song.mp3" ""
 popd >/dev/null || exit 1
 rm -r "$scratch"
 expect "undo --" "--list --batch --dry-run" "--json --prune"
+# watch: rename's options and its own; folders as operands; no question to ask.
+expect "watch --" "--settle --poll --config --json --on-conflict --recursive --pattern --to" "--list --version"
+expect "watch --on-conflict=" "skip overwrite number" "ask"
+expect "rename --s" "" "--settle"
+scratch=$(mktemp -d)
+mkdir "$scratch/incoming"
+: >"$scratch/watch.conf"
+pushd "$scratch" >/dev/null || exit 1
+expect "watch _" "incoming" "watch.conf"
+expect "watch --config _" "watch.conf incoming" "--json"
+popd >/dev/null || exit 1
+rm -r "$scratch"
 
 if [ "$failures" -gt 0 ]; then
   echo "completion: $failures failures"

@@ -1,0 +1,108 @@
+#include "app/DestinationEdit.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QFileDialog>
+#include <filesystem>
+#include <system_error>
+
+#include "app/ShownText.h"
+#include "batch/FileList.h"
+
+namespace brimsel {
+
+namespace {
+
+// A destination that names no folder: its box gets a red frame, as an unreadable pattern's does.
+constexpr QLatin1StringView InvalidStyle{"QLineEdit { border: 2px solid #c0392b; }"};
+constexpr int ButtonGap = 2;
+
+// "~" and "~/…" name the home folder.
+QString Expanded(const QString& text) {
+  if (text == QLatin1String("~")) return QDir::homePath();
+  if (text.startsWith(QLatin1String("~/"))) return QDir::homePath() + text.mid(1);
+  return text;
+}
+
+}  // namespace
+
+TDestinationEdit::TDestinationEdit(QWidget* parent)
+    : QWidget(parent), FLayout(this), FEdit(this), FBrowse(this) {
+  FEdit.setObjectName(QStringLiteral("edDestino"));
+  FBrowse.setObjectName(QStringLiteral("bDestino"));
+  FLayout.setContentsMargins(0, 0, 0, 0);
+  FLayout.setSpacing(ButtonGap);
+  FLayout.addWidget(&FEdit, 1);
+  FLayout.addWidget(&FBrowse);
+  FEdit.setClearButtonEnabled(true);
+  FBrowse.setText(QStringLiteral("…"));
+  FBrowse.setCursor(Qt::PointingHandCursor);
+  FBrowse.setFocusPolicy(Qt::StrongFocus);
+  connect(&FEdit, &QLineEdit::textChanged, this, [this] {
+    Check();
+    emit Changed();
+  });
+  connect(&FBrowse, &QToolButton::clicked, this, &TDestinationEdit::Choose);
+  RetranslateUi();
+}
+
+QSize TDestinationEdit::sizeHint() const {
+  // As tall as the line edit; as wide as the strip gives it.
+  return {0, FEdit.sizeHint().height()};
+}
+
+void TDestinationEdit::RetranslateUi() {
+  FEdit.setPlaceholderText(tr("each file's own folder"));
+  FEdit.setAccessibleName(tr("Destination folder"));
+  FBrowse.setAccessibleName(tr("Choose the destination folder"));
+  FBrowse.setToolTip(tr("Choose the destination folder"));
+  Check();
+}
+
+void TDestinationEdit::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::LanguageChange) RetranslateUi();
+}
+
+void TDestinationEdit::SetText(const QString& text) {
+  FEdit.setText(text);
+  Check();
+}
+
+std::string TDestinationEdit::Folder() const {
+  return FFolder;
+}
+
+void TDestinationEdit::Check() {
+  const QString text = Expanded(FEdit.text().trimmed());
+  FFolder.clear();
+  FError.clear();
+  if (!text.isEmpty()) {
+    const QByteArray bytes = text.toUtf8();
+    const std::string path(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    std::error_code error;
+    if (!std::filesystem::path(path).is_absolute()) {
+      FError = tr("The destination %1 is not a full path").arg(text);
+    } else if (!std::filesystem::is_directory(path, error)) {
+      FError = tr("The destination folder %1 does not exist").arg(text);
+    } else {
+      FFolder = TFileList::Absolute(path);
+    }
+  }
+  FEdit.setProperty("invalid", !FError.isEmpty());
+  FEdit.setStyleSheet(FError.isEmpty() ? QString() : QString(InvalidStyle));
+  FEdit.setToolTip(FError.isEmpty()
+                       ? tr("Where the pattern's path starts; empty: in each file's own folder")
+                       : FError);
+}
+
+// The folder dialog (in the desktop's language, Qt's own translation installed) starts at the
+// folder typed, when there is one.
+void TDestinationEdit::Choose() {
+  const QString start = FFolder.empty() ? QDir::homePath() : Shown(FFolder);
+  const QString chosen =
+      QFileDialog::getExistingDirectory(this, tr("Destination folder"), start);
+  if (!chosen.isEmpty()) FEdit.setText(chosen);
+}
+
+}  // namespace brimsel
