@@ -4,6 +4,7 @@
 #include <QBrush>
 #include <QByteArray>
 #include <QColor>
+#include <QIcon>
 #include <QPalette>
 #include <QStyle>
 #include <array>
@@ -42,6 +43,21 @@ const OutcomeLook& LookOf(PreviewOutcome outcome) {
   return OutcomeLooks.back();
 }
 
+// The icon of an outcome in `style`: made once per style, since every visible row asks for it
+// on every repaint while the preview grows.
+QIcon IconOf(PreviewOutcome outcome, const QStyle& style) {
+  static const QStyle* madeFor = nullptr;
+  static std::array<QIcon, OutcomeLooks.size()> icons;
+  if (madeFor != &style) {
+    for (std::size_t i = 0; i < OutcomeLooks.size(); ++i) {
+      icons[i] = style.standardIcon(OutcomeLooks[i].Icon);
+    }
+    madeFor = &style;
+  }
+  const auto index = static_cast<std::size_t>(&LookOf(outcome) - OutcomeLooks.data());
+  return icons[index];
+}
+
 }  // namespace
 
 TFileListItem::TFileListItem(std::string raw, const QString& shown, const TPreviewModel* preview)
@@ -78,11 +94,12 @@ QVariant TFileListItem::data(int column, int role) const {
     case Qt::ForegroundRole: {
       const ConvertResult* result = FPreview->Find(FRaw);
       if (result == nullptr) return {};
-      const OutcomeLook& look = LookOf(TPreviewModel::OutcomeOf(*result));
+      const PreviewOutcome outcome = TPreviewModel::OutcomeOf(*result);
+      const OutcomeLook& look = LookOf(outcome);
       if (role == Qt::DecorationRole) {
         const QWidget* list = treeWidget();
         const QStyle* style = list != nullptr ? list->style() : QApplication::style();
-        return style->standardIcon(look.Icon, nullptr, list);
+        return IconOf(outcome, *style);
       }
       switch (look.Colour) {
         case Tint::Plain:

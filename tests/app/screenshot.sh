@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts brimsel under a virtual X server in a folder of real audio files, lets it save a picture
 # of its window once it is on the screen with the preview of those files, and checks the picture.
-# Two files carry the same tags, so the preview shows a conflict too.
+# Two files carry the same tags, so the preview shows a conflict too; a destination folder is set.
 # Usage: screenshot.sh BRIMSEL PNG_CHECK OUTPUT.png TEST_DATA_DIR
 # BRIMSEL_SCREENSHOT_SIZE=WIDTHxHEIGHT in the environment sets the window's size (the picture in
 # docs/ is taken at 720x330).
@@ -18,6 +18,11 @@ cp "$data"/real-cbr128-joint.mp3 "$data"/real-vbr-xing.mp3 "$data"/real-layer2.m
   "$data"/real-mp3-in-wav.wav "$data"/real-decoy.wma "$work/Música/"
 cp "$data"/real-cbr128-joint.mp3 "$work/Música/tone (copy).mp3"
 rm -f "$out"
+
+# The preview shows where the files would go in a library: a destination folder is set, as the
+# window remembers it.
+mkdir -p "$work/Library/Music" "$work/home/config/brimsel"
+printf '[window]\ndestination=%s\n' "$work/Library/Music" >"$work/home/config/brimsel/brimsel.conf"
 
 cd "$work/Música"
 status=0
