@@ -14,6 +14,7 @@
 #include <memory>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace brimsel {
 
@@ -111,8 +112,26 @@ void TFileList::AddFolder(const std::string& folder) {
 
 void TFileList::Push(std::string_view path, std::string error) {
   if (!error.empty()) FErrors.emplace_back(FEnds.size(), std::move(error));
-  FPaths.append(path);
-  FEnds.push_back(FPaths.size());
+  // The folder keeps its "/", so that the path comes back exactly as given.
+  const std::size_t slash = path.rfind('/');
+  const std::string_view folder =
+      slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
+  // Files come folder by folder: the folder of the entry before is the likely one.
+  std::uint32_t index = 0;
+  if (!FFolderOf.empty() && FFolders[FFolderOf.back()] == folder) {
+    index = FFolderOf.back();
+  } else {
+    const auto found = FFolderIndex.find(folder);
+    if (found != FFolderIndex.end()) {
+      index = found->second;
+    } else {
+      index = static_cast<std::uint32_t>(FFolders.size());
+      FFolderIndex.emplace(FFolders.emplace_back(folder), index);
+    }
+  }
+  FFolderOf.push_back(index);
+  FNames.append(path.substr(folder.size()));
+  FEnds.push_back(FNames.size());
 }
 
 void TFileList::Name(std::string folder) {
@@ -121,13 +140,18 @@ void TFileList::Name(std::string folder) {
   }
 }
 
-std::string_view TFileList::PathView(std::size_t index) const {
+std::string_view TFileList::NameView(std::size_t index) const {
   const std::size_t begin = index == 0 ? 0 : FEnds[index - 1];
-  return std::string_view(FPaths).substr(begin, FEnds[index] - begin);
+  return std::string_view(FNames).substr(begin, FEnds[index] - begin);
 }
 
 std::string TFileList::Path(std::size_t index) const {
-  return std::string(PathView(index));
+  const std::string& folder = FFolders[FFolderOf[index]];
+  const std::string_view name = NameView(index);
+  std::string path;
+  path.reserve(folder.size() + name.size());
+  path.append(folder).append(name);
+  return path;
 }
 
 const std::string& TFileList::Error(std::size_t index) const {
@@ -142,20 +166,22 @@ void TFileList::RemoveDuplicates() {
   // Sorting indices rather than the paths keeps the list order and needs little memory.
   std::vector<std::size_t> order(Count());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  // Each folder is kept once, so two entries of one path share their folder's index.
+  const auto key = [this](std::size_t i) { return std::pair(FFolderOf[i], NameView(i)); };
   std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return PathView(a) < PathView(b); });
+                   [&](std::size_t a, std::size_t b) { return key(a) < key(b); });
   std::vector<bool> drop(Count(), false);
   for (std::size_t i = 1; i < order.size(); ++i) {
     const std::size_t entry = order[i];
     const std::size_t previous = order[i - 1];
-    if (Error(entry).empty() && Error(previous).empty() && PathView(entry) == PathView(previous)) {
+    if (Error(entry).empty() && Error(previous).empty() && key(entry) == key(previous)) {
       drop[entry] = true;
     }
   }
   if (std::find(drop.begin(), drop.end(), true) == drop.end()) return;
   TFileList kept(FRecursive, FFormats);
   for (std::size_t i = 0; i < Count(); ++i) {
-    if (!drop[i]) kept.Push(PathView(i), Error(i));
+    if (!drop[i]) kept.Push(Path(i), Error(i));
   }
   kept.FNamed = std::move(FNamed);
   *this = std::move(kept);

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <string>
+#include <unordered_map>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -13,12 +16,18 @@ namespace brimsel {
 // The files of a batch, in the order they are taken. The command line adds its paths: a file is
 // taken as it is; a folder gives its listed audio files sorted by name, and with `recursive`
 // those of its sub-folders too; a path that names nothing usable stays in the list with an
-// error. The window adds the entries its file list shows. The paths are kept end to
-// end in one buffer, so that a list of 100,000 files costs a few megabytes.
+// error. The window adds the entries its file list shows. The folders are kept once and the
+// last parts end to end in one buffer, so that a list of a million files costs a few tens of
+// megabytes.
 class TFileList {
  public:
   explicit TFileList(bool recursive, FormatSet formats = FormatSet::Mpeg)
       : FRecursive(recursive), FFormats(formats) {}
+  // Moved, never copied: the folder index views the folders' own text.
+  TFileList(const TFileList&) = delete;
+  TFileList& operator=(const TFileList&) = delete;
+  TFileList(TFileList&&) = default;
+  TFileList& operator=(TFileList&&) = default;
 
   // Adds the files that `path` names, in order.
   void Add(const std::string& path);
@@ -58,12 +67,17 @@ class TFileList {
   void AddFolder(const std::string& folder);
   void Push(std::string_view path, std::string error = {});
   void Name(std::string folder);
-  std::string_view PathView(std::size_t index) const;
+  std::string_view NameView(std::size_t index) const;
 
   bool FRecursive;
   FormatSet FFormats;
-  std::string FPaths;                                        // every path, end to end
-  std::vector<std::size_t> FEnds;                            // where each entry's path ends
+  // Each path is its folder (with the "/" after it; shared by the folder's files) and its last
+  // part: a list of a million files costs some 20 bytes a file beyond the names.
+  std::deque<std::string> FFolders;  // a deque: the index's views stay valid as it grows
+  std::unordered_map<std::string_view, std::uint32_t> FFolderIndex;
+  std::vector<std::uint32_t> FFolderOf;  // each entry's folder
+  std::string FNames;                    // every entry's last part, end to end
+  std::vector<std::size_t> FEnds;        // where each entry's last part ends
   std::vector<std::pair<std::size_t, std::string>> FErrors;  // (entry, reason), by entry
   std::vector<std::string> FNamed;
 };

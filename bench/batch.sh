@@ -7,7 +7,8 @@
 # then N small tagged FLAC files with `--formats=all` (dry run against the read-only floor);
 # then the same files as albums of 10 tracks with 2 companions each (a cover and a cue sheet),
 # filed into a library by a real rename with -c against the same rename without it.
-# Prints files per second, the ratios to the floor and the peak memory of each run.
+# Prints files per second, the ratios to the floor and the peak memory of each run: each run
+# repeated BRIMSEL_BENCH_RUNS times (default 5), the median time reported.
 #
 #   bench/batch.sh [--dry-run-only] [N] [BUILD_DIR]      (defaults: 10000, ./build)
 #
@@ -70,12 +71,25 @@ fi
 
 copy() { rm -rf "$work/run"; cp -a "$work/files" "$work/run"; sync; }
 
-# Runs a command under /usr/bin/time; sets seconds and peak_kb.
+# How often each run is repeated; the median time is reported (BRIMSEL_BENCH_RUNS, default 5).
+runs="${BRIMSEL_BENCH_RUNS:-5}"
+# What goes before each repetition of a run ("copy" for a real rename: fresh files each time).
+prepare=:
+
+# Runs a command under /usr/bin/time, $runs times; sets seconds (the median) and peak_kb (the
+# highest).
 measure() {
-  local stats="$work/time.txt"
-  /usr/bin/time -f "%e %M" -o "$stats" "$@" >/dev/null 2>"$work/stderr.txt" || {
-    echo "failed: $* (exit $?)" >&2; cat "$work/stderr.txt" >&2; exit 1; }
-  read -r seconds peak_kb <"$stats"
+  local stats="$work/time.txt" times=() one kb
+  peak_kb=0
+  for ((i = 0; i < runs; ++i)); do
+    "$prepare"
+    /usr/bin/time -f "%e %M" -o "$stats" "$@" >/dev/null 2>"$work/stderr.txt" || {
+      echo "failed: $* (exit $?)" >&2; cat "$work/stderr.txt" >&2; exit 1; }
+    read -r one kb <"$stats"
+    times+=("$one")
+    peak_kb=$((kb > peak_kb ? kb : peak_kb))
+  done
+  seconds="$(printf '%s\n' "${times[@]}" | sort -g | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }')"
   # Elapsed time has a resolution of 10 ms; never divide by zero.
   seconds="$(awk -v s="$seconds" 'BEGIN { print (s < 0.01 ? 0.01 : s) }')"
 }
@@ -94,20 +108,19 @@ dry_pattern="$seconds"; dry_pattern_kb="$peak_kb"
 measure "$cli" rename --dry-run --json -p "$modifiers" "$work/run"
 dry_modifiers="$seconds"; dry_modifiers_kb="$peak_kb"
 if [ "$dry_only" = 0 ]; then
+  prepare=copy
   measure "$floor" "$work/run"
   floor_rename="$seconds"; floor_rename_kb="$peak_kb"
-  copy
   measure "$cli" rename --json "$work/run"
   real="$seconds"; real_kb="$peak_kb"
   moved="$(find "$work/run" -name 'Artist *' | wc -l)"
-  copy
   measure "$cli" rename --json -p "$pattern" "$work/run"
   real_pattern="$seconds"; real_pattern_kb="$peak_kb"
   moved_pattern="$(find "$work/run" -mindepth 3 -name 'Song *' | wc -l)"
-  copy
   measure "$cli" rename --json -p "$modifiers" "$work/run"
   real_modifiers="$seconds"; real_modifiers_kb="$peak_kb"
   moved_modifiers="$(find "$work/run" -mindepth 3 -path '*/A/Artist */Song *' | wc -l)"
+  prepare=:
 fi
 
 if [ "$flac_made" = 1 ]; then
@@ -193,10 +206,9 @@ EOF
     find "$work/run" -type f -exec cat {} + >/dev/null
   }
   album_pattern='%artist%/%album%/[%track:2% - ]%title%'
-  albums
+  prepare=albums
   measure "$cli" rename -r --json --to "$work/library" -p "$album_pattern" "$work/run"
   albums_plain="$seconds"; albums_plain_kb="$peak_kb"
-  albums
   measure "$cli" rename -r -c --json --to "$work/library" -p "$album_pattern" "$work/run"
   albums_companions="$seconds"; albums_companions_kb="$peak_kb"
   followed="$(find "$work/library" -name cover.jpg | wc -l)"
@@ -207,4 +219,5 @@ EOF
     "$(awk -v k="$albums_companions_kb" 'BEGIN { print k / 1024 }')"
   printf 'with -c %s covers followed their albums\n' "$followed"
 fi
-printf 'targets: dry run within 2x of the read-only floor, real rename within 2x of the floor, peak memory under 64 MB at 100000 files, a pattern within 2x of the default pattern, the modifier pattern within 1.5x, -c within 1.3x of the same batch without it\n'
+printf 'medians of %s runs each; peak memory the highest of them\n' "$runs"
+printf 'targets: dry run within 1.5x of the read-only floor, real rename within 1.5x of the floor, FLAC with --formats=all within 2x of its floor, peak memory under 64 MB at 100000 files, a pattern within 2x of the default pattern, the modifier pattern within 1.5x, -c within 1.3x of the same batch without it\n'

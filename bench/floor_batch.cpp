@@ -3,9 +3,10 @@
 // each one opens it, learns its size, reads its head (the ID3v2 tag), the first window of audio
 // after the tag and the tail (the last window with the ID3v1 tag), closes it and, unless
 // --read-only, renames it.
-// No tag or frame is decoded: this is what the system calls alone cost.
+// No tag or frame is decoded: this is what the system calls alone cost. With --recursive the
+// files of the sub-folders follow, folder by folder (names sorted).
 //
-//   floor_batch [--read-only] FOLDER
+//   floor_batch [--read-only] [--recursive] FOLDER
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -49,31 +50,49 @@ std::int64_t TagEnd(const std::array<std::uint8_t, HeadSize>& head, ssize_t got)
 
 int main(int argc, char** argv) {
   bool readOnly = false;
+  bool recursive = false;
   std::string folder;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--read-only") {
       readOnly = true;
+    } else if (arg == "--recursive") {
+      recursive = true;
     } else {
       folder = arg;
     }
   }
   if (folder.empty()) {
-    std::fputs("usage: floor_batch [--read-only] FOLDER\n", stderr);
+    std::fputs("usage: floor_batch [--read-only] [--recursive] FOLDER\n", stderr);
     return 2;
   }
 
+  // The paths of the audio files, folder by folder.
   std::vector<std::string> names;
-  DIR* dir = opendir(folder.c_str());
-  if (dir == nullptr) {
-    std::perror(folder.c_str());
-    return 1;
+  std::vector<std::string> folders{folder};
+  for (std::size_t at = 0; at < folders.size(); ++at) {
+    const std::string current = folders[at];
+    DIR* dir = opendir(current.c_str());
+    if (dir == nullptr) {
+      std::perror(current.c_str());
+      return 1;
+    }
+    std::vector<std::string> files;
+    std::vector<std::string> below;
+    while (const dirent* item = readdir(dir)) {
+      const std::string_view name = item->d_name;
+      if (recursive && item->d_type == DT_DIR && name != "." && name != "..") {
+        below.push_back(current + "/" + item->d_name);
+      } else if (IsAudioName(name)) {
+        files.push_back(current + "/" + item->d_name);
+      }
+    }
+    closedir(dir);
+    std::sort(files.begin(), files.end());
+    std::sort(below.begin(), below.end());
+    names.insert(names.end(), files.begin(), files.end());
+    folders.insert(folders.end(), below.begin(), below.end());
   }
-  while (const dirent* item = readdir(dir)) {
-    if (IsAudioName(item->d_name)) names.emplace_back(item->d_name);
-  }
-  closedir(dir);
-  std::sort(names.begin(), names.end());
 
   std::array<std::uint8_t, HeadSize> head{};
   std::array<std::uint8_t, WindowSize> window{};
@@ -81,7 +100,7 @@ int main(int argc, char** argv) {
   std::size_t done = 0;
   std::uint64_t checksum = 0;  // keeps the reads from being optimised away
   for (std::size_t index = 0; index < names.size(); ++index) {
-    const std::string path = folder + "/" + names[index];
+    const std::string& path = names[index];
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat info {};
@@ -95,7 +114,8 @@ int main(int argc, char** argv) {
     }
     close(fd);
     if (!readOnly) {
-      const std::string target = folder + "/floor " + std::to_string(index) + ".mp3";
+      const std::string target =
+          path.substr(0, path.rfind('/')) + "/floor " + std::to_string(index) + ".mp3";
       if (rename(path.c_str(), target.c_str()) != 0) continue;
     }
     ++done;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The network-share benchmark: N tagged files behind bench/slowfs.py (FUSE, 1 ms per request),
 # each run on a fresh mount with the page cache dropped (root). Times the read-and-rename floor and
-# `brimsel-cli rename` at -j 1 and -j 32, and counts the file system's requests per file.
+# `brimsel-cli rename` at its default -j, at -j 1 and at -j 16 (-j also bounds the moves made at
+# once), and counts the file system's requests per file.
 #
 #   bench/share.sh [N] [BUILD_DIR]       (defaults: 500, ./build)
 set -euo pipefail
@@ -37,14 +38,16 @@ run() {
   end="$(date +%s.%N)"
   fusermount -u "$mnt"
   while [ ! -s "$work/counts.txt" ]; do sleep 0.1; done
-  printf '%-28s %8.2f %10.1f   %s\n' "$name" "$(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')" \
+  printf '%-30s %8.2f %10.1f   %s\n' "$name" \
+    "$(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')" \
     "$(awk -v n="$count" '{ s += $2 } END { print s / n }' "$work/counts.txt")" \
     "$(awk -v n="$count" '{ printf "%s %.1f, ", $1, $2 / n }' "$work/counts.txt")"
   rm -f "$work/counts.txt"
 }
 
 printf '%s files, 1 ms per request, cold\n' "$count"
-printf '%-28s %8s %10s   %s\n' run seconds "requests/file" "by kind, per file"
+printf '%-30s %8s %10s   %s\n' run seconds "requests/file" "by kind, per file"
 run "floor, read and rename" "$floor" "$mnt"
+run "brimsel-cli rename (default)" "$cli" rename --json "$mnt"
 run "brimsel-cli rename -j 1" "$cli" rename --json -j 1 "$mnt"
-run "brimsel-cli rename -j 32" "$cli" rename --json -j 32 "$mnt"
+run "brimsel-cli rename -j 16" "$cli" rename --json -j 16 "$mnt"

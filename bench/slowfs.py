@@ -8,6 +8,7 @@ of each kind and writes the counts to COUNTS_FILE when it is unmounted.
 import collections
 import errno
 import os
+import stat
 import sys
 import threading
 import time
@@ -53,9 +54,15 @@ class SlowFS(fuse.Fuse):
         return self._call("access", lambda: 0 if os.access(self._real(path), mode) else -errno.EACCES)
 
     def readdir(self, path, offset):
+        # Each entry with its type, as SMB and NFS shares report them: a listing needs no look
+        # at each file.
         self._wait("readdir")
-        for name in [".", ".."] + os.listdir(self._real(path)):
-            yield fuse.Direntry(name)
+        yield fuse.Direntry(".", type=stat.S_IFDIR)
+        yield fuse.Direntry("..", type=stat.S_IFDIR)
+        with os.scandir(self._real(path)) as entries:
+            for entry in entries:
+                kind = entry.stat(follow_symlinks=False).st_mode
+                yield fuse.Direntry(entry.name, type=stat.S_IFMT(kind))
 
     def open(self, path, flags):
         # An object, not the bare descriptor: python-fuse takes an int result for a status.
