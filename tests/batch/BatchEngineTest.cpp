@@ -17,6 +17,7 @@
 #include <memory>
 #include <utility>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,9 @@ struct CancelCase {
   bool InStarting;  // cancel as file 3 starts, else once file 2 has finished
 };
 
+// Shown by the case's name, not its bytes.
+void PrintTo(const CancelCase& value, std::ostream* out) { *out << value.Name; }
+
 class BatchEngineCancelTest : public BatchEngineTest,
                               public ::testing::WithParamInterface<CancelCase> {};
 
@@ -221,6 +225,9 @@ struct OverlapCase {
   // Files (name, artist, title) in the folder; the list takes them sorted by name.
   std::vector<std::array<const char*, 3>> Files;
 };
+
+// Shown by the case's name, not its bytes.
+void PrintTo(const OverlapCase& value, std::ostream* out) { *out << value.Name; }
 
 class BatchEngineOverlapTest : public BatchEngineTest,
                                public ::testing::WithParamInterface<OverlapCase> {

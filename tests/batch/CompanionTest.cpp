@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ struct SidecarCase {
   const char* Stem;
   bool Sidecar;
 };
+
+// Shown by the case's name, not its bytes.
+void PrintTo(const SidecarCase& value, std::ostream* out) { *out << value.Name; }
 
 class SidecarNameTest : public ::testing::TestWithParam<SidecarCase> {};
 

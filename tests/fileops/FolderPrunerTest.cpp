@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ struct PruneCase {
   std::vector<std::string> Vacated;
   std::vector<std::string> Expected;  // deepest first
 };
+
+// Shown by the case's name, not its bytes.
+void PrintTo(const PruneCase& value, std::ostream* out) { *out << value.Name; }
 
 class FolderPrunerCandidatesTest : public ::testing::TestWithParam<PruneCase> {};
 
