@@ -23,8 +23,9 @@ packages=(
   # Qt's own texts (Yes/No/Cancel, the folder dialog) in the window's language
   qt6-translations-l10n
   # the Debian package: building it (dpkg-shlibdeps in dpkg-dev, file), its man pages (scdoc,
-  # man-db) and checking it (lintian, appstream); bash to test the completion with
-  dpkg-dev file scdoc man-db lintian appstream bash-completion
+  # man-db) and checking it (lintian, appstream; systemd-analyze verifies the watcher's user
+  # unit); bash to test the completion with
+  dpkg-dev file scdoc man-db lintian appstream systemd bash-completion
   # real encoders and taggers that the tests use to make their corpus
   lame twolame ffmpeg id3v2 eyed3 python3-mutagen kid3-cli
   # a case-insensitive volume for the names test (a loop-mounted exFAT or FAT image)
