@@ -163,9 +163,8 @@ QString TCoreReasons::Shown(std::string_view reason) {
   if (const ReasonText* whole = Known(reason)) return tr(whole->Shown);
   // Undo refused: "a later batch, ID, moved the same files (NAME); undo it first".
   if (reason.starts_with(LaterBatchHead) && reason.ends_with(LaterBatchTail)) {
-    const std::string_view rest =
-        reason.substr(LaterBatchHead.size(),
-                      reason.size() - LaterBatchHead.size() - LaterBatchTail.size());
+    const std::string_view rest = reason.substr(
+        LaterBatchHead.size(), reason.size() - LaterBatchHead.size() - LaterBatchTail.size());
     const std::size_t middle = rest.find(LaterBatchMiddle);
     if (middle != std::string_view::npos) {
       return tr("a later batch, %1, moved the same files (%2); undo it first")

@@ -100,8 +100,7 @@ void TDestinationEdit::Check() {
 // folder typed, when there is one.
 void TDestinationEdit::Choose() {
   const QString start = FFolder.empty() ? QDir::homePath() : Shown(FFolder);
-  const QString chosen =
-      QFileDialog::getExistingDirectory(this, tr("Destination folder"), start);
+  const QString chosen = QFileDialog::getExistingDirectory(this, tr("Destination folder"), start);
   if (!chosen.isEmpty()) FEdit.setText(chosen);
 }
 

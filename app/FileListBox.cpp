@@ -119,7 +119,8 @@ void TFileListBox::Fill(const std::vector<Entry>& entries) {
   clear();  // drops the selection and the caret entry with the entries
   QList<QTreeWidgetItem*> items;
   items.reserve(static_cast<qsizetype>(entries.size()));
-  for (const Entry& entry : entries) items.append(new TFileListItem(entry.Raw, entry.Shown, FPreview));
+  for (const Entry& entry : entries)
+    items.append(new TFileListItem(entry.Raw, entry.Shown, FPreview));
   // Filled in list order at once; a list sorted otherwise takes its order after.
   setSortingEnabled(false);
   addTopLevelItems(items);

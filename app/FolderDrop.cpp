@@ -21,7 +21,8 @@ std::vector<std::string> LocalPaths(const QMimeData& data) {
   for (const QUrl& url : data.urls()) {
     if (!url.isLocalFile()) continue;
     const QByteArray bytes = QFile::encodeName(url.toLocalFile());
-    if (!bytes.isEmpty()) paths.emplace_back(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    if (!bytes.isEmpty())
+      paths.emplace_back(bytes.constData(), static_cast<std::size_t>(bytes.size()));
   }
   return paths;
 }

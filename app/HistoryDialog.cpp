@@ -34,7 +34,8 @@ constexpr std::array<KindText, 5> KindTexts{{
     {JournalStep::Kind::Copy, QT_TRANSLATE_NOOP("brimsel::THistoryDialog", "copy")},
     {JournalStep::Kind::Trash, QT_TRANSLATE_NOOP("brimsel::THistoryDialog", "to the trash")},
     {JournalStep::Kind::MakeFolder, QT_TRANSLATE_NOOP("brimsel::THistoryDialog", "make folder")},
-    {JournalStep::Kind::RemoveFolder, QT_TRANSLATE_NOOP("brimsel::THistoryDialog", "remove folder")},
+    {JournalStep::Kind::RemoveFolder,
+     QT_TRANSLATE_NOOP("brimsel::THistoryDialog", "remove folder")},
 }};
 
 QString FoldersOf(const JournalBatch& batch) {
@@ -150,10 +151,9 @@ void THistoryDialog::Reload() {
     }
     const QString program =
         batch.Origin.Program.empty() ? tr("unknown") : Shown(batch.Origin.Program);
-    auto* row = new QTreeWidgetItem(
-        QStringList{QDateTime::fromSecsSinceEpoch(batch.Time).toString(QStringLiteral(
-                        "yyyy-MM-dd HH:mm:ss")),
-                    program, FoldersOf(batch), QString::number(batch.Files), state});
+    auto* row = new QTreeWidgetItem(QStringList{
+        QDateTime::fromSecsSinceEpoch(batch.Time).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+        program, FoldersOf(batch), QString::number(batch.Files), state});
     row->setData(TimeColumn, IdRole, QString::fromStdString(batch.Id));
     row->setToolTip(FoldersColumn, FoldersOf(batch));
     FBatchList.addTopLevelItem(row);
@@ -224,8 +224,8 @@ void THistoryDialog::ShowSteps() {
 }
 
 void THistoryDialog::ShowRefusal(const QString& refusal) {
-  FNote.setStyleSheet(QStringLiteral("color: #%1;").arg(ProblemColour & 0xffffff, 6, 16,
-                                                         QLatin1Char('0')));
+  FNote.setStyleSheet(
+      QStringLiteral("color: #%1;").arg(ProblemColour & 0xffffff, 6, 16, QLatin1Char('0')));
   FNote.setText(tr("Cannot undo this batch: %1").arg(refusal));
 }
 

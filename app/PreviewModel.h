@@ -86,7 +86,7 @@ class TPreviewModel : public QObject {
   Pending FPending;
   std::string FFolder;      // the folder the results belong to
   std::string FTargetRoot;  // the destination folder they were planned with; empty: none
-  std::string FKey;     // the folder and the options the results were planned with
+  std::string FKey;         // the folder and the options the results were planned with
   std::unordered_map<std::string, ConvertResult> FResults;  // by file name
   std::uint64_t FGeneration = 0;
   bool FReady = false;

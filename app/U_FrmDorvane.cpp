@@ -2,10 +2,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QDate>
 #include <QDateTime>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
@@ -448,8 +448,7 @@ void TFrm_Dorvane::RetranslateUi() {
             tr("The folders of the current path; open one to list its files (F5 hides them)")},
            {&FileListBox1, tr("Files"),
             tr("The audio files of the folder and what the batch would do with each")},
-           {&cbgenero, cbgenero.text(),
-            tr("Put each file into a folder named after its genre")},
+           {&cbgenero, cbgenero.text(), tr("Put each file into a folder named after its genre")},
            {&cbManter, cbManter.text(), tr("Copy each file to its new name and keep the original")},
            {&cbPadrao, tr("Pattern"), QString()},
            {&cbFormatos, cbFormatos.text().remove(QLatin1Char('&')), QString()},

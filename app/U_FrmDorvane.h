@@ -121,14 +121,14 @@ class TFrm_Dorvane : public QWidget {
   TDriveComboBox DriveComboBox1;
   QCheckBox cbgenero;
   QCheckBox cbManter;
-  QLabel Label2;         // "Padrão:", the naming pattern's label
-  QComboBox cbPadrao;    // the naming pattern: editable, with presets
-  QCheckBox cbFormatos;  // "Todos os formatos": every format TagLib reads
-  QLabel Label3;              // "Destino:", the destination's label
+  QLabel Label2;               // "Padrão:", the naming pattern's label
+  QComboBox cbPadrao;          // the naming pattern: editable, with presets
+  QCheckBox cbFormatos;        // "Todos os formatos": every format TagLib reads
+  QLabel Label3;               // "Destino:", the destination's label
   TDestinationEdit edDestino;  // the destination folder; empty: each file's own folder
-  QPushButton BHistorico;     // "Histórico…": the journal's batches
-  QCheckBox cbCompanheiros;   // "Levar arquivos companheiros": companion files follow
-  QCheckBox cbPodar;          // "Remover pastas esvaziadas": emptied folders go
+  QPushButton BHistorico;      // "Histórico…": the journal's batches
+  QCheckBox cbCompanheiros;    // "Levar arquivos companheiros": companion files follow
+  QCheckBox cbPodar;           // "Remover pastas esvaziadas": emptied folders go
   QFrame Panel7;
   QSplitter Splitter1;  // between the folder panel and the file list
   QFrame Panel2;

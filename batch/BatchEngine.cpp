@@ -2,8 +2,8 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 #include <unordered_set>
+#include <vector>
 
 #include "batch/BatchPlanner.h"
 #include "batch/CompanionMover.h"

@@ -165,8 +165,7 @@ void TCompanionMover::FollowTrack(const ConvertResult& track, Folder& folder) {
       folder.Destinations.end()) {
     folder.Destinations.push_back(destinationFolder);
   }
-  FPlaylists.Followed(track.Source, track.Destination,
-                      track.Action == ConvertAction::Copied);
+  FPlaylists.Followed(track.Source, track.Destination, track.Action == ConvertAction::Copied);
 
   const std::string stem(StemOf(name));
   const auto found = folder.Sidecars.find(stem);

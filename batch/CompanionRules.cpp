@@ -44,7 +44,8 @@ bool IsSidecarOf(std::string_view name, std::string_view stem) {
 }
 
 bool IsFolderCompanionName(std::string_view name) {
-  return !name.empty() && name.front() != '.' && InTable(ExtensionOf(name), FolderCompanionExtensions);
+  return !name.empty() && name.front() != '.' &&
+         InTable(ExtensionOf(name), FolderCompanionExtensions);
 }
 
 bool IsArtworkFolderName(std::string_view name) {

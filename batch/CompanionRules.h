@@ -12,8 +12,8 @@ namespace brimsel {
 // A track's sidecar: in the track's folder, named after the track's stem, then (at most one)
 // infix such as a language ("01.en.lrc"), then one of these extensions. It follows its track
 // under the track's new stem.
-inline constexpr std::array<std::string_view, 7> SidecarExtensions = {
-    "lrc", "txt", "cue", "wvc", "jpg", "jpeg", "png"};
+inline constexpr std::array<std::string_view, 7> SidecarExtensions = {"lrc", "txt",  "cue", "wvc",
+                                                                      "jpg", "jpeg", "png"};
 // The longest infix between a sidecar's stem and its extension: letters, digits, '-' and '_'
 // ("en", "pt-BR", "eng"); anything else (a second dot, a blank) makes the file no sidecar.
 inline constexpr std::size_t MaxSidecarInfix = 8;
@@ -25,8 +25,8 @@ inline constexpr std::array<std::string_view, 13> FolderCompanionExtensions = {
 
 // Sub-folders of a source folder whose files (at any depth, their relative paths kept) follow
 // as folder companions do.
-inline constexpr std::array<std::string_view, 5> ArtworkFolderNames = {
-    "scans", "artwork", "covers", "art", "booklet"};
+inline constexpr std::array<std::string_view, 5> ArtworkFolderNames = {"scans", "artwork", "covers",
+                                                                       "art", "booklet"};
 
 // Playlists: UTF-8, and for ".m3u" Latin-1 when its bytes are not valid UTF-8; a playlist is
 // written back in the encoding it was read in.

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <deque>
 #include <string>
-#include <unordered_map>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -75,9 +75,9 @@ class TFileList {
   // part: a list of a million files costs some 20 bytes a file beyond the names.
   std::deque<std::string> FFolders;  // a deque: the index's views stay valid as it grows
   std::unordered_map<std::string_view, std::uint32_t> FFolderIndex;
-  std::vector<std::uint32_t> FFolderOf;  // each entry's folder
-  std::string FNames;                    // every entry's last part, end to end
-  std::vector<std::size_t> FEnds;        // where each entry's last part ends
+  std::vector<std::uint32_t> FFolderOf;                      // each entry's folder
+  std::string FNames;                                        // every entry's last part, end to end
+  std::vector<std::size_t> FEnds;                            // where each entry's last part ends
   std::vector<std::pair<std::size_t, std::string>> FErrors;  // (entry, reason), by entry
   std::vector<std::string> FNamed;
 };

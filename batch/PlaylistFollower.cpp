@@ -60,8 +60,7 @@ void TPlaylistFollower::Followed(const std::string& from, const std::string& to,
 }
 
 void TPlaylistFollower::CompanionPlaylist(const std::string& from, const std::string& to) {
-  FCompanions.push_back(
-      Playlist{FDryRun ? from : to, TFileList::Folder(from), to, true});
+  FCompanions.push_back(Playlist{FDryRun ? from : to, TFileList::Folder(from), to, true});
 }
 
 void TPlaylistFollower::Finish(TFileOperation& operation,

@@ -32,8 +32,8 @@ class TStepWorkers {
   const std::function<void(std::size_t)>* FTask = nullptr;
   std::size_t FCount = 0;
   std::size_t FNext = 0;
-  std::size_t FBusy = 0;      // tasks taken and not yet done
-  std::size_t FGroup = 0;     // counts the groups, so that a waiting thread sees a new one
+  std::size_t FBusy = 0;   // tasks taken and not yet done
+  std::size_t FGroup = 0;  // counts the groups, so that a waiting thread sees a new one
   bool FStop = false;
   std::vector<std::thread> FThreads;
 };

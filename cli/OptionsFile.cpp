@@ -34,8 +34,7 @@ std::string WithHome(std::string_view word) {
 
 }  // namespace
 
-bool ReadOptionsFile(const std::string& path, std::vector<std::string>& words,
-                     std::string& error) {
+bool ReadOptionsFile(const std::string& path, std::vector<std::string>& words, std::string& error) {
   std::ifstream file(path);
   if (!file) {
     error = "cannot read " + path + ": " + std::system_category().message(errno);

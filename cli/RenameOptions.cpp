@@ -50,8 +50,7 @@ std::string PatternHelp() {
 
 }  // namespace
 
-TRenameOptions::TRenameOptions(CLI::App& command, RenameSettings& settings)
-    : FSettings(settings) {
+TRenameOptions::TRenameOptions(CLI::App& command, RenameSettings& settings) : FSettings(settings) {
   command.add_flag("-n,--dry-run", settings.DryRun,
                    "Show what would be done; change nothing on disk");
   command.add_flag("--json", settings.Json,
@@ -137,7 +136,8 @@ bool TRenameOptions::Finish(const char* command) {
     }
     FSettings.Pattern = std::move(pattern);
   }
-  if (!FSettings.TargetRoot.empty()) FSettings.TargetRoot = TFileList::Absolute(FSettings.TargetRoot);
+  if (!FSettings.TargetRoot.empty())
+    FSettings.TargetRoot = TFileList::Absolute(FSettings.TargetRoot);
   return true;
 }
 

@@ -95,7 +95,6 @@ void WritePruneLine(const std::string& folder, bool json) {
   std::fwrite(line.data(), 1, line.size(), stdout);
 }
 
-
 void WriteResultLine(const ConvertResult& result, bool json, bool companions) {
   if (!json) {
     WriteTextLine(result);
@@ -125,8 +124,8 @@ void WriteCompanionLine(const CompanionResult& done, bool json) {
         line += Counted(done.Entries, "entry", "entries") + " rewritten";
         if (!result.Reason.empty()) line += "; " + result.Reason;
       } else {
-        line += (result.Action == ConvertAction::Failed ? "failed: " : "left alone: ") +
-                result.Reason;
+        line +=
+            (result.Action == ConvertAction::Failed ? "failed: " : "left alone: ") + result.Reason;
       }
       WriteText(line + ")\n");
       return;

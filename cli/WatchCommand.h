@@ -59,12 +59,12 @@ class TWatchCommand {
 
   WatchSettings FSettings;
   BatchOptions FOptions;
-  std::vector<std::string> FFolders;            // the watched folders, absolute
+  std::vector<std::string> FFolders;  // the watched folders, absolute
   std::chrono::milliseconds FSettle{0};
-  std::map<std::string, Waiting> FWaiting;      // by path
-  std::map<std::string, FileStamp> FHandled;    // files a batch had, as they were after it
-  Clock::time_point FLastChange;                // of any file waited for
-  BatchReport FTotal;                           // every batch since the start, added up
+  std::map<std::string, Waiting> FWaiting;    // by path
+  std::map<std::string, FileStamp> FHandled;  // files a batch had, as they were after it
+  Clock::time_point FLastChange;              // of any file waited for
+  BatchReport FTotal;                         // every batch since the start, added up
   std::size_t FPruned = 0;
   std::size_t FBatches = 0;
 };

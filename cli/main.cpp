@@ -13,9 +13,9 @@
 #pragma GCC diagnostic pop
 
 #include "cli/InspectCommand.h"
+#include "cli/OptionsFile.h"
 #include "cli/RenameCommand.h"
 #include "cli/RenameOptions.h"
-#include "cli/OptionsFile.h"
 #include "cli/UndoCommand.h"
 #include "cli/WatchCommand.h"
 #include "platform/Licence.h"
@@ -87,8 +87,9 @@ int Main(int argc, char** argv) {
   brimsel::TRenameOptions watchOptions(*watchCommand, watch.Rename);
   // Nobody is there to answer a watcher's question (ask is refused after parsing).
   watchCommand->get_option("--on-conflict")
-      ->description("When the destination exists: skip (the default), overwrite (the old file "
-                    "goes to the trash) or number (\"name (2).ext\")");
+      ->description(
+          "When the destination exists: skip (the default), overwrite (the old file "
+          "goes to the trash) or number (\"name (2).ext\")");
   watchCommand
       ->add_option("--settle", watch.SettleSeconds,
                    "Take a file once it has been closed and unchanged for this long (default 5)")
@@ -103,8 +104,10 @@ int Main(int argc, char** argv) {
           ->type_name("SECONDS")
           ->check(CLI::Range(0.05, 86400.0));
   // Read before parsing (see ExpandConfig); named here for the help.
-  watchCommand->add_option("--config", "Read options and folders from FILE: one a line, # for "
-                                       "comments (the user unit's ~/.config/brimsel/watch.conf)")
+  watchCommand
+      ->add_option("--config",
+                   "Read options and folders from FILE: one a line, # for "
+                   "comments (the user unit's ~/.config/brimsel/watch.conf)")
       ->type_name("FILE");
   watchCommand->add_option("DIR", watch.Rename.Paths, "Folders to watch")
       ->required()

@@ -126,8 +126,7 @@ class TPatternParser {
           return Fail(wordStart, "the width after : must be one digit from 1 to 9", error);
         }
         return Fail(wordStart,
-                    "unknown modifier '" + std::string(word) + "' (" + ModifierList() + ")",
-                    error);
+                    "unknown modifier '" + std::string(word) + "' (" + ModifierList() + ")", error);
       }
       field.Modifiers.push_back(*modifier);
       colon = wordEnd;
@@ -240,9 +239,9 @@ std::vector<std::string> TNamePattern::Expand(const NameFields& fields, std::str
     // The default pattern keeps the name rules it has always had: an empty artist or title
     // still leaves the separator in the name, and a name that is too long gives up the title's
     // end first, then the artist's, but never the separator.
-    path.push_back(SafeNameComponent(MakeFileName(shaped(fields[NameField::Artist]),
-                                                  shaped(fields[NameField::Title]), ext),
-                                     rules, ext));
+    path.push_back(SafeNameComponent(
+        MakeFileName(shaped(fields[NameField::Artist]), shaped(fields[NameField::Title]), ext),
+        rules, ext));
     return path;
   }
   std::string stem;

@@ -50,10 +50,10 @@ class TNamePattern {
   struct Node {
     enum class Kind { Text, Field, Level, Section };
     Kind What = Kind::Text;
-    std::string Literal;             // Text: the text as written, escapes resolved
-    std::vector<NameField> Choices;         // Field: the alternatives, in order
+    std::string Literal;                   // Text: the text as written, escapes resolved
+    std::vector<NameField> Choices;        // Field: the alternatives, in order
     std::vector<ValueModifier> Modifiers;  // Field: applied to the value, left to right
-    std::vector<Node> Children;      // Section: its contents
+    std::vector<Node> Children;            // Section: its contents
   };
 
  private:

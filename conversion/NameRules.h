@@ -57,10 +57,10 @@ inline constexpr std::array<NameChoiceWord, 3> NameChoiceWords = {{
 // that the extension looks like another one, and the invisible zero width space, word joiner
 // and byte order mark. The joiners U+200C and U+200D stay: scripts and emoji sequences need them.
 inline constexpr std::array<char32_t, 15> RemovedCharacters = {
-    0x200E, 0x200F, 0x061C,                          // LRM, RLM, ALM
-    0x202A, 0x202B, 0x202C, 0x202D, 0x202E,          // LRE, RLE, PDF, LRO, RLO
-    0x2066, 0x2067, 0x2068, 0x2069,                  // LRI, RLI, FSI, PDI
-    0x200B, 0x2060, 0xFEFF,                          // zero width space, word joiner, BOM
+    0x200E, 0x200F, 0x061C,                  // LRM, RLM, ALM
+    0x202A, 0x202B, 0x202C, 0x202D, 0x202E,  // LRE, RLE, PDF, LRO, RLO
+    0x2066, 0x2067, 0x2068, 0x2069,          // LRI, RLI, FSI, PDI
+    0x200B, 0x2060, 0xFEFF,                  // zero width space, word joiner, BOM
 };
 
 // The blank that the ends of values, pattern levels and names lose.

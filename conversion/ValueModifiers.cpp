@@ -59,10 +59,9 @@ std::optional<ValueModifier> FindValueModifier(std::string_view word) {
     if (width < MinModifierWidth || width > MaxModifierWidth) return std::nullopt;
     return ValueModifier{ValueModifierKind::Width, width};
   }
-  const auto found = std::find_if(ValueModifierWords.begin(), ValueModifierWords.end(),
-                                  [word](const ValueModifierWord& entry) {
-                                    return entry.Word == word;
-                                  });
+  const auto found =
+      std::find_if(ValueModifierWords.begin(), ValueModifierWords.end(),
+                   [word](const ValueModifierWord& entry) { return entry.Word == word; });
   if (found == ValueModifierWords.end()) return std::nullopt;
   return ValueModifier{found->Kind, 0};
 }

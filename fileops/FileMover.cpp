@@ -176,8 +176,8 @@ bool OpenTemporary(const std::string& folder, TUniqueFd& output, std::string& te
 // file has its final name: a cleaner that found the temporary file unlocked would take a
 // finished file for an abandoned one. The bytes are on disk already; closing afterwards has
 // nothing left to report.
-TFileMover::Status NameTemporary(TemporaryName& temporary, TUniqueFd& output,
-                                 const std::string& to, std::string& reason) {
+TFileMover::Status NameTemporary(TemporaryName& temporary, TUniqueFd& output, const std::string& to,
+                                 std::string& reason) {
   const TFileMover::Status named = TFileMover::RenameNoReplace(temporary.Path(), to, reason);
   if (named != TFileMover::Status::Done) return named;
   temporary.Keep();

@@ -4,8 +4,8 @@
 
 #include <cerrno>
 #include <optional>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "fileops/FileMover.h"
 #include "fileops/Journal.h"
@@ -413,9 +413,9 @@ FileOpResult TFileOperation::Rewrite(const std::string& path, std::string_view b
       TFileMover::WriteNoReplace(path, bytes, static_cast<unsigned>(info.st_mode), reason);
   if (status != TFileMover::Status::Done) {
     state.Drop(step);
-    return stop(FileOpOutcome::Failed,
-                status == TFileMover::Status::Occupied ? "the name was taken meanwhile: " + path
-                                                       : reason);
+    return stop(FileOpOutcome::Failed, status == TFileMover::Status::Occupied
+                                           ? "the name was taken meanwhile: " + path
+                                           : reason);
   }
   if (!state.Complete(step, JournalStep::Kind::Write, {}, path)) warning = NotCompleted;
   return stop(FileOpOutcome::Done, warning);

@@ -92,11 +92,10 @@ bool TJournal::NextToUndo(JournalBatch& batch) const {
 
 UndoReport TJournal::Undo(const std::string& id, bool dryRun) {
   Sync();  // this object's own lines first
-  UndoReport report = UndoFromHistory(
-      ReadHistory(FPath, MaxFolders), id, dryRun,
-      [this](const std::string& batch, std::uint64_t number) {
-        FFile.Append(MarkLineText(batch, number, true), false);
-      });
+  UndoReport report = UndoFromHistory(ReadHistory(FPath, MaxFolders), id, dryRun,
+                                      [this](const std::string& batch, std::uint64_t number) {
+                                        FFile.Append(MarkLineText(batch, number, true), false);
+                                      });
   if (!dryRun) Sync();
   return report;
 }

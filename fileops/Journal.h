@@ -18,10 +18,10 @@ struct JournalStep {
   // rewritten); undo sends it to the trash, and the trash step before it brings the old back.
   enum class Kind { Move, Copy, Trash, MakeFolder, RemoveFolder, Write };
   Kind Action = Kind::Move;
-  std::string Source;       // Move/Copy: the source name; Trash, RemoveFolder: the name it had
-  std::string Destination;  // Move/Copy/MakeFolder/Write: the new name; Trash: where it lies in
-                            // the trash
-  std::string TrashInfo;    // Trash: the .trashinfo file that describes it
+  std::string Source;        // Move/Copy: the source name; Trash, RemoveFolder: the name it had
+  std::string Destination;   // Move/Copy/MakeFolder/Write: the new name; Trash: where it lies in
+                             // the trash
+  std::string TrashInfo;     // Trash: the .trashinfo file that describes it
   std::uint64_t Device = 0;  // the step's file by device and inode (see TJournal::Note and
   std::uint64_t Inode = 0;   // TJournal::Complete for which file that is)
   std::uint64_t Birth = 0;   // its birth time in nanoseconds since 1970; 0 where unknown

@@ -34,8 +34,7 @@ bool ParseJournalLine(std::string_view text, JournalLine& line);
 std::string BeginLineText(const std::string& batch, std::int64_t time, const BatchOrigin& origin,
                           std::size_t maxFolders);
 // The intent line of step `number` (the identity only for a move or a trash: the source's).
-std::string IntentLineText(const std::string& batch, std::uint64_t number,
-                           const JournalStep& step);
+std::string IntentLineText(const std::string& batch, std::uint64_t number, const JournalStep& step);
 // The line of step `number` as made, with the identity of the file at its destination.
 std::string MadeLineText(const std::string& batch, std::uint64_t number, const JournalStep& step);
 // The line that says step `number` was dropped (`undone` false) or undone.

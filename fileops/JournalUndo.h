@@ -21,8 +21,8 @@ bool LatestToUndo(const std::vector<HistoryBatch>& batches, JournalBatch& batch)
 // latest with steps left), or refuses it when a later batch, not undone, moved the same files.
 // `markUndone(batch, number)` is called for each step reversed, at once, so that an undo cut
 // off is taken up where it ended; a dry run calls it never.
-UndoReport UndoFromHistory(const std::vector<HistoryBatch>& batches, const std::string& id,
-                           bool dryRun,
-                           const std::function<void(const std::string&, std::uint64_t)>& markUndone);
+UndoReport UndoFromHistory(
+    const std::vector<HistoryBatch>& batches, const std::string& id, bool dryRun,
+    const std::function<void(const std::string&, std::uint64_t)>& markUndone);
 
 }  // namespace brimsel

@@ -117,8 +117,8 @@ TPathOverlay::Planned& TPathOverlay::Put(std::string_view key) {
   if (FNames.empty() || FNames.back().size() + name.size() > NameBlockSize) {
     FNames.emplace_back().reserve(NameBlockSize);
   }
-  entry.NameAt = static_cast<std::uint32_t>((FNames.size() - 1) * NameBlockSize +
-                                            FNames.back().size());
+  entry.NameAt =
+      static_cast<std::uint32_t>((FNames.size() - 1) * NameBlockSize + FNames.back().size());
   entry.NameLength = static_cast<std::uint16_t>(name.size());
   FNames.back().append(name);
   const std::size_t index = FEntries.Add(entry);

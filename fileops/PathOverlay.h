@@ -48,8 +48,8 @@ class TPathOverlay {
     std::uint32_t Folder = 0;
     std::uint32_t NameAt = 0;  // where the last part starts in FNames
     std::uint16_t NameLength = 0;
-    std::uint8_t Flags = 0;         // PlannedPresent, PlannedFolder
-    std::uint32_t Identity = 0;     // index into FIdentities when present
+    std::uint8_t Flags = 0;      // PlannedPresent, PlannedFolder
+    std::uint32_t Identity = 0;  // index into FIdentities when present
   };
   // A store that grows in fixed blocks: no element moves, and growing never holds two copies.
   template <class T>

@@ -93,7 +93,6 @@ constexpr std::array<FormatSignature, 11> FormatSignatures = {{
     {"TrueAudio", 0, "TTA1"},
 }};
 
-
 struct PropertySource {
   std::string FormatTags::*Value;
   std::array<const char*, 2> Keys;  // TagLib's property names, the first found wins

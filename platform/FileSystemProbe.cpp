@@ -50,9 +50,9 @@ bool ParseMountLine(const std::string& line, const std::string& device, FileSyst
 
 // File systems whose changes may come from elsewhere than this machine's own calls: by type,
 // and by the prefix of FUSE file systems' "fuse.NAME" types.
-constexpr std::array<std::string_view, 12> UnheardTypes = {
-    "nfs", "nfs4", "cifs", "smb3", "smbfs", "9p", "virtiofs", "ceph", "afs", "fuse", "lustre",
-    "gfs2"};
+constexpr std::array<std::string_view, 12> UnheardTypes = {"nfs",   "nfs4", "cifs",     "smb3",
+                                                           "smbfs", "9p",   "virtiofs", "ceph",
+                                                           "afs",   "fuse", "lustre",   "gfs2"};
 constexpr std::string_view UnheardTypePrefix = "fuse.";
 
 }  // namespace

@@ -78,9 +78,9 @@ class TSignalsHeld {
 };
 
 FileStamp StampOf(const struct stat& info) {
-  return FileStamp{info.st_dev, info.st_ino, info.st_size,
-                   static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 +
-                       info.st_mtim.tv_nsec};
+  return FileStamp{
+      info.st_dev, info.st_ino, info.st_size,
+      static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
 }
 
 }  // namespace
@@ -92,8 +92,8 @@ bool ReadFileStamp(const std::string& path, FileStamp& stamp) {
   return true;
 }
 
-TFolderWatcher::TFolderWatcher(bool recursive, std::chrono::milliseconds scanEvery,
-                               bool pollAlways, std::function<bool(std::string_view name)> wanted)
+TFolderWatcher::TFolderWatcher(bool recursive, std::chrono::milliseconds scanEvery, bool pollAlways,
+                               std::function<bool(std::string_view name)> wanted)
     : FRecursive(recursive),
       FScanEvery(scanEvery),
       FPollAlways(pollAlways),
@@ -156,12 +156,12 @@ bool TFolderWatcher::WatchTree(const std::string& folder, std::size_t root, bool
   if (descriptor < 0) {
     const int error = errno;
     if (error == ENOSPC) {
-      troubles.push_back("the inotify watch limit is reached (fs.inotify.max_user_watches = " +
-                         WatchLimitText() +
-                         "): raise it, e.g. 'sysctl fs.inotify.max_user_watches=524288' (and in "
-                         "/etc/sysctl.d/ to keep it); " + FRoots[root].Path +
-                         " is scanned every " + std::to_string(FScanEvery.count() / 1000) +
-                         " s meanwhile");
+      troubles.push_back(
+          "the inotify watch limit is reached (fs.inotify.max_user_watches = " + WatchLimitText() +
+          "): raise it, e.g. 'sysctl fs.inotify.max_user_watches=524288' (and in "
+          "/etc/sysctl.d/ to keep it); " +
+          FRoots[root].Path + " is scanned every " + std::to_string(FScanEvery.count() / 1000) +
+          " s meanwhile");
       StartPolling(root, true, events, troubles);
     } else if (folder == FRoots[root].Path) {
       troubles.push_back("cannot watch " + folder + ": " + ErrnoText(error));
@@ -215,8 +215,8 @@ void TFolderWatcher::ScanFolder(const std::string& folder,
     if (Hidden(name)) continue;
     const std::string path = JoinPath(folder, name);
     struct stat info {};
-    if (item->d_type == DT_DIR || (item->d_type == DT_UNKNOWN &&
-                                   lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))) {
+    if (item->d_type == DT_DIR ||
+        (item->d_type == DT_UNKNOWN && lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))) {
       if (FRecursive) folders.push_back(path);
       continue;
     }
@@ -321,8 +321,7 @@ bool TFolderWatcher::Wait(std::chrono::milliseconds timeout, const TCancelToken&
       timespec pause{};
       timespec* until = nullptr;
       if (wake != Clock::time_point::max()) {
-        const auto rest =
-            std::chrono::duration_cast<std::chrono::nanoseconds>(wake - now).count();
+        const auto rest = std::chrono::duration_cast<std::chrono::nanoseconds>(wake - now).count();
         pause.tv_sec = static_cast<time_t>(rest / 1'000'000'000);
         pause.tv_nsec = static_cast<long>(rest % 1'000'000'000);
         until = &pause;
@@ -357,9 +356,9 @@ bool TFolderWatcher::ReadEvents(std::vector<RawEvent>& raw, std::vector<std::str
       inotify_event header{};
       std::memcpy(&header, buffer.data() + offset, sizeof header);
       const char* name = buffer.data() + offset + sizeof header;
-      raw.push_back(RawEvent{header.wd, header.mask, header.cookie,
-                             header.len > 0 ? std::string(name, strnlen(name, header.len))
-                                            : std::string()});
+      raw.push_back(
+          RawEvent{header.wd, header.mask, header.cookie,
+                   header.len > 0 ? std::string(name, strnlen(name, header.len)) : std::string()});
       offset += static_cast<ssize_t>(sizeof header + header.len);
     }
     if (raw.empty() || (raw.back().Mask & IN_MOVED_FROM) == 0) return true;
@@ -388,8 +387,8 @@ void TFolderWatcher::Handle(const std::vector<RawEvent>& raw, std::vector<Folder
     if ((event.Mask & (IN_DELETE_SELF | IN_MOVE_SELF)) != 0) {
       // A sub-folder's going is told by its parent; the root has none watched.
       if (watch.Path == FRoots[watch.Root].Path) {
-        RootGone(watch.Root,
-                 (event.Mask & IN_DELETE_SELF) != 0 ? "removed" : "moved away", troubles);
+        RootGone(watch.Root, (event.Mask & IN_DELETE_SELF) != 0 ? "removed" : "moved away",
+                 troubles);
       }
       continue;
     }
@@ -442,8 +441,9 @@ void TFolderWatcher::Handle(const std::vector<RawEvent>& raw, std::vector<Folder
   if (overflow) {
     // The kernel dropped events: every watched folder is looked at again, its files told as
     // written (what was handled already and has not changed is known to the caller).
-    troubles.push_back("more changes came at once than inotify could keep; every watched folder "
-                       "is looked at again");
+    troubles.push_back(
+        "more changes came at once than inotify could keep; every watched folder "
+        "is looked at again");
     for (auto& [descriptor, watch] : FWatches) {
       const std::unique_ptr<DIR, DirCloser> dir(opendir(watch.Path.c_str()));
       if (!dir) continue;

@@ -211,8 +211,8 @@ std::string TUnicodeText::RemoveCodePoints(std::string_view text,
     const bool drop = code >= 0 && std::find(removed.begin(), removed.end(),
                                              static_cast<char32_t>(code)) != removed.end();
     if (!drop) {
-      out.append(text.substr(static_cast<std::size_t>(start),
-                             static_cast<std::size_t>(offset - start)));
+      out.append(
+          text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(offset - start)));
     }
   }
   return out;

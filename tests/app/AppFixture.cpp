@@ -4,8 +4,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QListWidget>
-#include <QTreeWidget>
 #include <QSettings>
+#include <QTreeWidget>
 #include <algorithm>
 #include <filesystem>
 
@@ -72,7 +72,8 @@ QStringList EntryTexts(const QWidget& list) {
   QStringList texts;
   if (const auto* table = qobject_cast<const QTreeWidget*>(&list)) {
     // A table's entries: the texts of its first column.
-    for (int i = 0; i < table->topLevelItemCount(); ++i) texts.append(table->topLevelItem(i)->text(0));
+    for (int i = 0; i < table->topLevelItemCount(); ++i)
+      texts.append(table->topLevelItem(i)->text(0));
     return texts;
   }
   const auto* widget = qobject_cast<const QListWidget*>(&list);

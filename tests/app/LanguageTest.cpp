@@ -6,12 +6,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
-#include <QPushButton>
-#include <QTreeWidget>
 #include <QLabel>
 #include <QLocale>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <memory>
 
 #include "app/BatchSummary.h"

@@ -24,7 +24,8 @@ namespace {
 QStringList SelectedTexts(const brimsel::TFileListBox& list) {
   QStringList texts;
   for (int i = 0; i < list.Count(); ++i) {
-    if (list.Item(i)->isSelected()) texts.append(list.Item(i)->text(brimsel::TFileListBox::FileColumn));
+    if (list.Item(i)->isSelected())
+      texts.append(list.Item(i)->text(brimsel::TFileListBox::FileColumn));
   }
   return texts;
 }

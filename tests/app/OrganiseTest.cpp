@@ -24,9 +24,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <span>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -63,7 +63,8 @@ brimsel::test::Bytes Track(const std::string& artist, const std::string& album,
 void Write(const std::string& path, std::span<const std::uint8_t> bytes) {
   fs::create_directories(fs::path(path).parent_path());
   std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 // Every file and folder below `root`, as paths relative to it, sorted; folders end in "/".
@@ -87,7 +88,8 @@ struct Step {
   bool operator==(const Step&) const = default;
 };
 
-std::string Rooted(std::string path, const std::vector<std::pair<std::string, std::string>>& roots) {
+std::string Rooted(std::string path,
+                   const std::vector<std::pair<std::string, std::string>>& roots) {
   for (const auto& [root, name] : roots) {
     if (path == root || path.starts_with(root + "/")) return name + path.substr(root.size());
   }
@@ -103,8 +105,8 @@ std::vector<Step> StepsOf(brimsel::TJournal& journal, const std::string& id,
     for (const auto& name : brimsel::StepKindNames) {
       if (name.Kind == result.Step.Action) kind = name.Name;
     }
-    steps.push_back({kind, Rooted(result.Step.Source, roots),
-                     Rooted(result.Step.Destination, roots)});
+    steps.push_back(
+        {kind, Rooted(result.Step.Source, roots), Rooted(result.Step.Destination, roots)});
   }
   return steps;
 }
@@ -319,8 +321,8 @@ void OrganiseTest::newOptionsStartOffAndAreRemembered() {
   QVERIFY(Find<QCheckBox>("cbPodar").isChecked());
   QCOMPARE(Find<QLineEdit>("edDestino").text(), QString::fromStdString(Music("lib")));
   // Every new control has a name for a screen reader and a tooltip.
-  for (const char* name : {"edDestino", "bDestino", "BHistorico", "cbCompanheiros", "cbPodar",
-                           "FileListBox1"}) {
+  for (const char* name :
+       {"edDestino", "bDestino", "BHistorico", "cbCompanheiros", "cbPodar", "FileListBox1"}) {
     const auto& control = Find<QWidget>(name);
     QVERIFY2(!control.accessibleName().isEmpty(), name);
     QVERIFY2(!control.toolTip().isEmpty(), name);
@@ -331,11 +333,11 @@ void OrganiseTest::newOptionsStartOffAndAreRemembered() {
 // the tooltip holds the whole text that the column may elide.
 void OrganiseTest::everyOutcomeHasItsIconAndTheWholeTextInItsTooltip() {
   const std::string longTitle(120, 't');
-  Write(Music("a.mp3"), Track("Artist", "", longTitle, ""));                   // moved
-  Write(Music("Same - Name.mp3"), Track("Same", "", "Name", ""));              // unchanged
+  Write(Music("a.mp3"), Track("Artist", "", longTitle, ""));       // moved
+  Write(Music("Same - Name.mp3"), Track("Same", "", "Name", ""));  // unchanged
   Write(Music("plain.mp3"), brimsel::test::MakeStream(brimsel::test::MpegFrameSpec{}, 10));
-  Write(Music("x1.mp3"), Track("Twin", "", "Song", ""));                        // first: moved
-  Write(Music("x2.mp3"), Track("Twin", "", "Song", "", 12));                    // conflict
+  Write(Music("x1.mp3"), Track("Twin", "", "Song", ""));      // first: moved
+  Write(Music("x2.mp3"), Track("Twin", "", "Song", "", 12));  // conflict
   ShowWindow();
   auto& files = Find<TFileListBox>("FileListBox1");
   WaitForPreview();
@@ -433,8 +435,7 @@ void OrganiseTest::historyUndoesAnOlderBatchAndRefusesABlockedOne() {
     QCOMPARE(steps.topLevelItemCount(), 1);
     QVERIFY(steps.topLevelItem(0)->text(2).endsWith(QStringLiteral("B - Two.mp3")));
     QTest::mouseClick(&undo, Qt::LeftButton);
-    QCOMPARE(brimsel::test::FilesIn(FMusic->Path().string()),
-             QStringList({"One.mp3", "b.mp3"}));
+    QCOMPARE(brimsel::test::FilesIn(FMusic->Path().string()), QStringList({"One.mp3", "b.mp3"}));
     QCOMPARE(batches.topLevelItem(1)->text(4), QStringLiteral("desfeito"));
     QCOMPARE(note.text(), QStringLiteral("Nada deste lote falta desfazer."));
 
@@ -442,8 +443,7 @@ void OrganiseTest::historyUndoesAnOlderBatchAndRefusesABlockedOne() {
     batches.setCurrentItem(batches.topLevelItem(2));
     QTest::mouseClick(&undo, Qt::LeftButton);
     QVERIFY2(note.text().contains(QStringLiteral("um lote posterior")), qPrintable(note.text()));
-    QCOMPARE(brimsel::test::FilesIn(FMusic->Path().string()),
-             QStringList({"One.mp3", "b.mp3"}));
+    QCOMPARE(brimsel::test::FilesIn(FMusic->Path().string()), QStringList({"One.mp3", "b.mp3"}));
     QCOMPARE(batches.topLevelItem(2)->text(4), QStringLiteral("feito"));
     checked = true;
     history->reject();
@@ -458,8 +458,7 @@ void OrganiseTest::historyUndoesAnOlderBatchAndRefusesABlockedOne() {
     box->button(QMessageBox::Yes)->click();
   });
   FWindow->DesfazerExecute();
-  QCOMPARE(brimsel::test::FilesIn(FMusic->Path().string()),
-           QStringList({"A - One.mp3", "b.mp3"}));
+  QCOMPARE(brimsel::test::FilesIn(FMusic->Path().string()), QStringList({"A - One.mp3", "b.mp3"}));
 }
 
 void OrganiseTest::dropOpensAFolderOrSelectsFiles_data() {

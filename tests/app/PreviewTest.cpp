@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "app/FileListBox.h"
 #include "app/DirectoryListBox.h"
+#include "app/FileListBox.h"
 #include "app/PreviewModel.h"
 #include "app/Translations.h"
 #include "app/U_FrmDorvane.h"

@@ -17,8 +17,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/FileListBox.h"
 #include "app/BatchSummary.h"
+#include "app/FileListBox.h"
 #include "app/U_FrmDorvane.h"
 #include "tests/app/AppFixture.h"
 
@@ -230,8 +230,8 @@ void WindowTest::tabOrderFollowsTheLists() {
   // The focus starts on the directory list; Tab walks the five designed controls, then the new
   // ones in reading order (the destination, its folder button, "History…", the two boxes under
   // them), and comes back.
-  const char* order[] = {"DirectoryListBox1", "FileListBox1", "DriveComboBox1", "cbgenero",
-                         "cbManter",          "edDestino",    "bDestino",       "BHistorico",
+  const char* order[] = {"DirectoryListBox1", "FileListBox1", "DriveComboBox1",   "cbgenero",
+                         "cbManter",          "edDestino",    "bDestino",         "BHistorico",
                          "cbCompanheiros",    "cbPodar",      "DirectoryListBox1"};
   QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(order[0]));
   for (std::size_t i = 1; i < std::size(order); ++i) {

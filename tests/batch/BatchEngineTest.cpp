@@ -14,11 +14,11 @@
 
 #include <array>
 #include <filesystem>
-#include <memory>
-#include <utility>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "conversion/NamePattern.h"
@@ -142,7 +142,9 @@ struct CancelCase {
 };
 
 // Shown by the case's name, not its bytes.
-void PrintTo(const CancelCase& value, std::ostream* out) { *out << value.Name; }
+void PrintTo(const CancelCase& value, std::ostream* out) {
+  *out << value.Name;
+}
 
 class BatchEngineCancelTest : public BatchEngineTest,
                               public ::testing::WithParamInterface<CancelCase> {};
@@ -227,15 +229,16 @@ struct OverlapCase {
 };
 
 // Shown by the case's name, not its bytes.
-void PrintTo(const OverlapCase& value, std::ostream* out) { *out << value.Name; }
+void PrintTo(const OverlapCase& value, std::ostream* out) {
+  *out << value.Name;
+}
 
 class BatchEngineOverlapTest : public BatchEngineTest,
                                public ::testing::WithParamInterface<OverlapCase> {
  protected:
   // Runs the case's files in `folder` with `inFlight` moves at once; the trace and the journal's
   // steps.
-  std::pair<Trace, std::vector<std::string>> RunCase(const std::string& folder,
-                                                     unsigned inFlight) {
+  std::pair<Trace, std::vector<std::string>> RunCase(const std::string& folder, unsigned inFlight) {
     fs::create_directories(folder);
     for (const auto& [name, artist, title] : GetParam().Files) {
       FDir.Write(fs::relative(folder + "/" + name, FDir.Path()).string(),

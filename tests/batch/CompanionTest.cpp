@@ -34,7 +34,9 @@ struct SidecarCase {
 };
 
 // Shown by the case's name, not its bytes.
-void PrintTo(const SidecarCase& value, std::ostream* out) { *out << value.Name; }
+void PrintTo(const SidecarCase& value, std::ostream* out) {
+  *out << value.Name;
+}
 
 class SidecarNameTest : public ::testing::TestWithParam<SidecarCase> {};
 
@@ -98,8 +100,8 @@ TEST(PlaylistTextTest, EntriesLeadToTheNewPlacesAndEveryOtherByteStays) {
   const std::string before =
       "\xEF\xBB\xBF#EXTM3U\r\n#EXTINF:3,One\r\n../album/01.flac\r\n/in/album/02.flac\n"
       "http://radio.example/stream.mp3\r\n../other/03.flac\r\n\r\n  \rlast.flac";
-  const PlaylistRewrite rewrite = RewritePlaylist(before, Kind("m3u8"), "/in/lists", "/in/lists",
-                                                  Moved);
+  const PlaylistRewrite rewrite =
+      RewritePlaylist(before, Kind("m3u8"), "/in/lists", "/in/lists", Moved);
   EXPECT_EQ(rewrite.Reason, "");
   EXPECT_EQ(rewrite.Entries, 2U);
   EXPECT_EQ(rewrite.Text,
@@ -118,27 +120,41 @@ TEST(PlaylistTextTest, APlaylistThatMovesKeepsItsRelativeEntriesLeadingToTheirFi
 
 TEST(PlaylistTextTest, ALatin1PlaylistIsWrittenBackInLatin1) {
   // "Ça.m3u" in Latin-1: "\xC7" is no UTF-8.
-  const std::string before = "#EXTINF:1,\xC7""a\n/in/album/02.flac\n\xC7""a.flac\n";
+  const std::string before =
+      "#EXTINF:1,\xC7"
+      "a\n/in/album/02.flac\n\xC7"
+      "a.flac\n";
   const PlaylistRewrite rewrite = RewritePlaylist(before, Kind("m3u"), "/in", "/in", Moved);
   EXPECT_EQ(rewrite.Reason, "");
   EXPECT_EQ(rewrite.Entries, 1U);
-  EXPECT_EQ(rewrite.Text, "#EXTINF:1,\xC7""a\n/lib/Artist/Album/02 - \xC9t\xE9.flac\n\xC7""a.flac\n");
+  EXPECT_EQ(rewrite.Text,
+            "#EXTINF:1,\xC7"
+            "a\n/lib/Artist/Album/02 - \xC9t\xE9.flac\n\xC7"
+            "a.flac\n");
 }
 
 TEST(PlaylistTextTest, APlaylistNotValidInItsEncodingIsLeftAloneWithAReason) {
-  const std::string invalid = "#EXTINF:1,\xC7""a\n/in/album/01.flac\n";
+  const std::string invalid =
+      "#EXTINF:1,\xC7"
+      "a\n/in/album/01.flac\n";
   const PlaylistRewrite m3u8 = RewritePlaylist(invalid, Kind("m3u8"), "/in", "/in", Moved);
   EXPECT_EQ(m3u8.Reason, "not valid UTF-8");
   EXPECT_EQ(m3u8.Entries, 0U);
   // Nothing to rewrite: no reason to give either.
-  EXPECT_EQ(RewritePlaylist("\xC7""a.flac\n", Kind("m3u8"), "/in", "/in", Moved).Reason, "");
+  EXPECT_EQ(RewritePlaylist("\xC7"
+                            "a.flac\n",
+                            Kind("m3u8"), "/in", "/in", Moved)
+                .Reason,
+            "");
   // A new name Latin-1 cannot write.
   const auto greek = [](const std::string& path) -> std::optional<std::string> {
     if (path == "/in/01.flac") return std::string("/in/\xCE\xA9.flac");
     return std::nullopt;
   };
-  const PlaylistRewrite latin1 =
-      RewritePlaylist("\xC7""a.flac\n01.flac\n", Kind("m3u"), "/in", "/in", greek);
+  const PlaylistRewrite latin1 = RewritePlaylist(
+      "\xC7"
+      "a.flac\n01.flac\n",
+      Kind("m3u"), "/in", "/in", greek);
   EXPECT_NE(latin1.Reason.find("Latin-1"), std::string::npos);
   EXPECT_EQ(latin1.Entries, 0U);
 }

@@ -88,14 +88,14 @@ TEST_F(ConverterTest, NamesFilesFromTheirTags) {
     const char* expected;
   } cases[] = {
       {"Song", "Band", "a.mp3", "Band - Song.mp3"},
-      {"Song", "", "b.mp3", "- Song.mp3"},  // title only: the name opens with the separator
-      {"", "Band", "c.mp3", "Band -.mp3"},  // artist only
+      {"Song", "", "b.mp3", "- Song.mp3"},          // title only: the name opens with the separator
+      {"", "Band", "c.mp3", "Band -.mp3"},          // artist only
       {"Why?", "Band", "d.mp3", "Band - Why.mp3"},  // a forbidden character becomes a blank
-      {"A/B", "AC:DC", "e.MP3", "AC DC - A B.MP3"},  // the extension keeps its case
+      {"A/B", "AC:DC", "e.MP3", "AC DC - A B.MP3"},      // the extension keeps its case
       {"?Tune?", "<Band>", "f.mp3", "Band - Tune.mp3"},  // blanks at the values' ends go
       {"/etc/passwd", "", "h.mp3", "- etc passwd.mp3"},
       {"Cafe\u0301", "Zoe\u0308", "i.mp3", "Zo\u00eb - Caf\u00e9.mp3"},  // composed (NFC)
-      {"evil\u202egpj", "Band\u200b", "j.mp3", "Band - evilgpj.mp3"},  // RLO, ZWSP removed
+      {"evil\u202egpj", "Band\u200b", "j.mp3", "Band - evilgpj.mp3"},    // RLO, ZWSP removed
       {"Caf\xc3\xa9", "\xd0\x91\xd0\xb0\xd0\xbd\xd0\xb4", "g.wav",
        "\xd0\x91\xd0\xb0\xd0\xbd\xd0\xb4 - Caf\xc3\xa9.wav"},
   };
@@ -415,12 +415,11 @@ TEST_F(ConverterTest, TheYearFieldFollowsTheDateFramesThenID3v1) {
 }
 
 TEST_F(ConverterTest, AsciiNamesTransliterateEveryNameMadeFromTags) {
-  const std::string source = FDir.Write(
-      "music/a.mp3",
-      test::Join({V2Tag({test::TextFrame("TIT2", 3, "Ágætis byrjun"),
-                         test::TextFrame("TPE1", 3, "Sigur Rós"),
-                         test::TextFrame("TCON", 3, "Post-rokk …")}),
-                  Audio()}));
+  const std::string source =
+      FDir.Write("music/a.mp3", test::Join({V2Tag({test::TextFrame("TIT2", 3, "Ágætis byrjun"),
+                                                   test::TextFrame("TPE1", 3, "Sigur Rós"),
+                                                   test::TextFrame("TCON", 3, "Post-rokk …")}),
+                                            Audio()}));
   ConvertOptions options = Options(true);
   options.AsciiNames = true;
   const ConvertPlan plan = FConverter.Plan(source, options);
@@ -428,9 +427,9 @@ TEST_F(ConverterTest, AsciiNamesTransliterateEveryNameMadeFromTags) {
   EXPECT_EQ(plan.Destination, FMusic + "/Post-rokk .../Sigur Ros - Agaetis byrjun.mp3");
   // A genre that ASCII leaves of dots only is no genre.
   const std::string dots = FDir.Write(
-      "music/b.mp3", test::Join({V2Tag({test::TextFrame("TIT2", 3, "Song"),
-                                        test::TextFrame("TCON", 3, "……")}),
-                                 Audio()}));
+      "music/b.mp3",
+      test::Join({V2Tag({test::TextFrame("TIT2", 3, "Song"), test::TextFrame("TCON", 3, "……")}),
+                  Audio()}));
   const ConvertPlan dotsPlan = FConverter.Plan(dots, options);
   ASSERT_TRUE(dotsPlan.Qualifies) << dotsPlan.Reason;
   EXPECT_EQ(dotsPlan.GenreDir, "");

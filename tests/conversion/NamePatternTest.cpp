@@ -100,8 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
         ExpandCase{"optional folder dropped", "[%composer%/]%title%", "Song.mp3"},
         ExpandCase{"optional folder kept", "[%album%/]%title%", "Record/Song.mp3"},
         ExpandCase{"literal forbidden characters cleaned", "AC:DC/%title%?", "AC DC/Song.mp3"},
-        ExpandCase{"blanks at the ends of each level go", " %artist% / %album%  / [%composer%] %title% ",
-                   "Band/Record/Song.mp3"},
+        ExpandCase{"blanks at the ends of each level go",
+                   " %artist% / %album%  / [%composer%] %title% ", "Band/Record/Song.mp3"},
         ExpandCase{"blanks inside a level stay", "%artist%  -  %title%", "Band  -  Song.mp3"},
         ExpandCase{"a level of blanks is dropped", "%artist%/ [%composer%] /%title%",
                    "Band/Song.mp3"},
@@ -237,8 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
         ModifierCase{"upper German sharp s", "%artist:upper%", "Die Ärzte Straße",
                      "DIE ÄRZTE STRASSE.mp3"},
         ModifierCase{"upper Icelandic", "%artist:upper%", "Sigur Rós þögn", "SIGUR RÓS ÞÖGN.mp3"},
-        ModifierCase{"upper Greek keeps its accents", "%artist:upper%", "Σωκράτης",
-                     "ΣΩΚΡΆΤΗΣ.mp3"},
+        ModifierCase{"upper Greek keeps its accents", "%artist:upper%", "Σωκράτης", "ΣΩΚΡΆΤΗΣ.mp3"},
         ModifierCase{"upper leaves CJK and digits", "%artist:upper%", "東京事変 2Pac",
                      "東京事変 2PAC.mp3"},
         ModifierCase{"lower Greek final sigma", "%artist:lower%", "ΟΔΥΣΣΕΑΣ", "οδυσσεας.mp3"},
@@ -252,10 +251,9 @@ INSTANTIATE_TEST_SUITE_P(
         ModifierCase{"ascii Greek", "%artist:ascii%", "Σίσυφος", "Sisyphos.mp3"},
         ModifierCase{"ascii CJK", "%artist:ascii%", "東京", "dong jing.mp3"},
         ModifierCase{"ascii Korean", "%artist:ascii%", "방탄", "bangtan.mp3"},
-        ModifierCase{"ascii emoji has no ASCII form", "%artist:ascii%", "Café 🎵 ☕",
-                     "Cafe _ _.mp3"},
-        ModifierCase{"ascii emoji sequence is one character", "%artist:ascii%", "a👨‍👩‍👧b",
-                     "a_b.mp3"},
+        ModifierCase{"ascii emoji has no ASCII form", "%artist:ascii%", "Café 🎵 ☕", "Cafe _ _.mp3"},
+        ModifierCase{"ascii emoji sequence is one character", "%artist:ascii%",
+                     "a👨‍👩‍👧b", "a_b.mp3"},
         ModifierCase{"ascii drops joiners", "%artist:ascii%", "a‌b", "ab.mp3"},
         ModifierCase{"ascii is cleaned again", "[%artist:ascii%]x", "½", "1 2x.mp3"},
         ModifierCase{"ascii leaves digits", "%artist:ascii%", "1999", "1999.mp3"},
@@ -295,13 +293,10 @@ INSTANTIATE_TEST_SUITE_P(
         ModifierCase{"width on text", "%artist:3%", "ab", "ab.mp3"},
         // An empty value stays empty under every modifier, and its section goes.
         ModifierCase{"empty value under upper", "[%composer:upper% - ]%title%", "x", "Song.mp3"},
-        ModifierCase{"empty value under initial", "[%composer:initial%/]%title%", "x",
-                     "Song.mp3"},
+        ModifierCase{"empty value under initial", "[%composer:initial%/]%title%", "x", "Song.mp3"},
         ModifierCase{"empty value under swap", "%composer:swap%x", "x", "x.mp3"},
         ModifierCase{"empty value under ascii", "%composer:ascii%x", "x", "x.mp3"}),
-    [](const ::testing::TestParamInfo<ModifierCase>& param) {
-      return TestName(param.param.what);
-    });
+    [](const ::testing::TestParamInfo<ModifierCase>& param) { return TestName(param.param.what); });
 
 TEST(NamePatternTest, AsciiNamesTransliterateEveryLevel) {
   NameFields fields = SampleFields();

@@ -50,7 +50,7 @@ TEST(NameRulesTest, OneComponentUnderEachRuleSet) {
       {"Rock . . ", "", NameRules::Windows, "Rock"},
       {". .", "", NameRules::Windows, ""},  // nothing left: the caller has no name
       {" - Song .mp3", ".mp3", NameRules::Windows, "- Song.mp3"},  // no blank at either end
-      {"CON", "", NameRules::Windows, "CON_"},  // reserved device names
+      {"CON", "", NameRules::Windows, "CON_"},                     // reserved device names
       {"con.mp3", ".mp3", NameRules::Windows, "con_.mp3"},
       {"Nul.tar.gz", ".gz", NameRules::Windows, "Nul_.tar.gz"},
       {"com9", "", NameRules::Windows, "com9_"},
@@ -95,10 +95,21 @@ TEST(NameRulesTest, CleaningComposesToNfc) {
 TEST(NameRulesTest, CleaningRemovesBidiAndInvisibleCharactersAndKeepsJoiners) {
   // Each removed character, written out here rather than taken from the table.
   const std::vector<std::pair<const char*, std::string>> removed = {
-      {"LRM", "\u200e"}, {"RLM", "\u200f"}, {"ALM", "\u061c"}, {"LRE", "\u202a"},
-      {"RLE", "\u202b"}, {"PDF", "\u202c"}, {"LRO", "\u202d"}, {"RLO", "\u202e"},
-      {"LRI", "\u2066"}, {"RLI", "\u2067"}, {"FSI", "\u2068"}, {"PDI", "\u2069"},
-      {"zero width space", "\u200b"}, {"word joiner", "\u2060"}, {"byte order mark", "\ufeff"},
+      {"LRM", "\u200e"},
+      {"RLM", "\u200f"},
+      {"ALM", "\u061c"},
+      {"LRE", "\u202a"},
+      {"RLE", "\u202b"},
+      {"PDF", "\u202c"},
+      {"LRO", "\u202d"},
+      {"RLO", "\u202e"},
+      {"LRI", "\u2066"},
+      {"RLI", "\u2067"},
+      {"FSI", "\u2068"},
+      {"PDI", "\u2069"},
+      {"zero width space", "\u200b"},
+      {"word joiner", "\u2060"},
+      {"byte order mark", "\ufeff"},
   };
   ASSERT_EQ(removed.size(), RemovedCharacters.size());
   for (const auto& [what, character] : removed) {

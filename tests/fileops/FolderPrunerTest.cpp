@@ -22,7 +22,9 @@ struct PruneCase {
 };
 
 // Shown by the case's name, not its bytes.
-void PrintTo(const PruneCase& value, std::ostream* out) { *out << value.Name; }
+void PrintTo(const PruneCase& value, std::ostream* out) {
+  *out << value.Name;
+}
 
 class FolderPrunerCandidatesTest : public ::testing::TestWithParam<PruneCase> {};
 

@@ -164,9 +164,10 @@ TEST(FormatSignatureTest, HeadsAnnounceTheirFamilyOrNothing) {
     const char* Family;
   };
   const std::vector<Case> cases = {
-      {"fLaC\0\0\0\x22"sv, "FLAC"}, {"fLa"sv, ""},           {"\0\0\0 ftypM4A "sv, "MP4"},
-      {"ftypM4A "sv, ""},            {"MAC \x96\x0f"sv, "APE"}, {"ID3\x03\0\0\0\0\0\x10"sv, ""},
-      {"\xff\xfb\x90\x64"sv, ""},    {""sv, ""},
+      {"fLaC\0\0\0\x22"sv, "FLAC"}, {"fLa"sv, ""},
+      {"\0\0\0 ftypM4A "sv, "MP4"}, {"ftypM4A "sv, ""},
+      {"MAC \x96\x0f"sv, "APE"},    {"ID3\x03\0\0\0\0\0\x10"sv, ""},
+      {"\xff\xfb\x90\x64"sv, ""},   {""sv, ""},
   };
   for (const Case& item : cases) {
     SCOPED_TRACE(item.Family);

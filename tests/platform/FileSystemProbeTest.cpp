@@ -17,9 +17,9 @@ struct HearingCase {
 // systems and FUSE file systems served by a program are not, so the watcher scans them.
 TEST(FileSystemProbeTest, InotifyHearsLocalFileSystemsButNotSharesOrFuseServers) {
   const std::vector<HearingCase> cases = {
-      {"ext4", true},        {"btrfs", true},      {"tmpfs", true},     {"vfat", true},
-      {"fuseblk", true},     {"overlay", true},    {"nfs", false},      {"nfs4", false},
-      {"cifs", false},       {"smb3", false},      {"9p", false},       {"fuse", false},
+      {"ext4", true},        {"btrfs", true},        {"tmpfs", true},     {"vfat", true},
+      {"fuseblk", true},     {"overlay", true},      {"nfs", false},      {"nfs4", false},
+      {"cifs", false},       {"smb3", false},        {"9p", false},       {"fuse", false},
       {"fuse.sshfs", false}, {"fuse.rclone", false}, {"virtiofs", false}, {"fusectl", true},
   };
   for (const HearingCase& item : cases) {
