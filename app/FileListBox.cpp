@@ -15,6 +15,7 @@
 #include "app/FileListItem.h"
 #include "app/PreviewModel.h"
 #include "conversion/ListedFiles.h"
+#include "platform/PathText.h"
 
 namespace brimsel {
 
@@ -106,7 +107,7 @@ std::vector<TFileListBox::Entry> TFileListBox::ReadFolder() const {
   for (std::filesystem::directory_iterator it(FDirectory, error), end; !error && it != end;
        it.increment(error)) {
     std::string raw = it->path().filename().native();
-    if (raw.empty() || raw.front() == '.') continue;  // hidden files
+    if (IsHiddenName(raw)) continue;  // hidden files
     std::error_code typeError;
     if (!it->is_regular_file(typeError)) continue;  // folders, devices, broken links
     QString shown = QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size()));
