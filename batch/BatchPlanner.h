@@ -34,7 +34,6 @@ class TBatchPlanner {
 
   const TFileList& FFiles;
   ConvertOptions FOptions;
-  bool FIdentify;  // sources of moves are identified for overlapped apply
   unsigned FThreads;
 };
 

@@ -109,10 +109,15 @@ NameRules TConverter::RulesFor(const ConvertOptions& options) {
 std::string TConverter::ReadTags(const std::string& path, FormatSet formats) {
   FFields.Clear();
   FOtherFormat = false;
+  FSourceIdentity = {};
+  FSourceIsFile = false;
   if (path.empty()) return Text(ConvertReason::EmptyPath);
   // One open and two reads serve every reader of the file.
   TFileSnapshot file;
   if (!file.Load(path)) return Text(UnreadableReason(path));
+  // The open looked at the file: who it is, when the name is no link.
+  FSourceIsFile = !file.ThroughLink();
+  if (FSourceIsFile) FSourceIdentity = TFileMover::IdentityOf(file.Opened());
   // A file whose first bytes announce another format (FLAC, Ogg, MP4, ...) goes to TagLib
   // first when every format is asked for; only when that format does not take it does the MPEG
   // stream check follow, so such a file no longer pays for a check it always fails.
@@ -175,6 +180,8 @@ ConvertPlan TConverter::Plan(const std::string& path, const ConvertOptions& opti
   const TNamePattern& pattern = options.Pattern ? *options.Pattern : DefaultPattern();
   const std::string extension = ExtensionOf(path);
   plan.Reason = ReadTags(path, options.Formats);
+  plan.SourceIdentity = FSourceIdentity;
+  plan.SourceIsFile = FSourceIsFile;
   plan.Title = Title();
   plan.Artist = Artist();
   if (!plan.Reason.empty()) return plan;
@@ -240,8 +247,10 @@ ConvertResult TConverter::Apply(const ConvertPlan& plan, TFileOperation& operati
       return result;
     }
   }
-  return Outcome(plan, plan.KeepOriginal ? operation.Copy(plan.Source, plan.Destination)
-                                         : operation.Move(plan.Source, plan.Destination));
+  return Outcome(plan, plan.KeepOriginal
+                           ? operation.Copy(plan.Source, plan.Destination)
+                           : operation.Move(plan.Source, plan.Destination,
+                                            plan.SourceIsFile ? &plan.SourceIdentity : nullptr));
 }
 
 ConvertResult TConverter::Outcome(const ConvertPlan& plan, const FileOpResult& done) {

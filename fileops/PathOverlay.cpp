@@ -157,6 +157,16 @@ PathState TPathOverlay::Look(const std::string& path) const {
   return state;
 }
 
+PathState TPathOverlay::LookKnown(const std::string& path, const FileIdentity& identity) const {
+  if (const Planned* planned = Find(Key(path))) return StateOf(*planned);
+  PathState state;
+  state.Present = true;
+  state.Identity = identity;
+  // As the overlay's own looks: without a birth time, so that identities compare alike.
+  state.Identity.Birth = 0;
+  return state;
+}
+
 void TPathOverlay::Take(const std::string& path, bool folder, const FileIdentity& identity) {
   Planned& entry = Put(Key(path));
   if ((entry.Flags & PlannedPresent) == 0) {
