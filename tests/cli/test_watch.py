@@ -387,8 +387,9 @@ class PollTest(WatchCase):
         os.makedirs(backing)
         os.makedirs(mount)
         self.put("there.mp3", mp3("There", "Share"), backing)
-        mounted = subprocess.run(["/usr/bin/python3", SLOWFS, backing, mount,
-                                  os.path.join(self.root, "counts.txt"), "0"],
+        # The counts are not needed, and the file system would write them after the unmount,
+        # when the test's folder may be gone already.
+        mounted = subprocess.run(["/usr/bin/python3", SLOWFS, backing, mount, os.devnull, "0"],
                                  capture_output=True, timeout=60)
         if mounted.returncode != 0:
             self.skipTest("cannot mount FUSE here: " + mounted.stderr.decode())
