@@ -116,7 +116,7 @@ bool TFolderWatcher::Add(const std::string& folder, std::string& error) {
       std::vector<std::string> troubles;
       const bool watched = WatchTree(folder, root, false, none, troubles);
       if (watched || FRoots[root].Polled) {
-        // Over the watch limit it is scanned instead, and the trouble is told at the next wait.
+        // Over the watch limit it is scanned instead, and the trouble is told by the next Wait.
         FTroubles.insert(FTroubles.end(), troubles.begin(), troubles.end());
         return true;
       }
@@ -293,8 +293,12 @@ bool TFolderWatcher::Wait(std::chrono::milliseconds timeout, const TCancelToken&
   const Clock::time_point start = Clock::now();
   const bool limited = timeout.count() >= 0;
   const Clock::time_point deadline = start + (limited ? timeout : std::chrono::milliseconds(0));
-  troubles.insert(troubles.end(), FTroubles.begin(), FTroubles.end());
-  FTroubles.clear();
+  // Troubles met while adding folders are told at once, not after the first wait.
+  if (!FTroubles.empty()) {
+    troubles.insert(troubles.end(), FTroubles.begin(), FTroubles.end());
+    FTroubles.clear();
+    return false;
+  }
   for (;;) {
     std::vector<RawEvent> raw;
     {
