@@ -1,6 +1,8 @@
 #include "app/CoreReasons.h"
 
+#include <algorithm>
 #include <array>
+#include <string>
 
 #include "app/ShownText.h"
 
@@ -138,6 +140,15 @@ constexpr std::array ReasonTexts{
         QT_TRANSLATE_NOOP("TCoreReasons", "the width after : must be one digit from 1 to 9")},
     ReasonText{"a field name is missing",
                QT_TRANSLATE_NOOP("TCoreReasons", "a field name is missing")},
+    // companion files and playlists
+    ReasonText{"not valid UTF-8", QT_TRANSLATE_NOOP("TCoreReasons", "not valid UTF-8")},
+    ReasonText{"a new name cannot be written in Latin-1",
+               QT_TRANSLATE_NOOP("TCoreReasons", "a new name cannot be written in Latin-1")},
+    ReasonText{"not a regular file", QT_TRANSLATE_NOOP("TCoreReasons", "not a regular file")},
+    ReasonText{"cannot move the old file to the trash",
+               QT_TRANSLATE_NOOP("TCoreReasons", "cannot move the old file to the trash")},
+    ReasonText{"the name was taken meanwhile",
+               QT_TRANSLATE_NOOP("TCoreReasons", "the name was taken meanwhile")},
 };
 
 constexpr std::string_view DetailSeparator = ": ";
@@ -150,6 +161,29 @@ constexpr std::string_view LaterBatchHead = "a later batch, ";
 constexpr std::string_view LaterBatchMiddle = ", moved the same files (";
 constexpr std::string_view LaterBatchTail = "); undo it first";
 
+// A pattern's modifier that is missing or unknown, followed by the modifiers there are:
+// "unknown modifier 'uper' (a width from 1 to 9, upper, lower, ascii, initial or swap)".
+constexpr std::string_view MissingModifierHead = "a modifier is missing after : (";
+constexpr std::string_view UnknownModifierHead = "unknown modifier ";
+constexpr std::string_view ModifierListOpen = " (";
+constexpr std::string_view ModifierListClose = ")";
+constexpr std::string_view WidthHead = "a width from ";
+constexpr std::string_view WidthTo = " to ";
+constexpr std::string_view ListComma = ", ";
+constexpr std::string_view ListOr = " or ";
+// A folder's companions that stay: "1 track of the folder stays", "3 tracks of the folder stay",
+// "the folder's tracks go to 2 folders".
+constexpr std::string_view OneTrackStays = "1 track of the folder stays";
+constexpr std::string_view TracksStayTail = " tracks of the folder stay";
+constexpr std::string_view TracksGoHead = "the folder's tracks go to ";
+constexpr std::string_view TracksGoTail = " folders";
+
+// Whether `text` is a count in decimal digits.
+bool IsCount(std::string_view text) {
+  return !text.empty() && text.size() <= 9 &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 const ReasonText* Known(std::string_view core) {
   for (const ReasonText& text : ReasonTexts) {
     if (text.Core == core) return &text;
@@ -159,8 +193,63 @@ const ReasonText* Known(std::string_view core) {
 
 }  // namespace
 
+// The modifiers a pattern takes, as the core lists them: the words stay (a pattern is written
+// with them), the text around them is translated.
+QString TCoreReasons::ModifierList(std::string_view list) {
+  if (!list.starts_with(WidthHead)) return brimsel::Shown(list);
+  const std::string_view rest = list.substr(WidthHead.size());
+  const std::size_t to = rest.find(WidthTo);
+  const std::size_t comma = rest.find(ListComma);
+  if (to == std::string_view::npos || comma == std::string_view::npos || comma < to) {
+    return brimsel::Shown(list);
+  }
+  std::string_view words = rest.substr(comma + ListComma.size());
+  QString shownWords = brimsel::Shown(words);
+  const std::size_t last = words.rfind(ListOr);
+  if (last != std::string_view::npos) {
+    shownWords = tr("%1 or %2", "the last two of a list")
+                     .arg(brimsel::Shown(words.substr(0, last)),
+                          brimsel::Shown(words.substr(last + ListOr.size())));
+  }
+  return tr("a width from %1 to %2, %3")
+      .arg(brimsel::Shown(rest.substr(0, to)),
+           brimsel::Shown(rest.substr(to + WidthTo.size(), comma - to - WidthTo.size())),
+           shownWords);
+}
+
 QString TCoreReasons::Shown(std::string_view reason) {
   if (const ReasonText* whole = Known(reason)) return tr(whole->Shown);
+  // A pattern's modifier: "a modifier is missing after : (LIST)", "unknown modifier 'W' (LIST)".
+  if (reason.starts_with(MissingModifierHead) && reason.ends_with(ModifierListClose)) {
+    return tr("a modifier is missing after : (%1)")
+        .arg(ModifierList(
+            reason.substr(MissingModifierHead.size(),
+                          reason.size() - MissingModifierHead.size() - ModifierListClose.size())));
+  }
+  if (reason.starts_with(UnknownModifierHead) && reason.ends_with(ModifierListClose)) {
+    const std::string_view rest =
+        reason.substr(UnknownModifierHead.size(),
+                      reason.size() - UnknownModifierHead.size() - ModifierListClose.size());
+    const std::size_t open = rest.rfind(ModifierListOpen);
+    if (open != std::string_view::npos) {
+      return tr("unknown modifier %1 (%2)")
+          .arg(brimsel::Shown(rest.substr(0, open)),
+               ModifierList(rest.substr(open + ModifierListOpen.size())));
+    }
+  }
+  // A folder's companions that stay, and why.
+  if (reason == OneTrackStays) return tr("%n track(s) of the folder stay(s)", "", 1);
+  if (reason.ends_with(TracksStayTail)) {
+    const std::string_view count = reason.substr(0, reason.size() - TracksStayTail.size());
+    if (IsCount(count))
+      return tr("%n track(s) of the folder stay(s)", "", std::stoi(std::string(count)));
+  }
+  if (reason.starts_with(TracksGoHead) && reason.ends_with(TracksGoTail)) {
+    const std::string_view count = reason.substr(
+        TracksGoHead.size(), reason.size() - TracksGoHead.size() - TracksGoTail.size());
+    if (IsCount(count))
+      return tr("the folder's tracks go to %1 folders").arg(brimsel::Shown(count));
+  }
   // Undo refused: "a later batch, ID, moved the same files (NAME); undo it first".
   if (reason.starts_with(LaterBatchHead) && reason.ends_with(LaterBatchTail)) {
     const std::string_view rest = reason.substr(

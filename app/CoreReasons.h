@@ -16,6 +16,9 @@ class TCoreReasons {
 
  public:
   static QString Shown(std::string_view reason);
+
+ private:
+  static QString ModifierList(std::string_view list);
 };
 
 }  // namespace brimsel

@@ -81,7 +81,7 @@ void TDirectoryListBox::Update() {
   for (std::filesystem::directory_iterator it(FDirectory, error), end; !error && it != end;
        it.increment(error)) {
     std::string name = it->path().filename().native();
-    if (name.empty() || name.front() == '.') continue;  // hidden folders
+    if (IsHiddenName(name)) continue;  // hidden folders
     std::error_code typeError;
     if (it->is_directory(typeError)) names.push_back(std::move(name));
   }

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "app/FileListItem.h"
+#include "app/PreviewModel.h"
 #include "conversion/ListedFiles.h"
+#include "platform/PathText.h"
 
 namespace brimsel {
 
@@ -36,8 +38,11 @@ TFileListBox::TFileListBox(QWidget* parent) : QTreeWidget(parent) {
   setColumnCount(2);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setSelectionBehavior(QAbstractItemView::SelectRows);
+  // Companion rows stand in under their file, always shown.
   setRootIsDecorated(false);
   setIndentation(CompanionIndent);
+  setItemsExpandable(false);
+  setExpandsOnDoubleClick(false);
   setUniformRowHeights(true);
   setAllColumnsShowFocus(true);
   // Long names and results lose their middle, never their ends; the tooltip has them whole.
@@ -56,7 +61,10 @@ void TFileListBox::RetranslateHeader() {
 
 void TFileListBox::changeEvent(QEvent* event) {
   QTreeWidget::changeEvent(event);
-  if (event->type() == QEvent::LanguageChange) RetranslateHeader();
+  if (event->type() == QEvent::LanguageChange) {
+    RetranslateHeader();
+    ShowCompanions(true);
+  }
 }
 
 void TFileListBox::resizeEvent(QResizeEvent* event) {
@@ -99,7 +107,7 @@ std::vector<TFileListBox::Entry> TFileListBox::ReadFolder() const {
   for (std::filesystem::directory_iterator it(FDirectory, error), end; !error && it != end;
        it.increment(error)) {
     std::string raw = it->path().filename().native();
-    if (raw.empty() || raw.front() == '.') continue;  // hidden files
+    if (IsHiddenName(raw)) continue;  // hidden files
     std::error_code typeError;
     if (!it->is_regular_file(typeError)) continue;  // folders, devices, broken links
     QString shown = QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size()));
@@ -125,11 +133,26 @@ void TFileListBox::Fill(const std::vector<Entry>& entries) {
   setSortingEnabled(false);
   addTopLevelItems(items);
   setSortingEnabled(true);
+  ShowCompanions(true);
 }
 
 void TFileListBox::PreviewChanged() {
+  if (FPreview != nullptr && FPreview->CompanionSerial() != FCompanionSerial) ShowCompanions(false);
   if (sortColumn() == ResultColumn) sortItems(ResultColumn, header()->sortIndicatorOrder());
   viewport()->update();
+}
+
+void TFileListBox::ShowCompanions(bool again) {
+  if (FPreview == nullptr) return;
+  FCompanionSerial = FPreview->CompanionSerial();
+  // Nothing to show and nothing shown: a list without companions costs no pass over its files.
+  const bool any = FPreview->HasCompanions();
+  if (!any && !FCompanionRows) return;
+  FCompanionRows = any;
+  for (int row = 0; row < Count(); ++row) {
+    auto* file = static_cast<TFileListItem*>(Item(row));
+    file->ShowCompanions(FPreview->Companions(file->Raw()), again);
+  }
 }
 
 int TFileListBox::CurrentRow() const {

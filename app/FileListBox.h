@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QTreeWidget>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,9 @@ class TPreviewModel;
 // (TPreviewModel), with an icon and a colour for each kind of outcome. Both columns sort with a
 // click on their header; the list starts, and is read again, sorted by name. Whatever the order
 // shown, the files' list order (the order a batch takes them in) stays their order by name, as
-// on the command line. Each entry keeps the exact bytes of its name, so that a full path always
-// names the file on disk, whatever its encoding.
+// on the command line. The companion files that the preview reports after a file stand in under
+// it (TFileListItem::ShowCompanions); they are shown, never selected. Each entry keeps the exact
+// bytes of its name, so that a full path always names the file on disk, whatever its encoding.
 class TFileListBox : public QTreeWidget {
   Q_OBJECT
 
@@ -74,11 +76,15 @@ class TFileListBox : public QTreeWidget {
   std::vector<Entry> ReadFolder() const;
   void Fill(const std::vector<Entry>& entries);
   void RetranslateHeader();
+  // Brings the companion rows up to the preview; `again` makes every file's rows anew.
+  void ShowCompanions(bool again);
 
   std::string FDirectory;
   QString FMask;
   QList<QRegularExpression> FPatterns;
   const TPreviewModel* FPreview = nullptr;
+  std::uint64_t FCompanionSerial = 0;  // the preview's companions the rows show
+  bool FCompanionRows = false;         // whether any file may have companion rows
 };
 
 }  // namespace brimsel

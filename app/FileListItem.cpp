@@ -6,11 +6,13 @@
 #include <QColor>
 #include <QIcon>
 #include <QPalette>
+#include <QStringList>
 #include <QStyle>
+#include <algorithm>
 #include <array>
 
+#include "app/CompanionItem.h"
 #include "app/FileListBox.h"
-#include "app/PreviewModel.h"
 #include "conversion/ListedFiles.h"
 
 namespace brimsel {
@@ -45,7 +47,7 @@ const OutcomeLook& LookOf(PreviewOutcome outcome) {
 
 // The icon of an outcome in `style`: made once per style, since every visible row asks for it
 // on every repaint while the preview grows.
-QIcon IconOf(PreviewOutcome outcome, const QStyle& style) {
+QIcon IconIn(PreviewOutcome outcome, const QStyle& style) {
   static const QStyle* madeFor = nullptr;
   static std::array<QIcon, OutcomeLooks.size()> icons;
   if (madeFor != &style) {
@@ -59,6 +61,23 @@ QIcon IconOf(PreviewOutcome outcome, const QStyle& style) {
 }
 
 }  // namespace
+
+QIcon TFileListItem::OutcomeIcon(PreviewOutcome outcome, const QWidget* list) {
+  const QStyle* style = list != nullptr ? list->style() : QApplication::style();
+  return IconIn(outcome, *style);
+}
+
+QVariant TFileListItem::OutcomeBrush(PreviewOutcome outcome) {
+  switch (LookOf(outcome).Colour) {
+    case Tint::Plain:
+      return {};
+    case Tint::Muted:
+      return QBrush(QApplication::palette().color(QPalette::Disabled, QPalette::Text));
+    case Tint::Problem:
+      return QBrush(QColor(ProblemColour));
+  }
+  return {};
+}
 
 TFileListItem::TFileListItem(std::string raw, const QString& shown, const TPreviewModel* preview)
     : QTreeWidgetItem(ItemType), FRaw(std::move(raw)), FPreview(preview) {
@@ -95,25 +114,50 @@ QVariant TFileListItem::data(int column, int role) const {
       const ConvertResult* result = FPreview->Find(FRaw);
       if (result == nullptr) return {};
       const PreviewOutcome outcome = TPreviewModel::OutcomeOf(*result);
-      const OutcomeLook& look = LookOf(outcome);
-      if (role == Qt::DecorationRole) {
-        const QWidget* list = treeWidget();
-        const QStyle* style = list != nullptr ? list->style() : QApplication::style();
-        return IconOf(outcome, *style);
-      }
-      switch (look.Colour) {
-        case Tint::Plain:
-          return {};
-        case Tint::Muted:
-          return QBrush(QApplication::palette().color(QPalette::Disabled, QPalette::Text));
-        case Tint::Problem:
-          return QBrush(QColor(ProblemColour));
-      }
-      return {};
+      if (role == Qt::DecorationRole) return OutcomeIcon(outcome, treeWidget());
+      return OutcomeBrush(outcome);
     }
     default:
       return QTreeWidgetItem::data(column, role);
   }
+}
+
+void TFileListItem::ShowCompanions(const PreviewCompanions* companions, bool again) {
+  const std::uint64_t serial = companions == nullptr ? 0 : companions->Serial;
+  if (serial == FCompanionSerial && !again) return;
+  FCompanionSerial = serial;
+  const QList<QTreeWidgetItem*> old = takeChildren();
+  qDeleteAll(old);
+  if (companions == nullptr || FPreview == nullptr) return;
+  const std::vector<CompanionResult>& results = companions->Results;
+  const std::size_t count = results.size();
+  // Every companion its row while they fit; else the rows but the last, and a count of the rest.
+  const std::size_t rows =
+      count <= MaxCompanionRows ? count : static_cast<std::size_t>(MaxCompanionRows - 1);
+  QList<QTreeWidgetItem*> rowsMade;
+  for (std::size_t i = 0; i < rows; ++i) {
+    const CompanionResult& companion = results[i];
+    const QString name = FPreview->CompanionName(companion);
+    const QString text = FPreview->CompanionText(companion);
+    rowsMade.append(new TCompanionItem(static_cast<int>(i), name, text,
+                                       name + QStringLiteral(" → ") + text,
+                                       TPreviewModel::OutcomeOf(companion)));
+  }
+  if (rows < count) {
+    // The most serious outcome of the rest shows in its icon; the tooltip lists them all.
+    PreviewOutcome worst = PreviewOutcome::Move;
+    QStringList lines;
+    for (std::size_t i = rows; i < count; ++i) {
+      worst = std::max(worst, TPreviewModel::OutcomeOf(results[i]));
+      lines.append(FPreview->CompanionName(results[i]) + QStringLiteral(" → ") +
+                   FPreview->CompanionText(results[i]));
+    }
+    rowsMade.append(new TCompanionItem(static_cast<int>(rows),
+                                       TPreviewModel::MoreCompanions(count - rows), QString(),
+                                       lines.join(QLatin1Char('\n')), worst));
+  }
+  addChildren(rowsMade);
+  setExpanded(true);
 }
 
 bool TFileListItem::operator<(const QTreeWidgetItem& other) const {

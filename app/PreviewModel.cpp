@@ -1,5 +1,7 @@
 #include "app/PreviewModel.h"
 
+#include <algorithm>
+#include <climits>
 #include <utility>
 
 #include "app/CoreReasons.h"
@@ -70,7 +72,7 @@ void TPreviewModel::Request(std::string folder, std::vector<std::string> names,
   const std::string key = KeyOf(folder, options);
   const bool otherPlan = key != FKey;
   if (otherPlan) {
-    FResults.clear();
+    ClearResults();
     FKey = key;
   }
   FPending = Pending{std::move(folder), std::move(names), std::move(options)};
@@ -86,9 +88,16 @@ void TPreviewModel::Clear() {
   FDebounce.stop();
   if (FCancel) FCancel->Cancel();
   ++FGeneration;
-  FResults.clear();
+  ClearResults();
   FReady = false;
   emit Changed();
+}
+
+void TPreviewModel::ClearResults() {
+  FResults.clear();
+  if (FCompanions.empty()) return;
+  FCompanions.clear();
+  ++FCompanionSerial;
 }
 
 void TPreviewModel::Start() {
@@ -96,7 +105,7 @@ void TPreviewModel::Start() {
   FPending = Pending{};
   const std::string key = KeyOf(pending.Folder, pending.Options);
   if (key != FKey) {
-    FResults.clear();
+    ClearResults();
     FKey = key;
     emit Changed();
   }
@@ -108,10 +117,13 @@ void TPreviewModel::Start() {
   BatchOptions options = std::move(pending.Options);
   options.DryRun = true;
   options.Policy = ConflictPolicy::Skip;
+  // The folder shown is named, as the batch names it: the playlists there are looked at, and
+  // nothing above it would be pruned.
   TFileList files(false, options.Convert.Formats);
+  files.NameFolder(pending.Folder);
   for (const std::string& name : pending.Names) files.AddListed(PathIn(pending.Folder, name));
   if (files.Count() == 0) {
-    FResults.clear();
+    ClearResults();
     FReady = true;
     emit Changed();
     emit Done();
@@ -127,7 +139,7 @@ void TPreviewModel::Start() {
     // One run at a time: the run before this one was cancelled and ends after its file.
     if (previous.joinable()) previous.join();
     if (cancel->Cancelled()) return;
-    std::vector<ConvertResult> chunk;
+    std::vector<Delivered> chunk;
     chunk.reserve(ChunkSize);
     const auto hand = [&](bool last) {
       QMetaObject::invokeMethod(
@@ -140,24 +152,38 @@ void TPreviewModel::Start() {
       chunk.reserve(ChunkSize);
     };
     BatchCallbacks callbacks;
+    // A full chunk goes before the next file's outcome, so that a file and the companions
+    // reported after it always travel together (and the last file with the playlists).
     callbacks.Finished = [&](std::size_t, const ConvertResult& result) {
-      chunk.push_back(result);
       if (chunk.size() >= ChunkSize) hand(false);
+      chunk.push_back(Delivered{result, {}});
     };
+    if (options.Companions) {
+      callbacks.Companion = [&](const CompanionResult& companion) {
+        if (!chunk.empty()) chunk.back().Companions.push_back(companion);
+      };
+    }
     TBatchEngine(options).Run(files, callbacks, *cancel);
     if (!cancel->Cancelled()) hand(true);
   });
 }
 
-void TPreviewModel::Deliver(std::uint64_t generation, std::vector<ConvertResult> results,
-                            bool last) {
+void TPreviewModel::Deliver(std::uint64_t generation, std::vector<Delivered> results, bool last) {
   // A late result of a run that a newer request replaced.
   if (generation != FGeneration) return;
   const std::string prefix = FFolder.empty() || FFolder.back() == '/' ? FFolder : FFolder + "/";
-  for (ConvertResult& result : results) {
+  for (Delivered& delivered : results) {
+    ConvertResult& result = delivered.Result;
     std::string name = result.Source.compare(0, prefix.size(), prefix) == 0
                            ? result.Source.substr(prefix.size())
                            : result.Source;
+    // The file's companions of an earlier run go with its new outcome.
+    if (!delivered.Companions.empty()) {
+      FCompanions.insert_or_assign(
+          name, PreviewCompanions{++FCompanionSerial, std::move(delivered.Companions)});
+    } else if (!FCompanions.empty() && FCompanions.erase(name) > 0) {
+      ++FCompanionSerial;
+    }
     FResults.insert_or_assign(std::move(name), std::move(result));
   }
   if (last) FReady = true;
@@ -168,6 +194,12 @@ void TPreviewModel::Deliver(std::uint64_t generation, std::vector<ConvertResult>
 const ConvertResult* TPreviewModel::Find(const std::string& name) const {
   const auto found = FResults.find(name);
   return found == FResults.end() ? nullptr : &found->second;
+}
+
+const PreviewCompanions* TPreviewModel::Companions(const std::string& name) const {
+  if (FCompanions.empty()) return nullptr;
+  const auto found = FCompanions.find(name);
+  return found == FCompanions.end() ? nullptr : &found->second;
 }
 
 QString TPreviewModel::Text(const std::string& name) const {
@@ -190,6 +222,48 @@ PreviewOutcome TPreviewModel::OutcomeOf(const ConvertResult& result) {
       return PreviewOutcome::Fail;
   }
   return PreviewOutcome::Fail;
+}
+
+PreviewOutcome TPreviewModel::OutcomeOf(const CompanionResult& companion) {
+  // Companions that stay, and a playlist left alone, are skips; a rewritten playlist went along.
+  return OutcomeOf(companion.Result);
+}
+
+QString TPreviewModel::MoreCompanions(std::size_t count) {
+  return tr("+ %n companion file(s)", "", static_cast<int>(std::min<std::size_t>(count, INT_MAX)));
+}
+
+QString TPreviewModel::CompanionName(const CompanionResult& companion) const {
+  if (companion.What == CompanionResult::Kind::FolderKept) return tr("companion files");
+  // Below the folder shown, from there; else below the destination, from its own name on.
+  const std::string& path = companion.Result.Source;
+  std::string shown = RelativeTo(path, FFolder);
+  if (shown == path && !FTargetRoot.empty()) {
+    shown = RelativeTo(path, TFileList::Folder(FTargetRoot));
+  }
+  return Shown(shown);
+}
+
+QString TPreviewModel::CompanionText(const CompanionResult& companion) const {
+  const ConvertResult& result = companion.Result;
+  switch (companion.What) {
+    case CompanionResult::Kind::Sidecar:
+    case CompanionResult::Kind::FolderFile:
+      return Text(result, FFolder, FTargetRoot);
+    case CompanionResult::Kind::FolderKept:
+      return tr("kept: %1").arg(TCoreReasons::Shown(result.Reason));
+    case CompanionResult::Kind::Playlist:
+      switch (result.Action) {
+        case ConvertAction::Moved:
+          return tr("playlist: %n entries rewritten", "",
+                    static_cast<int>(std::min<std::size_t>(companion.Entries, INT_MAX)));
+        case ConvertAction::Failed:
+          return tr("fails: %1").arg(TCoreReasons::Shown(result.Reason));
+        default:
+          return tr("playlist left alone: %1").arg(TCoreReasons::Shown(result.Reason));
+      }
+  }
+  return {};
 }
 
 QString TPreviewModel::Text(const ConvertResult& result, const std::string& folder,

@@ -11,12 +11,23 @@
 #include <vector>
 
 #include "batch/BatchOptions.h"
+#include "batch/CompanionResult.h"
 #include "conversion/Converter.h"
 
 namespace brimsel {
 
-// The kinds of outcome the file list tells apart (each with its own icon and colour).
+// The kinds of outcome the file list tells apart (each with its own icon and colour), from the
+// least to the most serious.
 enum class PreviewOutcome { Move, Copy, Unchanged, Skip, Conflict, Fail };
+
+// The companion files the engine reported right after one file (with "Move companion files"):
+// its sidecars, its folder's companions or why they stay when it is the folder's last file, and
+// the playlists when it is the last file of all, in the engine's order. `Serial` is new whenever
+// they change.
+struct PreviewCompanions {
+  std::uint64_t Serial = 0;
+  std::vector<CompanionResult> Results;
+};
 
 // What the batch would do with each file of the file list, planned in the background by the
 // batch engine's dry run. The window asks for a preview whenever the folder, its files, an
@@ -24,7 +35,8 @@ enum class PreviewOutcome { Move, Copy, Unchanged, Skip, Conflict, Fail };
 // changes costs one run, and each new request cancels the run before it and drops whatever that
 // run still delivers. Results come to the GUI thread in chunks, in list order, and are kept by
 // file name, so that the file list can be read again without losing the preview of the files
-// that stay.
+// that stay. The companion reports of the dry run are kept under the file the engine reported
+// just before them: the window shows them under that file and decides nothing about them.
 class TPreviewModel : public QObject {
   Q_OBJECT
 
@@ -59,6 +71,20 @@ class TPreviewModel : public QObject {
   // The kind of an outcome: a skip that names a destination is a conflict.
   static PreviewOutcome OutcomeOf(const ConvertResult& result);
 
+  // The companions reported after the file `name`; null when there are none.
+  const PreviewCompanions* Companions(const std::string& name) const;
+  // Grows whenever the companions of any file change; 0 while there were never any.
+  std::uint64_t CompanionSerial() const { return FCompanionSerial; }
+  bool HasCompanions() const { return !FCompanions.empty(); }
+  // What the file list shows for a companion: its name ("cover.jpg", "scans/01.jpg", or for a
+  // folder's companions that stay, "companion files") and its outcome ("Music/Band/Album/
+  // cover.jpg", "kept: 1 track of the folder stays", "playlist: 3 entries rewritten", ...).
+  QString CompanionName(const CompanionResult& companion) const;
+  QString CompanionText(const CompanionResult& companion) const;
+  static PreviewOutcome OutcomeOf(const CompanionResult& companion);
+  // "+ 3 companion files": the companions of a file beyond those shown one by one.
+  static QString MoreCompanions(std::size_t count);
+
   // Whether the latest request has the outcome of every file.
   bool Ready() const { return FReady; }
   // Grows with every request, run and clearing; a result of a run older than the latest is
@@ -78,8 +104,14 @@ class TPreviewModel : public QObject {
     std::vector<std::string> Names;
     BatchOptions Options;
   };
+  // One file's outcome and the companions reported right after it.
+  struct Delivered {
+    ConvertResult Result;
+    std::vector<CompanionResult> Companions;
+  };
   void Start();
-  void Deliver(std::uint64_t generation, std::vector<ConvertResult> results, bool last);
+  void Deliver(std::uint64_t generation, std::vector<Delivered> results, bool last);
+  void ClearResults();
   void StopWorker();
 
   QTimer FDebounce;
@@ -87,7 +119,9 @@ class TPreviewModel : public QObject {
   std::string FFolder;      // the folder the results belong to
   std::string FTargetRoot;  // the destination folder they were planned with; empty: none
   std::string FKey;         // the folder and the options the results were planned with
-  std::unordered_map<std::string, ConvertResult> FResults;  // by file name
+  std::unordered_map<std::string, ConvertResult> FResults;         // by file name
+  std::unordered_map<std::string, PreviewCompanions> FCompanions;  // by the file they follow
+  std::uint64_t FCompanionSerial = 0;
   std::uint64_t FGeneration = 0;
   bool FReady = false;
   std::shared_ptr<TCancelToken> FCancel;  // of the run under way

@@ -810,7 +810,10 @@ void TFrm_Dorvane::RunBatch() {
       // every entry still names its source file.
       // The folder shown is the user's choice, as a folder named on the command line: a batch
       // never removes it as emptied.
-      TFileList files(false);
+      // The batch's formats decide which names its companions take for tracks, as the
+      // preview's do.
+      BatchOptions options = CurrentBatchOptions();
+      TFileList files(false, options.Convert.Formats);
       files.NameFolder(FileListBox1.Directory());
       std::vector<int> rows;
       for (const int row : FileListBox1.RowsInListOrder(true)) {
@@ -835,7 +838,6 @@ void TFrm_Dorvane::RunBatch() {
       // The batch applies what the preview shows: the same options, with the user asked about
       // a taken name. The engine plans every file anew as it goes, so a file that changed
       // since the preview planned it is renamed as it is now.
-      BatchOptions options = CurrentBatchOptions();
       options.Policy = ConflictPolicy::Ask;
       options.Origin = BatchOrigin{std::string(ProgramWindow), {DirectoryListBox1.Directory()}};
       BatchCallbacks callbacks;

@@ -12,6 +12,7 @@
 #include "fileops/FileMover.h"
 #include "fileops/FolderPruner.h"
 #include "fileops/Journal.h"
+#include "fileops/TemporaryFile.h"
 #include "platform/TextCodec.h"
 
 namespace brimsel {
@@ -76,7 +77,7 @@ BatchReport TBatchEngine::Run(const TFileList& files, const BatchCallbacks& call
   const auto sweep = [&](const ConvertPlan& plan) {
     if (FOptions.DryRun || !plan.Qualifies || plan.Source == plan.Destination) return;
     std::string folder = TFileMover::ParentOf(plan.Destination);
-    if (sweptFolders.insert(folder).second) TFileMover::RemoveStaleTemporaries(folder);
+    if (sweptFolders.insert(folder).second) TTemporaryFile::RemoveStale(folder);
   };
 
   // The folders that files were moved out of, for pruning after the batch.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/PathText.h"
 #include "platform/TextCodec.h"
 
 namespace brimsel {
@@ -53,7 +54,7 @@ bool IsArtworkFolderName(std::string_view name) {
 }
 
 const PlaylistKind* PlaylistKindOf(std::string_view name) {
-  if (name.empty() || name.front() == '.') return nullptr;
+  if (IsHiddenName(name)) return nullptr;
   const std::string_view extension = ExtensionOf(name);
   for (const PlaylistKind& kind : PlaylistKinds) {
     if (TTextCodec::EqualIgnoringAsciiCase(extension, kind.Extension)) return &kind;

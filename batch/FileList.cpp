@@ -82,7 +82,7 @@ void TFileList::AddFolder(const std::string& folder) {
   std::vector<std::string> folders;
   while (const dirent* item = readdir(dir.get())) {
     const std::string name = item->d_name;
-    if (name.empty() || name.front() == '.') continue;
+    if (IsHiddenName(name)) continue;
     if (!FRecursive && !IsListedName(name)) continue;
     const std::string full = JoinPath(folder, name);
     // The listing's own file type spares a stat for each file; links and file systems that do

@@ -24,7 +24,7 @@ std::vector<FolderEntry> ListFolder(const std::string& folder) {
   if (!dir) return entries;
   while (const dirent* item = ::readdir(dir.get())) {
     const std::string_view name = item->d_name;
-    if (name.empty() || name.front() == '.') continue;
+    if (IsHiddenName(name)) continue;
     unsigned char type = item->d_type;
     if (type == DT_UNKNOWN) {
       struct stat info {};

@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <string.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -14,14 +13,13 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <mutex>
-#include <random>
 #include <span>
 #include <vector>
 
+#include "fileops/TemporaryFile.h"
 #include "platform/CancelToken.h"
 #include "platform/PathText.h"
 #include "platform/ReadOnlyFile.h"
@@ -58,29 +56,6 @@ constexpr std::array<int, 5> NoHardLinks{EPERM, EOPNOTSUPP, EMLINK, ENOSYS, EINV
 // The copy buffer: large enough that system calls do not dominate.
 constexpr std::size_t CopyChunk = std::size_t{1} << 20;
 
-// How many random temporary names to try before giving up.
-constexpr int TemporaryNameTries = 64;
-
-// A temporary copy's name: hidden, and never one that a listing takes for an audio file.
-constexpr std::string_view TemporaryPrefix = ".brimsel-";
-constexpr std::string_view TemporarySuffix = ".part";
-// The hidden name a case-only rename holds the file under between its two renames.
-constexpr std::string_view CaseTemporarySuffix = ".case";
-
-// Whether `fd` is still the file named `path` (a cleaner may have removed the name).
-bool StillNamed(int fd, const std::string& path) {
-  struct stat open {};
-  struct stat named {};
-  return ::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &named) == 0 &&
-         open.st_dev == named.st_dev && open.st_ino == named.st_ino;
-}
-
-// Errors that say the file system keeps no locks at all: the copy goes on unlocked, and a
-// cleaner there never removes anything.
-bool LocksUnsupported(int error) {
-  return error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS || error == EINVAL;
-}
-
 bool Contains(std::span<const int> errors, int error) {
   for (const int e : errors) {
     if (e == error) return true;
@@ -116,74 +91,6 @@ TFileMover::Status FromRenameError(int error, const std::string& from, const std
     reason = TFileMover::Reason(error, TFileMover::ParentOf(to));
   }
   return TFileMover::Status::Failed;
-}
-
-std::string RandomTag() {
-  std::random_device device;
-  std::array<char, 17> text{};
-  std::snprintf(text.data(), text.size(), "%08x%08x", device(), device());
-  return std::string(text.data());
-}
-
-// A temporary file that is removed again unless it was kept.
-class TemporaryName {
- public:
-  explicit TemporaryName(std::string path) : FPath(std::move(path)) {}
-  ~TemporaryName() {
-    if (!FKept) ::unlink(FPath.c_str());
-  }
-  TemporaryName(const TemporaryName&) = delete;
-  TemporaryName& operator=(const TemporaryName&) = delete;
-  const std::string& Path() const { return FPath; }
-  void Keep() { FKept = true; }
-
- private:
-  std::string FPath;
-  bool FKept = false;
-};
-
-// Creates a hidden temporary file in `folder`, open for writing and locked for as long as
-// `output` stays open (see RemoveStaleTemporaries); false with a reason when none can be made.
-bool OpenTemporary(const std::string& folder, TUniqueFd& output, std::string& temporaryPath,
-                   std::string& reason) {
-  for (int attempt = 0; attempt < TemporaryNameTries && !output.IsOpen(); ++attempt) {
-    temporaryPath =
-        JoinPath(folder, std::string(TemporaryPrefix) + RandomTag() + std::string(TemporarySuffix));
-    output = TUniqueFd(
-        ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600));
-    if (!output.IsOpen()) {
-      if (errno == EEXIST) continue;
-      reason = TFileMover::Reason(errno, folder);
-      return false;
-    }
-    // The lock marks the file as being written. A cleaner that locked it first (between the
-    // open and the lock) removes it: then this name is given up for a new one.
-    if (::flock(output.Get(), LOCK_EX | LOCK_NB) != 0 && !LocksUnsupported(errno)) {
-      output.Close();
-      continue;
-    }
-    if (!StillNamed(output.Get(), temporaryPath)) output.Close();
-  }
-  if (!output.IsOpen()) {
-    reason = "no free temporary name in " + folder;
-    return false;
-  }
-  return true;
-}
-
-// Gives a temporary file, written in full and on the disk, its final name `to` without
-// replacing a file there. The lock goes with the descriptor `output`, so it stays open until the
-// file has its final name: a cleaner that found the temporary file unlocked would take a
-// finished file for an abandoned one. The bytes are on disk already; closing afterwards has
-// nothing left to report.
-TFileMover::Status NameTemporary(TemporaryName& temporary, TUniqueFd& output, const std::string& to,
-                                 std::string& reason) {
-  const TFileMover::Status named = TFileMover::RenameNoReplace(temporary.Path(), to, reason);
-  if (named != TFileMover::Status::Done) return named;
-  temporary.Keep();
-  output.Close();
-  TFileMover::SyncFolder(TFileMover::ParentOf(to));
-  return TFileMover::Status::Done;
 }
 
 // A file system that cannot store permission bits or times (FAT, some network shares) refuses
@@ -341,10 +248,8 @@ TFileMover::Status TFileMover::CopyNoReplace(const std::string& from, const std:
   // The hidden temporary name never looks like a final one, so a copy cut short (even by a
   // kill) is never taken for a finished file.
   const std::string folder = ParentOf(to);
-  TUniqueFd output;
-  std::string temporaryPath;
-  if (!OpenTemporary(folder, output, temporaryPath, reason)) return Status::Failed;
-  TemporaryName temporary(temporaryPath);
+  TTemporaryFile output;
+  if (!output.Open(folder, reason)) return Status::Failed;
 
   std::vector<std::uint8_t> buffer(CopyChunk);
   for (bool first = true;; first = false) {
@@ -359,45 +264,43 @@ TFileMover::Status TFileMover::CopyNoReplace(const std::string& from, const std:
       return Status::Failed;
     }
     if (count == 0) break;
-    if (!WriteAll(output.Get(), std::span(buffer).first(count))) {
+    if (!WriteAll(output.Fd(), std::span(buffer).first(count))) {
       reason = Reason(errno, folder);
       return Status::Failed;
     }
   }
 
   // Permission bits and times go on last: the writes above would change the times again.
-  if (::fchmod(output.Get(), source.st_mode & 0777) != 0 && !MetadataRefused(errno)) {
+  if (::fchmod(output.Fd(), source.st_mode & 0777) != 0 && !MetadataRefused(errno)) {
     reason = Reason(errno, folder);
     return Status::Failed;
   }
   const std::array<timespec, 2> times{source.st_atim, source.st_mtim};
-  if (::futimens(output.Get(), times.data()) != 0 && !MetadataRefused(errno)) {
+  if (::futimens(output.Fd(), times.data()) != 0 && !MetadataRefused(errno)) {
     reason = Reason(errno, folder);
     return Status::Failed;
   }
-  if (::fsync(output.Get()) != 0) {
+  if (::fsync(output.Fd()) != 0) {
     reason = Reason(errno, folder);
     return Status::Failed;
   }
 
-  return NameTemporary(temporary, output, to, reason);
+  return output.Name(to, reason);
 }
 
 TFileMover::Status TFileMover::WriteNoReplace(const std::string& to, std::string_view bytes,
                                               unsigned int mode, std::string& reason) {
   const std::string folder = ParentOf(to);
-  TUniqueFd output;
-  std::string temporaryPath;
-  if (!OpenTemporary(folder, output, temporaryPath, reason)) return Status::Failed;
-  TemporaryName temporary(temporaryPath);
-  if (!WriteAll(output.Get(),
+  TTemporaryFile output;
+  if (!output.Open(folder, reason)) return Status::Failed;
+  if (!WriteAll(output.Fd(),
                 std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())) ||
-      (::fchmod(output.Get(), mode & 07777U) != 0 && !MetadataRefused(errno)) ||
-      ::fsync(output.Get()) != 0) {
+      (::fchmod(output.Fd(), mode & 07777U) != 0 && !MetadataRefused(errno)) ||
+      ::fsync(output.Fd()) != 0) {
     reason = Reason(errno, folder);
     return Status::Failed;
   }
-  return NameTemporary(temporary, output, to, reason);
+  return output.Name(to, reason);
 }
 
 TFileMover::Status TFileMover::MoveNoReplace(const std::string& from, const std::string& to,
@@ -463,9 +366,9 @@ bool TFileMover::IsCaseOnlyRename(const std::string& from, const std::string& to
 TFileMover::Status TFileMover::RenameCaseOnly(const std::string& from, const std::string& to,
                                               std::string& reason) {
   const std::string folder = ParentOf(from);
-  for (int attempt = 0; attempt < TemporaryNameTries; ++attempt) {
-    const std::string temporary = JoinPath(
-        folder, std::string(TemporaryPrefix) + RandomTag() + std::string(CaseTemporarySuffix));
+  for (int attempt = 0; attempt < TTemporaryFile::NameTries; ++attempt) {
+    const std::string temporary =
+        JoinPath(folder, TTemporaryFile::RandomName(TTemporaryFile::CaseSuffix));
     const Status first = RenameNoReplace(from, temporary, reason);
     if (first == Status::Occupied) continue;
     if (first != Status::Done) return first;
@@ -488,10 +391,7 @@ bool TFileMover::FindCaseTemporary(const std::string& folder, std::uint64_t devi
   if (listing == nullptr) return false;
   while (const dirent* entry = ::readdir(listing.get())) {
     const std::string_view name(entry->d_name);
-    if (name.size() <= TemporaryPrefix.size() + CaseTemporarySuffix.size() ||
-        !name.starts_with(TemporaryPrefix) || !name.ends_with(CaseTemporarySuffix)) {
-      continue;
-    }
+    if (!TTemporaryFile::HasRandomForm(name, TTemporaryFile::CaseSuffix)) continue;
     const std::string candidate = JoinPath(folder, std::string(name));
     FileIdentity identity;
     if (Identify(candidate, identity) && identity.Device == device && identity.Inode == inode) {
@@ -500,37 +400,6 @@ bool TFileMover::FindCaseTemporary(const std::string& folder, std::uint64_t devi
     }
   }
   return false;
-}
-
-bool TFileMover::IsTemporaryName(std::string_view name) {
-  return name.size() > TemporaryPrefix.size() + TemporarySuffix.size() &&
-         name.starts_with(TemporaryPrefix) && name.ends_with(TemporarySuffix);
-}
-
-std::size_t TFileMover::RemoveStaleTemporaries(const std::string& folder) {
-  std::vector<std::string> names;
-  {
-    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
-    if (!dir) return 0;
-    while (const dirent* item = ::readdir(dir.get())) {
-      if (IsTemporaryName(item->d_name)) names.emplace_back(item->d_name);
-    }
-  }
-  std::size_t removed = 0;
-  for (const std::string& name : names) {
-    const std::string path = JoinPath(folder, name);
-    TUniqueFd fd(::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (!fd.IsOpen()) continue;
-    // A writer that is alive holds the lock; one that is gone (killed, crashed) holds nothing.
-    struct stat info {};
-    if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0 || ::fstat(fd.Get(), &info) != 0 ||
-        !S_ISREG(info.st_mode) || !StillNamed(fd.Get(), path)) {
-      continue;
-    }
-    // Removed while locked, so a writer that opened it just now sees the name gone.
-    if (::unlink(path.c_str()) == 0) ++removed;
-  }
-  return removed;
 }
 
 bool TFileMover::Identify(const std::string& path, FileIdentity& identity, bool* regular,

@@ -66,12 +66,6 @@ class TFileMover {
                               const TCancelToken* stop = nullptr,
                               std::uint64_t device = UnknownDevice);
 
-  // Removes the temporary copies in `folder` whose writer is gone (nobody holds their lock);
-  // the number removed. A temporary file that a running copy still writes is left alone.
-  static std::size_t RemoveStaleTemporaries(const std::string& folder);
-  // Whether `name` is that of a temporary copy: ".brimsel-*.part".
-  static bool IsTemporaryName(std::string_view name);
-
   // Whether `to` is another spelling of `from` that differs only in letter case, in the same
   // folder, on a volume that ignores case: the folder lists `from` and no entry named exactly
   // `to`, yet `to` names something there. (Some FUSE volumes give each spelling its own inode

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/PathText.h"
 #include "platform/TextCodec.h"
 
 namespace brimsel {
@@ -15,7 +16,7 @@ bool InSet(FormatSet entry, FormatSet formats) {
 }  // namespace
 
 bool IsListedName(std::string_view name, FormatSet formats) {
-  if (name.empty() || name.front() == '.') return false;
+  if (IsHiddenName(name)) return false;
   const auto dot = name.find_last_of('.');
   if (dot == std::string_view::npos) return false;
   const std::string_view extension = name.substr(dot + 1);

@@ -42,10 +42,6 @@ std::string ErrnoText(int error) {
   return std::system_category().message(error);
 }
 
-bool Hidden(std::string_view name) {
-  return name.empty() || name.front() == '.';
-}
-
 // Whether `path` is `folder` or lies below it.
 bool Below(std::string_view path, std::string_view folder) {
   return path.size() >= folder.size() && path.substr(0, folder.size()) == folder &&
@@ -120,7 +116,7 @@ bool TFolderWatcher::Add(const std::string& folder, std::string& error) {
       std::vector<std::string> troubles;
       const bool watched = WatchTree(folder, root, false, none, troubles);
       if (watched || FRoots[root].Polled) {
-        // Over the watch limit it is scanned instead, and the trouble is told at the next wait.
+        // Over the watch limit it is scanned instead, and the trouble is told by the next Wait.
         FTroubles.insert(FTroubles.end(), troubles.begin(), troubles.end());
         return true;
       }
@@ -174,7 +170,7 @@ bool TFolderWatcher::WatchTree(const std::string& folder, std::size_t root, bool
   std::vector<std::string> folders;
   while (const dirent* item = readdir(dir.get())) {
     const std::string name = item->d_name;
-    if (Hidden(name)) continue;
+    if (IsHiddenName(name)) continue;
     const std::string path = JoinPath(folder, name);
     unsigned char type = item->d_type;
     struct stat info {};
@@ -212,7 +208,7 @@ void TFolderWatcher::ScanFolder(const std::string& folder,
   std::vector<std::string> folders;
   while (const dirent* item = readdir(dir.get())) {
     const std::string name = item->d_name;
-    if (Hidden(name)) continue;
+    if (IsHiddenName(name)) continue;
     const std::string path = JoinPath(folder, name);
     struct stat info {};
     if (item->d_type == DT_DIR ||
@@ -297,8 +293,12 @@ bool TFolderWatcher::Wait(std::chrono::milliseconds timeout, const TCancelToken&
   const Clock::time_point start = Clock::now();
   const bool limited = timeout.count() >= 0;
   const Clock::time_point deadline = start + (limited ? timeout : std::chrono::milliseconds(0));
-  troubles.insert(troubles.end(), FTroubles.begin(), FTroubles.end());
-  FTroubles.clear();
+  // Troubles met while adding folders are told at once, not after the first wait.
+  if (!FTroubles.empty()) {
+    troubles.insert(troubles.end(), FTroubles.begin(), FTroubles.end());
+    FTroubles.clear();
+    return false;
+  }
   for (;;) {
     std::vector<RawEvent> raw;
     {
@@ -410,8 +410,8 @@ void TFolderWatcher::Handle(const std::vector<RawEvent>& raw, std::vector<Folder
       if (folder) {
         Moved(path, target);
         // A folder renamed into hiding is no longer watched, one renamed out of it now is.
-        if (FRecursive && Hidden(to.Name)) Forget(target);
-        if (FRecursive && Hidden(event.Name) && !Hidden(to.Name)) {
+        if (FRecursive && IsHiddenName(to.Name)) Forget(target);
+        if (FRecursive && IsHiddenName(event.Name) && !IsHiddenName(to.Name)) {
           WatchTree(target, FWatches[to.Descriptor].Root, true, events, troubles);
           continue;
         }
@@ -420,8 +420,8 @@ void TFolderWatcher::Handle(const std::vector<RawEvent>& raw, std::vector<Folder
       continue;
     }
     if (folder) {
-      if ((event.Mask & (IN_MOVED_TO | IN_CREATE)) != 0 && FRecursive && !Hidden(event.Name) &&
-          !FRoots[watch.Root].Polled) {
+      if ((event.Mask & (IN_MOVED_TO | IN_CREATE)) != 0 && FRecursive &&
+          !IsHiddenName(event.Name) && !FRoots[watch.Root].Polled) {
         WatchTree(path, watch.Root, true, events, troubles);
       } else if ((event.Mask & IN_DELETE) != 0) {
         events.push_back(FolderEvent{FolderChange::Gone, path, {}, false});
@@ -448,7 +448,7 @@ void TFolderWatcher::Handle(const std::vector<RawEvent>& raw, std::vector<Folder
       const std::unique_ptr<DIR, DirCloser> dir(opendir(watch.Path.c_str()));
       if (!dir) continue;
       while (const dirent* item = readdir(dir.get())) {
-        if (Hidden(item->d_name) || item->d_type == DT_DIR) continue;
+        if (IsHiddenName(item->d_name) || item->d_type == DT_DIR) continue;
         events.push_back(
             FolderEvent{FolderChange::Written, JoinPath(watch.Path, item->d_name), {}, false});
       }

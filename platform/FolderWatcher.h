@@ -121,7 +121,7 @@ class TFolderWatcher {
   TUniqueFd FNotify;
   std::vector<Root> FRoots;
   std::unordered_map<int, Watch> FWatches;  // inotify's watch descriptor -> folder
-  std::vector<std::string> FTroubles;       // met while adding, told at the next wait
+  std::vector<std::string> FTroubles;       // met while adding, told by the next Wait at once
 };
 
 }  // namespace brimsel

@@ -9,6 +9,10 @@ std::string JoinPath(std::string_view folder, std::string_view name) {
   return path;
 }
 
+bool IsHiddenName(std::string_view name) {
+  return name.empty() || name.front() == '.';
+}
+
 std::string FileNameOf(std::string_view path) {
   const std::size_t slash = path.rfind('/');
   return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));

@@ -376,6 +376,50 @@
         <source>a later batch, %1, moved the same files (%2); undo it first</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>not valid UTF-8</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a new name cannot be written in Latin-1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot move the old file to the trash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the name was taken meanwhile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 or %2</source>
+        <comment>the last two of a list</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a width from %1 to %2, %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a modifier is missing after : (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unknown modifier %1 (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n track(s) of the folder stay(s)</source>
+        <translation>
+            <numerusform>%n track of the folder stays</numerusform>
+            <numerusform>%n tracks of the folder stay</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>the folder&apos;s tracks go to %1 folders</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>brimsel::TConflictDialog</name>
@@ -795,6 +839,32 @@ File to rename: %3</source>
     </message>
     <message>
         <source>fails: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>+ %n companion file(s)</source>
+        <translation>
+            <numerusform>+ %n companion file</numerusform>
+            <numerusform>+ %n companion files</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>companion files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>kept: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>playlist: %n entries rewritten</source>
+        <translation>
+            <numerusform>playlist: %n entry rewritten</numerusform>
+            <numerusform>playlist: %n entries rewritten</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>playlist left alone: %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

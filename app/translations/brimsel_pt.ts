@@ -376,6 +376,50 @@
         <source>a later batch, %1, moved the same files (%2); undo it first</source>
         <translation>um lote posterior, %1, moveu os mesmos arquivos (%2); desfaça-o primeiro</translation>
     </message>
+    <message>
+        <source>not valid UTF-8</source>
+        <translation>não é UTF-8 válido</translation>
+    </message>
+    <message>
+        <source>a new name cannot be written in Latin-1</source>
+        <translation>um nome novo não pode ser escrito em Latin-1</translation>
+    </message>
+    <message>
+        <source>cannot move the old file to the trash</source>
+        <translation>não é possível mover o arquivo antigo para a lixeira</translation>
+    </message>
+    <message>
+        <source>the name was taken meanwhile</source>
+        <translation>o nome foi tomado nesse meio-tempo</translation>
+    </message>
+    <message>
+        <source>%1 or %2</source>
+        <comment>the last two of a list</comment>
+        <translation>%1 ou %2</translation>
+    </message>
+    <message>
+        <source>a width from %1 to %2, %3</source>
+        <translation>uma largura de %1 a %2, %3</translation>
+    </message>
+    <message>
+        <source>a modifier is missing after : (%1)</source>
+        <translation>falta um modificador depois de : (%1)</translation>
+    </message>
+    <message>
+        <source>unknown modifier %1 (%2)</source>
+        <translation>modificador desconhecido %1 (%2)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n track(s) of the folder stay(s)</source>
+        <translation>
+            <numerusform>%n faixa da pasta fica</numerusform>
+            <numerusform>%n faixas da pasta ficam</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>the folder&apos;s tracks go to %1 folders</source>
+        <translation>as faixas da pasta vão para %1 pastas</translation>
+    </message>
 </context>
 <context>
     <name>brimsel::TConflictDialog</name>
@@ -801,6 +845,32 @@ Arquivo a renomear: %3</translation>
     <message>
         <source>fails: %1</source>
         <translation>falha: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>+ %n companion file(s)</source>
+        <translation>
+            <numerusform>+ %n arquivo companheiro</numerusform>
+            <numerusform>+ %n arquivos companheiros</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>companion files</source>
+        <translation>arquivos companheiros</translation>
+    </message>
+    <message>
+        <source>kept: %1</source>
+        <translation>mantidos: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>playlist: %n entries rewritten</source>
+        <translation>
+            <numerusform>lista: %n entrada reescrita</numerusform>
+            <numerusform>lista: %n entradas reescritas</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>playlist left alone: %1</source>
+        <translation>lista deixada como está: %1</translation>
     </message>
 </context>
 </TS>

@@ -389,6 +389,30 @@ void LanguageTest::coreReasons_data() {
        "cannot change the letter case", "não foi possível mudar maiúsculas e minúsculas"},
       {"a name taken again and again", "destination keeps being taken",
        "destination keeps being taken", "o novo nome continua sendo tomado"},
+      // A pattern's modifier: the modifier words stay, the text around them is translated.
+      {"a pattern's unknown modifier",
+       "unknown modifier 'uper' (a width from 1 to 9, upper, lower, ascii, initial or swap)",
+       "unknown modifier 'uper' (a width from 1 to 9, upper, lower, ascii, initial or swap)",
+       "modificador desconhecido 'uper' (uma largura de 1 a 9, upper, lower, ascii, initial ou "
+       "swap)"},
+      {"a pattern's missing modifier",
+       "a modifier is missing after : (a width from 1 to 9, upper, lower, ascii, initial or swap)",
+       "a modifier is missing after : (a width from 1 to 9, upper, lower, ascii, initial or swap)",
+       "falta um modificador depois de : (uma largura de 1 a 9, upper, lower, ascii, initial ou "
+       "swap)"},
+      // Why a folder's companions stay, and why a playlist is left alone or not rewritten.
+      {"one track of the folder stays", "1 track of the folder stays",
+       "1 track of the folder stays", "1 faixa da pasta fica"},
+      {"tracks of the folder stay", "12 tracks of the folder stay", "12 tracks of the folder stay",
+       "12 faixas da pasta ficam"},
+      {"the folder's tracks go apart", "the folder's tracks go to 2 folders",
+       "the folder's tracks go to 2 folders", "as faixas da pasta vão para 2 pastas"},
+      {"a playlist that is not UTF-8", "not valid UTF-8", "not valid UTF-8", "não é UTF-8 válido"},
+      {"a name Latin-1 cannot hold", "a new name cannot be written in Latin-1: Ω/b.mp3",
+       "a new name cannot be written in Latin-1: Ω/b.mp3",
+       "um nome novo não pode ser escrito em Latin-1: Ω/b.mp3"},
+      {"a playlist's name taken meanwhile", "the name was taken meanwhile: /m/a.m3u",
+       "the name was taken meanwhile: /m/a.m3u", "o nome foi tomado nesse meio-tempo: /m/a.m3u"},
       {"empty", "", "", ""},
   };
   for (const auto& row : rows) {

@@ -139,6 +139,9 @@ class OrganiseTest : public QObject {
   void historyUndoesAnOlderBatchAndRefusesABlockedOne();
   void dropOpensAFolderOrSelectsFiles_data();
   void dropOpensAFolderOrSelectsFiles();
+  void companionsShowUnderTheFileTheyFollow_data();
+  void companionsShowUnderTheFileTheyFollow();
+  void companionRowsStayWithTheirFileAndTheBatchDoesWhatTheyShow();
 
  private:
   template <typename T>
@@ -155,6 +158,11 @@ class OrganiseTest : public QObject {
   // Convert Selected on the files named, once the preview is ready.
   void ConvertSelected(const std::vector<std::string>& names);
   std::string Music(const std::string& name) const { return *FMusic / name; }
+  // Files of a folder "in" below the music folder, and the window on it with companions, the
+  // pattern "%artist%/%album%/%title%" and the destination "lib/Music".
+  void ShowCompanionsOf(const QStringList& names);
+  // The rows under file `name`: "name → result".
+  QStringList CompanionRows(const char* name);
 
   std::unique_ptr<brimsel::test::TTempHome> FHome;
   std::unique_ptr<brimsel::test::TTempDir> FMusic;
@@ -500,6 +508,136 @@ void OrganiseTest::dropOpensAFolderOrSelectsFiles() {
   for (const QTreeWidgetItem* item : files.selectedItems()) shown.append(item->text(0));
   shown.sort();
   QCOMPARE(shown, selected);
+}
+
+void OrganiseTest::ShowCompanionsOf(const QStringList& names) {
+  QStringList tracks;
+  for (const QString& name : names) {
+    if (name.endsWith(QStringLiteral(".mp3"))) tracks.append(name);
+  }
+  for (int i = 0; i < names.size(); ++i) {
+    const std::string name = names[i].toStdString();
+    const std::string path = Music("in/" + name);
+    if (name.ends_with(".mp3")) {
+      // "u…" is untagged; a track is titled after its name: "a.mp3" is "Song a".
+      if (name.starts_with("u")) {
+        Write(path, brimsel::test::MakeStream(brimsel::test::MpegFrameSpec{}, 10));
+      } else {
+        Write(path, Track("Band", "First", "Song " + name.substr(0, name.size() - 4),
+                          std::to_string(i + 1)));
+      }
+    } else if (name.ends_with(".m3u")) {
+      // A playlist of the folder's tracks.
+      Write(path, brimsel::test::BytesOf(tracks.join(QLatin1Char('\n')).toStdString() + "\n"));
+    } else {
+      Write(path, brimsel::test::BytesOf(name));
+    }
+  }
+  fs::create_directories(Music("lib/Music"));
+  ShowWindow();
+  Open(Music("in"));
+  SetPattern(QStringLiteral("%artist%/%album%/%title%"));
+  SetDestination(Music("lib/Music"));
+  Find<QCheckBox>("cbCompanheiros").setChecked(true);
+  WaitForPreview();
+}
+
+QStringList OrganiseTest::CompanionRows(const char* name) {
+  auto& files = Find<TFileListBox>("FileListBox1");
+  for (int row = 0; row < files.Count(); ++row) {
+    if (files.FileNameAt(row) != name) continue;
+    QStringList rows;
+    const QTreeWidgetItem* file = files.Item(row);
+    for (int i = 0; i < file->childCount(); ++i) {
+      rows.append(file->child(i)->text(TFileListBox::FileColumn) + QStringLiteral(" → ") +
+                  file->child(i)->text(TFileListBox::ResultColumn));
+    }
+    return rows;
+  }
+  qFatal("no entry %s", name);
+}
+
+void OrganiseTest::companionsShowUnderTheFileTheyFollow_data() {
+  QTest::addColumn<QStringList>("files");
+  QTest::addColumn<QString>("under");
+  QTest::addColumn<QStringList>("rows");
+  QTest::newRow("a sidecar under its track")
+      << QStringList({"a.mp3", "a.lrc", "b.mp3"}) << "a.mp3"
+      << QStringList({"a.lrc → Music/Band/First/Song a.lrc"});
+  QTest::newRow("a folder's companions under its last track")
+      << QStringList({"a.mp3", "b.mp3", "cover.jpg"}) << "b.mp3"
+      << QStringList({"cover.jpg → Music/Band/First/cover.jpg"});
+  QTest::newRow("more than fit: the rest counted")
+      << QStringList({"a.mp3", "back.jpg", "cover.jpg", "info.nfo", "notes.txt", "rip.log"})
+      << "a.mp3"
+      << QStringList({"back.jpg → Music/Band/First/back.jpg",
+                      "cover.jpg → Music/Band/First/cover.jpg",
+                      "info.nfo → Music/Band/First/info.nfo", "+ 2 arquivos companheiros → "});
+  QTest::newRow("a track stays: so do they")
+      << QStringList({"a.mp3", "cover.jpg", "u.mp3"}) << "u.mp3"
+      << QStringList({"arquivos companheiros → mantidos: 1 faixa da pasta fica"});
+  QTest::newRow("a playlist goes along and is rewritten")
+      << QStringList({"a.mp3", "b.mp3", "list.m3u"}) << "b.mp3"
+      << QStringList({"list.m3u → Music/Band/First/list.m3u",
+                      "Music/Band/First/list.m3u → lista: 2 entradas reescritas"});
+}
+
+// The companions the preview's dry run reports stand under the file the engine reported them
+// after, worded in the window's language; no other file has companion rows.
+void OrganiseTest::companionsShowUnderTheFileTheyFollow() {
+  QFETCH(QStringList, files);
+  QFETCH(QString, under);
+  QFETCH(QStringList, rows);
+  ShowCompanionsOf(files);
+  QCOMPARE(CompanionRows(under.toUtf8().constData()), rows);
+  auto& list = Find<TFileListBox>("FileListBox1");
+  int total = 0;
+  for (int row = 0; row < list.Count(); ++row) total += list.Item(row)->childCount();
+  QCOMPARE(total, rows.size());
+}
+
+// Companion rows are shown, never selected: Ctrl+A and Convert All take the files only. They
+// stay under their file whatever the sort, follow the folder on disk and the companions box,
+// and Convert All puts each companion where its row said.
+void OrganiseTest::companionRowsStayWithTheirFileAndTheBatchDoesWhatTheyShow() {
+  ShowCompanionsOf({"a.mp3", "a.lrc", "b.mp3", "cover.jpg"});
+  auto& files = Find<TFileListBox>("FileListBox1");
+  QCOMPARE(CompanionRows("a.mp3"), QStringList({"a.lrc → Music/Band/First/Song a.lrc"}));
+  QCOMPARE(CompanionRows("b.mp3"), QStringList({"cover.jpg → Music/Band/First/cover.jpg"}));
+
+  QTest::keyClick(FWindow.get(), Qt::Key_A, Qt::ControlModifier);
+  QCOMPARE(files.selectedItems().size(), 2);
+  for (const QTreeWidgetItem* item : files.selectedItems()) QVERIFY(item->parent() == nullptr);
+
+  for (const int column : {TFileListBox::ResultColumn, TFileListBox::FileColumn}) {
+    files.sortByColumn(column, Qt::DescendingOrder);
+    QCOMPARE(brimsel::test::EntryTexts(files), QStringList({"b.mp3", "a.mp3"}));
+    QCOMPARE(CompanionRows("a.mp3"), QStringList({"a.lrc → Music/Band/First/Song a.lrc"}));
+    QCOMPARE(CompanionRows("b.mp3"), QStringList({"cover.jpg → Music/Band/First/cover.jpg"}));
+  }
+
+  // A sidecar that comes on disk joins its track's rows; the box off takes every row away.
+  Write(Music("in/b.txt"), brimsel::test::BytesOf("notes"));
+  QTRY_COMPARE_WITH_TIMEOUT(CompanionRows("b.mp3"),
+                            QStringList({"b.txt → Music/Band/First/Song b.txt",
+                                         "cover.jpg → Music/Band/First/cover.jpg"}),
+                            20000);
+  Find<QCheckBox>("cbCompanheiros").setChecked(false);
+  WaitForPreview();
+  QCOMPARE(CompanionRows("a.mp3"), QStringList());
+  QCOMPARE(CompanionRows("b.mp3"), QStringList());
+  Find<QCheckBox>("cbCompanheiros").setChecked(true);
+  WaitForPreview();
+  QStringList shown = CompanionRows("a.mp3") + CompanionRows("b.mp3");
+  QCOMPARE(shown.size(), 3);
+
+  FWindow->BTodasClick();
+  QCOMPARE(FWindow->LastBatch().CompanionCount(brimsel::ConvertAction::Moved), std::size_t{3});
+  for (const QString& row : shown) {
+    const QString destination = row.section(QStringLiteral(" → "), 1);
+    QVERIFY2(fs::is_regular_file(Music("lib/" + destination.toStdString())), qPrintable(row));
+  }
+  QCOMPARE(brimsel::test::FilesIn(Music("in")), QStringList());
 }
 
 QTEST_MAIN(OrganiseTest)

@@ -246,6 +246,14 @@ void PreviewTest::invalidPatternHoldsTheBatchBack_data() {
                                     "desconhecido 'artista'";
   QTest::newRow("open section") << "[%track% - %title%"
                                 << "O padrão não pode ser lido no caractere 1: um [ sem o seu ]";
+  QTest::newRow("unknown modifier")
+      << "%artist:uper% - %title%"
+      << "O padrão não pode ser lido no caractere 9: modificador desconhecido 'uper' (uma "
+         "largura de 1 a 9, upper, lower, ascii, initial ou swap)";
+  QTest::newRow("missing modifier")
+      << "%artist:upper:% - %title%"
+      << "O padrão não pode ser lido no caractere 15: falta um modificador depois de : (uma "
+         "largura de 1 a 9, upper, lower, ascii, initial ou swap)";
 }
 
 void PreviewTest::invalidPatternHoldsTheBatchBack() {

@@ -44,8 +44,9 @@ def mp3(title=None, artist=None, frames=40):
 class Watcher:
     """A running `brimsel-cli watch`: its JSON lines and its standard error as they come."""
 
-    def __init__(self, args, env, cwd):
-        self.process = subprocess.Popen([CLI, "watch", "--json", *args], env=env, cwd=cwd,
+    def __init__(self, args, env, cwd, wrapper=()):
+        self.process = subprocess.Popen([*wrapper, CLI, "watch", "--json", *args], env=env,
+                                        cwd=cwd,
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                         stdin=subprocess.DEVNULL)
         self.lines = []      # (time of arrival, JSON object)
@@ -136,8 +137,9 @@ class WatchCase(unittest.TestCase):
                 watcher.process.kill()
                 watcher.process.wait()
 
-    def watch(self, *options, folders=None):
-        watcher = Watcher([*options, *(folders or [self.incoming])], self.env, self.root)
+    def watch(self, *options, folders=None, wrapper=()):
+        watcher = Watcher([*options, *(folders or [self.incoming])], self.env, self.root,
+                          wrapper)
         self.watchers.append(watcher)
         watcher.wait_ready()
         return watcher
@@ -385,8 +387,9 @@ class PollTest(WatchCase):
         os.makedirs(backing)
         os.makedirs(mount)
         self.put("there.mp3", mp3("There", "Share"), backing)
-        mounted = subprocess.run(["/usr/bin/python3", SLOWFS, backing, mount,
-                                  os.path.join(self.root, "counts.txt"), "0"],
+        # The counts are not needed, and the file system would write them after the unmount,
+        # when the test's folder may be gone already.
+        mounted = subprocess.run(["/usr/bin/python3", SLOWFS, backing, mount, os.devnull, "0"],
                                  capture_output=True, timeout=60)
         if mounted.returncode != 0:
             self.skipTest("cannot mount FUSE here: " + mounted.stderr.decode())
@@ -476,6 +479,25 @@ class TroubleTest(WatchCase):
                 self.assertEqual(self.finish(watcher), 1)
                 self.assertTrue(any(f"the watched folder {self.incoming} is gone" in e
                                     for e in watcher.errors), watcher.errors)
+
+    def test_over_the_inotify_watch_limit_the_tree_is_scanned_and_the_fix_is_said(self):
+        # A user namespace of its own gets a watch limit of 2 (the machine's limit stays as it
+        # is); the tree below needs 5 watches.
+        limit = "echo 2 > /proc/sys/user/max_inotify_watches && exec \"$@\""
+        wrapper = ["unshare", "--user", "--map-root-user", "sh", "-c", limit, "sh"]
+        if subprocess.run([*wrapper, "true"], capture_output=True).returncode != 0:
+            self.skipTest("no user namespace with a watch limit of its own here")
+        for album in ("A", "B", "C", "D"):
+            self.put("t.mp3", mp3(album, "Band"), os.path.join(self.incoming, album))
+        watcher = self.watch("--settle=0.2", "-r", wrapper=wrapper)
+        watcher.wait_for(lambda w: len(w.lines) >= 4, "the four files already there")
+        self.assertEqual(set(self.files()), {f"{a}/Band - {a}.mp3" for a in "ABCD"})
+        watcher.wait_for(lambda w: any("inotify watch limit is reached" in e for e in w.errors),
+                         "the watch limit to be told")
+        trouble = [e for e in watcher.errors if "inotify watch limit is reached" in e]
+        self.assertIn("max_user_watches", trouble[0])
+        self.assertIn(f"{self.incoming} is scanned every 30 s", trouble[0])
+        self.assertEqual(self.finish(watcher), 143)
 
     def test_usage_errors_exit_2(self):
         cases = [

@@ -16,6 +16,7 @@
 
 #include "fileops/FileMover.h"
 #include "fileops/Journal.h"
+#include "fileops/TemporaryFile.h"
 #include "fileops/Undo.h"
 #include "tests/support/FileOperationTestFixture.h"
 
@@ -76,7 +77,7 @@ TEST_F(FileOperationTest, ACleanerNeverRemovesACopyBeingNamed) {
   const std::string source = Song("a.mp3", "song");
   std::atomic<bool> done{false};
   std::thread cleaner([&] {
-    while (!done) TFileMover::RemoveStaleTemporaries(Music());
+    while (!done) TTemporaryFile::RemoveStale(Music());
   });
   int failed = 0;
   std::string reason;

@@ -1,0 +1,124 @@
+#include "fileops/TemporaryFile.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "platform/PathText.h"
+
+namespace brimsel {
+
+namespace {
+
+// Every hidden name starts so.
+constexpr std::string_view NamePrefix = ".brimsel-";
+
+// Whether `fd` is still the file named `path` (a cleaner may have removed the name).
+bool StillNamed(int fd, const std::string& path) {
+  struct stat open {};
+  struct stat named {};
+  return ::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+         open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+// Errors that say the file system keeps no locks at all: the writer goes on unlocked, and a
+// cleaner there never removes anything.
+bool LocksUnsupported(int error) {
+  return error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS || error == EINVAL;
+}
+
+std::string RandomTag() {
+  std::random_device device;
+  std::array<char, 17> text{};
+  std::snprintf(text.data(), text.size(), "%08x%08x", device(), device());
+  return std::string(text.data());
+}
+
+}  // namespace
+
+TTemporaryFile::~TTemporaryFile() {
+  if (!FNamed && !FPath.empty()) ::unlink(FPath.c_str());
+}
+
+bool TTemporaryFile::Open(const std::string& folder, std::string& reason) {
+  for (int attempt = 0; attempt < NameTries && !FOutput.IsOpen(); ++attempt) {
+    FPath = JoinPath(folder, RandomName(FileSuffix));
+    FOutput =
+        TUniqueFd(::open(FPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600));
+    if (!FOutput.IsOpen()) {
+      const int error = errno;
+      FPath.clear();  // not ours to remove
+      if (error == EEXIST) continue;
+      reason = TFileMover::Reason(error, folder);
+      return false;
+    }
+    // The lock marks the file as being written. A cleaner that locked it first (between the
+    // open and the lock) removes it: then this name is given up for a new one.
+    // Either way the name is the cleaner's now, not ours to remove.
+    if ((::flock(FOutput.Get(), LOCK_EX | LOCK_NB) != 0 && !LocksUnsupported(errno)) ||
+        !StillNamed(FOutput.Get(), FPath)) {
+      FOutput.Close();
+      FPath.clear();
+    }
+  }
+  if (!FOutput.IsOpen()) {
+    reason = "no free temporary name in " + folder;
+    return false;
+  }
+  return true;
+}
+
+TFileMover::Status TTemporaryFile::Name(const std::string& to, std::string& reason) {
+  const TFileMover::Status named = TFileMover::RenameNoReplace(FPath, to, reason);
+  if (named != TFileMover::Status::Done) return named;
+  FNamed = true;
+  FOutput.Close();
+  TFileMover::SyncFolder(TFileMover::ParentOf(to));
+  return TFileMover::Status::Done;
+}
+
+std::string TTemporaryFile::RandomName(std::string_view suffix) {
+  return std::string(NamePrefix) + RandomTag() + std::string(suffix);
+}
+
+bool TTemporaryFile::HasRandomForm(std::string_view name, std::string_view suffix) {
+  return name.size() > NamePrefix.size() + suffix.size() && name.starts_with(NamePrefix) &&
+         name.ends_with(suffix);
+}
+
+std::size_t TTemporaryFile::RemoveStale(const std::string& folder) {
+  std::vector<std::string> names;
+  {
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
+    if (!dir) return 0;
+    while (const dirent* item = ::readdir(dir.get())) {
+      if (IsTemporaryName(item->d_name)) names.emplace_back(item->d_name);
+    }
+  }
+  std::size_t removed = 0;
+  for (const std::string& name : names) {
+    const std::string path = JoinPath(folder, name);
+    TUniqueFd fd(::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (!fd.IsOpen()) continue;
+    // A writer that is alive holds the lock; one that is gone (killed, crashed) holds nothing.
+    struct stat info {};
+    if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0 || ::fstat(fd.Get(), &info) != 0 ||
+        !S_ISREG(info.st_mode) || !StillNamed(fd.Get(), path)) {
+      continue;
+    }
+    // Removed while locked, so a writer that opened it just now sees the name gone.
+    if (::unlink(path.c_str()) == 0) ++removed;
+  }
+  return removed;
+}
+
+}  // namespace brimsel

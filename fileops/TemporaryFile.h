@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "fileops/FileMover.h"
+#include "platform/UniqueFd.h"
+
+namespace brimsel {
+
+// A hidden temporary file that a copy or a rewrite writes before it takes its final name: never
+// a partial file under a final name, even after a kill. The writer holds a lock on it for as long
+// as it is open, so that no other batch's cleaner takes it for an abandoned one. Unless it got
+// its final name, it is removed again when this object goes.
+class TTemporaryFile {
+ public:
+  TTemporaryFile() = default;
+  ~TTemporaryFile();
+  TTemporaryFile(const TTemporaryFile&) = delete;
+  TTemporaryFile& operator=(const TTemporaryFile&) = delete;
+
+  // Creates the file in `folder`, open for writing and locked; false with a reason when none can
+  // be made.
+  bool Open(const std::string& folder, std::string& reason);
+  int Fd() const { return FOutput.Get(); }
+  const std::string& Path() const { return FPath; }
+
+  // Gives the file, written in full and on the disk, its final name `to` without replacing a
+  // file there; the folder's entry is flushed too. The lock goes with the descriptor, so it stays
+  // open until the file has its final name: a cleaner that found the file unlocked would take a
+  // finished file for an abandoned one. The bytes are on disk already; closing afterwards has
+  // nothing left to report.
+  TFileMover::Status Name(const std::string& to, std::string& reason);
+
+  // How many random names a writer tries before giving up.
+  static constexpr int NameTries = 64;
+  // The suffixes of the two kinds of hidden name: a temporary file's, and the name a case-only
+  // rename holds a file under between its two renames.
+  static constexpr std::string_view FileSuffix = ".part";
+  static constexpr std::string_view CaseSuffix = ".case";
+  // A new random hidden name ".brimsel-<random><suffix>", never one a listing takes for audio.
+  static std::string RandomName(std::string_view suffix);
+  // Whether `name` has the form of RandomName's names with `suffix`.
+  static bool HasRandomForm(std::string_view name, std::string_view suffix);
+  // Whether `name` is that of a temporary file: ".brimsel-*.part".
+  static bool IsTemporaryName(std::string_view name) { return HasRandomForm(name, FileSuffix); }
+  // Removes the temporary files in `folder` whose writer is gone (nobody holds their lock); the
+  // number removed. A temporary file that a running writer still holds is left alone.
+  static std::size_t RemoveStale(const std::string& folder);
+
+ private:
+  TUniqueFd FOutput;
+  std::string FPath;
+  bool FNamed = false;
+};
+
+}  // namespace brimsel
