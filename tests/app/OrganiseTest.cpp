@@ -96,6 +96,9 @@ std::string Rooted(std::string path,
   return path;
 }
 
+// The name the trash's files folder has in a step ("<trash>").
+constexpr std::string_view TrashRoot = "<trash>";
+
 // The steps of batch `id`, latest first, as the journal's undo finds them.
 std::vector<Step> StepsOf(brimsel::TJournal& journal, const std::string& id,
                           const std::vector<std::pair<std::string, std::string>>& roots) {
@@ -105,8 +108,10 @@ std::vector<Step> StepsOf(brimsel::TJournal& journal, const std::string& id,
     for (const auto& name : brimsel::StepKindNames) {
       if (name.Kind == result.Step.Action) kind = name.Name;
     }
-    steps.push_back(
-        {kind, Rooted(result.Step.Source, roots), Rooted(result.Step.Destination, roots)});
+    std::string destination = Rooted(result.Step.Destination, roots);
+    // A file sent to the trash gets a free name there of the trash's choosing.
+    if (destination.starts_with(TrashRoot)) destination = TrashRoot;
+    steps.push_back({kind, Rooted(result.Step.Source, roots), std::move(destination)});
   }
   return steps;
 }
@@ -129,6 +134,7 @@ class OrganiseTest : public QObject {
   void init();
   void cleanup();
 
+  void convertAllWithDestinationDoesWhatTheCommandLineDoes_data();
   void convertAllWithDestinationDoesWhatTheCommandLineDoes();
   void resultColumnStartsWithTheDestinationsName();
   void destinationThatIsNoFolderHoldsTheBatchBack_data();
@@ -199,17 +205,54 @@ void OrganiseTest::ConvertSelected(const std::vector<std::string>& names) {
   FWindow->BSelecionadasClick();
 }
 
+void OrganiseTest::convertAllWithDestinationDoesWhatTheCommandLineDoes_data() {
+  QTest::addColumn<bool>("album");
+  QTest::addColumn<std::size_t>("tracks");
+  QTest::addColumn<std::size_t>("companions");
+  QTest::addColumn<QStringList>("left");
+  QTest::addColumn<QString>("playlist");  // where the playlist is after the batch
+  QTest::addColumn<QString>("entry");     // a track's new name, as the playlist has it now
+  // Tracks that go to two folders and a real PCM file that stays (no MPEG stream): a sidecar
+  // follows its track, the folder's cover stays, the playlist that stays is rewritten.
+  QTest::newRow("a mixed folder: the cover and the playlist stay")
+      << false << std::size_t{3} << std::size_t{1}
+      << QStringList({"cover.jpg", "list.m3u", "stays.wav"}) << "<in>/list.m3u"
+      << "Band/First/01 - One.mp3";
+  // An album of real files going whole: sidecars, cover, playlist and artwork folder follow,
+  // and the artwork folder left empty goes.
+  QTest::newRow("an album goes whole")
+      << true << std::size_t{2} << std::size_t{5} << QStringList() << "<to>/Brimsel Lab/list.m3u"
+      << "Tone CBR.mp3";
+}
+
 // The window's Convert All with a destination, a pattern with folders, companions and emptied
 // folders gives the tree and the journal steps that brimsel-cli gives on a copy of the folder.
 void OrganiseTest::convertAllWithDestinationDoesWhatTheCommandLineDoes() {
-  const QString pattern = QStringLiteral("%artist%/%album%/[%track:2% - ]%title%");
+  QFETCH(bool, album);
+  QFETCH(std::size_t, tracks);
+  QFETCH(std::size_t, companions);
+  QFETCH(QStringList, left);
+  QFETCH(QString, playlist);
+  QFETCH(QString, entry);
+  const QString pattern = QStringLiteral("%artist%/[%album%/][%track:2% - ]%title%");
   for (const char* copy : {"window", "cli"}) {
     const std::string in = Music(std::string(copy) + "/Incoming");
-    Write(in + "/a.mp3", Track("Band", "First", "One", "1"));
-    Write(in + "/b.mp3", Track("Band", "First", "Two", "2"));
-    Write(in + "/c.mp3", Track("Solo", "Live", "Three", ""));
-    Write(in + "/untagged.mp3", brimsel::test::MakeStream(brimsel::test::MpegFrameSpec{}, 10));
+    fs::create_directories(in);
+    if (album) {
+      // Real encoders' files: "Tone CBR" and "Tone MPEG2" by "Brimsel Lab", no album.
+      brimsel::test::CopyRealFile("real-cbr128-joint.mp3", in + "/a.mp3");
+      brimsel::test::CopyRealFile("real-mpeg2-22k.mp3", in + "/b.mp3");
+      Write(in + "/b.en.lrc", brimsel::test::BytesOf("[00:01.00]two"));
+      Write(in + "/scans/back.jpg", brimsel::test::BytesOf("jpeg"));
+    } else {
+      Write(in + "/a.mp3", Track("Band", "First", "One", "1"));
+      Write(in + "/b.mp3", Track("Band", "First", "Two", "2"));
+      brimsel::test::CopyRealFile("real-vbr-xing.mp3", in + "/c.mp3");
+      brimsel::test::CopyRealFile("real-pcm.wav", in + "/stays.wav");
+    }
+    Write(in + "/a.lrc", brimsel::test::BytesOf("[00:01.00]one"));
     Write(in + "/cover.jpg", brimsel::test::BytesOf("jpeg"));
+    Write(in + "/list.m3u", brimsel::test::BytesOf("#EXTM3U\na.mp3\nb.mp3\n"));
     fs::create_directories(Music(std::string(copy) + "/Library/Music"));
   }
   const fs::path windowIn = Music("window/Incoming");
@@ -225,23 +268,33 @@ void OrganiseTest::convertAllWithDestinationDoesWhatTheCommandLineDoes() {
   Find<QCheckBox>("cbPodar").setChecked(true);
   WaitForPreview();
   FWindow->BTodasClick();
-  QCOMPARE(FWindow->LastBatch().Count(brimsel::ConvertAction::Moved), std::size_t{3});
+  QCOMPARE(FWindow->LastBatch().Count(brimsel::ConvertAction::Moved), tracks);
+  QCOMPARE(FWindow->LastBatch().CompanionCount(brimsel::ConvertAction::Moved), companions);
+  QCOMPARE(FWindow->LastBatch().PlaylistsRewritten, std::size_t{1});
 
   const QByteArray cli = qgetenv("BRIMSEL_CLI");
   QVERIFY2(!cli.isEmpty(), "BRIMSEL_CLI names the command line");
   QProcess process;
-  process.start(QString::fromLocal8Bit(cli),
-                {QStringLiteral("rename"), QStringLiteral("--to"),
-                 QString::fromStdString(cliTo.string()), QStringLiteral("-p"), pattern,
-                 QStringLiteral("--prune"), QString::fromStdString(cliIn.string())});
+  process.start(
+      QString::fromLocal8Bit(cli),
+      {QStringLiteral("rename"), QStringLiteral("--to"), QString::fromStdString(cliTo.string()),
+       QStringLiteral("-p"), pattern, QStringLiteral("-c"), QStringLiteral("--prune"),
+       QString::fromStdString(cliIn.string())});
   QVERIFY(process.waitForFinished(60000));
   QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
 
   QVERIFY(!Tree(windowTo).empty());
   QCOMPARE(Tree(windowTo), Tree(cliTo));
   QCOMPARE(Tree(windowIn), Tree(cliIn));
+  QCOMPARE(brimsel::test::FilesIn(windowIn.string()), left);
   // The folder the window stands in is the user's choice: never pruned, as the command line's.
   QVERIFY(fs::is_directory(windowIn));
+  // The playlist leads to the tracks' new places, wherever it is now.
+  playlist.replace(QStringLiteral("<in>"), QString::fromStdString(windowIn.string()));
+  playlist.replace(QStringLiteral("<to>"), QString::fromStdString(windowTo.string()));
+  const std::vector<std::uint8_t> entries = brimsel::test::ReadAll(playlist.toStdString());
+  const std::string text(entries.begin(), entries.end());
+  QVERIFY2(text.find(entry.toStdString()) != std::string::npos, text.c_str());
 
   brimsel::TJournal journal;
   const std::vector<brimsel::JournalBatch> batches = journal.Batches();
@@ -250,11 +303,23 @@ void OrganiseTest::convertAllWithDestinationDoesWhatTheCommandLineDoes() {
   const brimsel::JournalBatch& cliBatch = batches.back();
   QCOMPARE(windowBatch.Origin.Program, std::string(brimsel::ProgramWindow));
   QCOMPARE(cliBatch.Origin.Program, std::string(brimsel::ProgramCommandLine));
+  const std::string trash = FHome->TrashFiles();
   const std::vector<Step> windowSteps =
-      StepsOf(journal, windowBatch.Id, {{windowIn.string(), "<in>"}, {windowTo.string(), "<to>"}});
+      StepsOf(journal, windowBatch.Id,
+              {{windowIn.string(), "<in>"}, {windowTo.string(), "<to>"}, {trash, "<trash>"}});
   const std::vector<Step> cliSteps =
-      StepsOf(journal, cliBatch.Id, {{cliIn.string(), "<in>"}, {cliTo.string(), "<to>"}});
-  QVERIFY(windowSteps.size() >= 3);
+      StepsOf(journal, cliBatch.Id,
+              {{cliIn.string(), "<in>"}, {cliTo.string(), "<to>"}, {trash, "<trash>"}});
+  QVERIFY(windowSteps.size() >= tracks + companions);
+  // The playlist's rewrite is a step; so is the artwork folder the album left empty.
+  const auto has = [&windowSteps](const Step& wanted) {
+    return std::find(windowSteps.begin(), windowSteps.end(), wanted) != windowSteps.end();
+  };
+  QVERIFY(has({"write", "",
+               playlist.replace(QString::fromStdString(windowTo.string()), QStringLiteral("<to>"))
+                   .replace(QString::fromStdString(windowIn.string()), QStringLiteral("<in>"))
+                   .toStdString()}));
+  QCOMPARE(has({"rmdir", "", "<in>/scans"}) || has({"rmdir", "<in>/scans", ""}), album);
   QVERIFY2(windowSteps == cliSteps,
            qPrintable(Printable(windowSteps) + QStringLiteral("\n---\n") + Printable(cliSteps)));
 }
