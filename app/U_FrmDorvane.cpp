@@ -2,8 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDate>
-#include <QDateTime>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
@@ -11,23 +9,17 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMessageBox>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
-#include <QStringList>
 #include <algorithm>
 #include <array>
-#include <climits>
-#include <exception>
 #include <filesystem>
-#include <optional>
 #include <set>
 #include <system_error>
 #include <thread>
 #include <vector>
 
-#include "app/ConflictDialog.h"
 #include "app/CoreReasons.h"
 #include "app/FolderDrop.h"
 #include "app/HistoryDialog.h"
@@ -159,6 +151,7 @@ TFrm_Dorvane::TFrm_Dorvane(QWidget* parent)
       Historico(&ActionList1),
       FFolderWatcher(this),
       FPreview(this),
+      FRunner(*this),
       FPlanningThreads(std::max(1U, std::thread::hardware_concurrency())) {
   InitBrimselResources();
   BuildLayout();
@@ -610,7 +603,7 @@ void TFrm_Dorvane::UpdateBatchCommands() {
 // Whether a batch may start now: the destination is checked against the disk once more (a
 // folder removed since it was typed holds the batch back and is marked).
 bool TFrm_Dorvane::BatchReady() {
-  if (FBusy || FPattern == nullptr) return false;
+  if (FRunner.Busy() || FPattern == nullptr) return false;
   edDestino.Check();
   if (edDestino.Valid()) return true;
   UpdateBatchCommands();
@@ -630,7 +623,7 @@ void TFrm_Dorvane::FolderChanged() {
 // lists stay as they are (the batch walks the entries it started with) and are read again when
 // it ends.
 void TFrm_Dorvane::FolderChangedOnDisk() {
-  if (FBusy) return;
+  if (FRunner.Busy()) return;
   const std::string& folder = DirectoryListBox1.Directory();
   if (!IsFolder(folder)) {
     // The folder itself went: the nearest folder above it that is still there.
@@ -660,13 +653,13 @@ void TFrm_Dorvane::showEvent(QShowEvent* event) {
 
 // A folder dropped on the window opens; files dropped open their folder, selected.
 void TFrm_Dorvane::dragEnterEvent(QDragEnterEvent* event) {
-  if (!FBusy && event->mimeData() != nullptr && TFolderDrop::Accepts(*event->mimeData())) {
+  if (!FRunner.Busy() && event->mimeData() != nullptr && TFolderDrop::Accepts(*event->mimeData())) {
     event->acceptProposedAction();
   }
 }
 
 void TFrm_Dorvane::dropEvent(QDropEvent* event) {
-  if (FBusy || event->mimeData() == nullptr) return;
+  if (FRunner.Busy() || event->mimeData() == nullptr) return;
   const TFolderDrop drop = TFolderDrop::Read(*event->mimeData());
   if (drop.Folder().empty()) return;
   event->acceptProposedAction();
@@ -724,8 +717,8 @@ void TFrm_Dorvane::changeEvent(QEvent* event) {
 }
 
 void TFrm_Dorvane::closeEvent(QCloseEvent* event) {
-  if (FBusy) {
-    FCancel.Cancel();
+  if (FRunner.Busy()) {
+    FRunner.Cancel();
     FCloseWhenDone = true;
     event->ignore();
     return;
@@ -782,116 +775,49 @@ ConvertResult TFrm_Dorvane::ConvertFile(const std::string& path, TFileOperation&
 }
 
 void TFrm_Dorvane::RunBatch() {
-  FBusy = true;
-  FSummary = TBatchSummary{};
-  FLastBatch = BatchReport{};
-  FCancel.Reset();
-  std::string error;
-  {
-    // The batch's clean-up, on every way out of the walk, errors included: the lists read their
-    // folders again (new names, new genre folders, nothing selected), the file list is
-    // repainted and the cursor is the default one again.
-    struct CleanUp {
-      TFrm_Dorvane& Window;
-      ~CleanUp() {
-        Window.FDialogOwner = nullptr;
-        Window.FPlan = nullptr;
-        Window.FileListBox1.Update();
-        Window.DirectoryListBox1.Update();
-        Window.FileListBox1.repaint();
-        while (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();
-        Window.FBusy = false;
-        Window.SchedulePreview();
-      }
-    } cleanUp{*this};
-
-    try {
-      // The selected entries in list order; the list is not read again during the batch, so
-      // every entry still names its source file.
-      // The folder shown is the user's choice, as a folder named on the command line: a batch
-      // never removes it as emptied.
-      // The batch's formats decide which names its companions take for tracks, as the
-      // preview's do.
-      BatchOptions options = CurrentBatchOptions();
-      TFileList files(false, options.Convert.Formats);
-      files.NameFolder(FileListBox1.Directory());
-      std::vector<int> rows;
-      for (const int row : FileListBox1.RowsInListOrder(true)) {
-        const std::string path = FileListBox1.FullPathAt(row);
-        if (path.empty()) continue;
-        rows.push_back(row);
-        files.AddListed(path);
-      }
-      const int total = static_cast<int>(rows.size());
-      std::optional<QProgressDialog> progress;
-      if (total > 0) {
-        progress.emplace(QString(), tr("Cancel"), 0, total, this);
-        progress->setObjectName(QStringLiteral("Progresso"));
-        progress->setWindowTitle(QStringLiteral("Brimsel"));
-        progress->setWindowModality(Qt::WindowModal);
-        progress->setMinimumDuration(300);
-        progress->setAutoClose(false);
-        progress->setAutoReset(false);
-        FDialogOwner = &*progress;
-      }
-
-      // The batch applies what the preview shows: the same options, with the user asked about
-      // a taken name. The engine plans every file anew as it goes, so a file that changed
-      // since the preview planned it is renamed as it is now.
-      options.Policy = ConflictPolicy::Ask;
-      options.Origin = BatchOrigin{std::string(ProgramWindow), {DirectoryListBox1.Directory()}};
-      BatchCallbacks callbacks;
-      callbacks.Ask = [this](const std::string& source, const std::string& destination) {
-        return AskConflict(source, destination);
-      };
-      callbacks.Starting = [&](std::size_t index, std::size_t, const std::string& path) {
-        const int done = static_cast<int>(index);
-        FileListBox1.SetCurrentRow(rows[index], QItemSelectionModel::NoUpdate);
-        if (!progress) return;
-        // Cancelling stops the batch before its next file.
-        if (progress->wasCanceled()) {
-          FCancel.Cancel();
-          return;
-        }
-        progress->setLabelText(
-            tr("File %1 of %2:\n%3").arg(done + 1).arg(total).arg(ShownFileName(path)));
-        // Lets events run (the cancel button, closing the window) between two files.
-        progress->setValue(done);
-      };
-      callbacks.Apply = [this](const ConvertPlan& plan, TFileOperation& operation) {
-        FPlan = &plan;
-        ConvertResult result = ConvertFile(plan.Source, operation);
-        FPlan = nullptr;
-        return result;
-      };
-      callbacks.Finished = [this](std::size_t, const ConvertResult& result) {
-        FSummary.Add(result);
-      };
-      FLastBatch = TBatchEngine(options).Run(files, callbacks, FCancel, &FJournal);
-      switch (FLastBatch.End) {
-        case BatchEnd::Finished:
-          break;
-        case BatchEnd::Cancelled:
-          FSummary.SetCancelled();
-          break;
-        case BatchEnd::Refused:
-          error = tr("cannot write the journal %1; nothing was changed")
-                      .arg(Shown(FLastBatch.JournalPath))
-                      .toStdString();
-          break;
-      }
-      if (progress) progress->setValue(total);
-    } catch (const std::exception& e) {
-      error = e.what();
-    } catch (...) {
-      error = tr("unknown error").toStdString();
+  // The selected entries in list order; the list is not read again during the batch, so every
+  // entry still names its source file.
+  std::vector<int> rows;
+  TBatchRunner::Hooks hooks;
+  hooks.Fill = [this, &rows](TFileList& files) {
+    for (const int row : FileListBox1.RowsInListOrder(true)) {
+      const std::string path = FileListBox1.FullPathAt(row);
+      if (path.empty()) continue;
+      rows.push_back(row);
+      files.AddListed(path);
     }
-  }
-  if (!error.empty()) FSummary.SetError(error);
+  };
+  hooks.Starting = [this, &rows](std::size_t index) {
+    FileListBox1.SetCurrentRow(rows[index], QItemSelectionModel::NoUpdate);
+  };
+  hooks.Apply = [this](const ConvertPlan& plan, TFileOperation& operation) {
+    FPlan = &plan;
+    ConvertResult result = ConvertFile(plan.Source, operation);
+    FPlan = nullptr;
+    return result;
+  };
+  // The lists read their folders again (new names, new genre folders, nothing selected), the
+  // file list is repainted and the cursor is the default one again.
+  hooks.Ended = [this] {
+    FPlan = nullptr;
+    ListsEnded();
+  };
+  const std::string error =
+      FRunner.Run(CurrentBatchOptions(), DirectoryListBox1.Directory(), hooks);
+  SchedulePreview();
   ShowSummary();
   // An error that broke the batch off is shown once the clean-up has run; the window stays open.
   if (!error.empty()) QMessageBox::critical(this, QStringLiteral("Brimsel"), Shown(error));
   CloseIfAsked();
+}
+
+// After a batch or an undo: both lists read their folders again and the cursor is the default
+// one again.
+void TFrm_Dorvane::ListsEnded() {
+  FileListBox1.Update();
+  DirectoryListBox1.Update();
+  FileListBox1.repaint();
+  while (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();
 }
 
 void TFrm_Dorvane::CloseIfAsked() {
@@ -900,30 +826,19 @@ void TFrm_Dorvane::CloseIfAsked() {
   close();
 }
 
-ConflictAnswer TFrm_Dorvane::AskConflict(const std::string& source,
-                                         const std::string& destination) {
-  // The user answers with the ordinary pointer, not the batch's wait cursor.
-  QApplication::setOverrideCursor(Qt::ArrowCursor);
-  // Centred over the progress dialog while that is on the screen, else over the window.
-  QWidget* owner = FDialogOwner != nullptr && FDialogOwner->isVisible() ? FDialogOwner : this;
-  TConflictDialog dialog(source, destination, owner);
-  dialog.exec();
-  QApplication::restoreOverrideCursor();
-  return dialog.Answer();
-}
-
 // Desfazer (Ctrl+Z): says which batch it would undo and asks; then undoes what is left of it and
 // reads the lists again.
 void TFrm_Dorvane::DesfazerExecute() {
-  if (FBusy) return;
+  if (FRunner.Busy()) return;
   JournalBatch batch;
-  if (!FJournal.NextToUndo(batch)) {
-    FSummary = TBatchSummary{};
-    FSummary.AddUndo({});
+  if (!FRunner.Journal().NextToUndo(batch)) {
+    FRunner.Summary() = TBatchSummary{};
+    FRunner.Summary().AddUndo({});
     ShowSummary();
     return;
   }
-  QMessageBox question(QMessageBox::Question, tr("Undo"), UndoQuestion(batch),
+  QMessageBox question(QMessageBox::Question, tr("Undo"),
+                       FRunner.UndoQuestion(batch, DirectoryListBox1.Directory()),
                        QMessageBox::Yes | QMessageBox::No, this);
   question.setDefaultButton(QMessageBox::Yes);
   // Qt's own answers are English in every locale: the window words them in its language.
@@ -937,27 +852,9 @@ void TFrm_Dorvane::DesfazerExecute() {
 // went. A refusal (a later batch moved the same files) goes to the history dialog when it asked,
 // else to a message box.
 void TFrm_Dorvane::UndoBatch(const std::string& id, THistoryDialog* history) {
-  if (FBusy) return;
-  FBusy = true;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  FSummary = TBatchSummary{};
-  std::string error;
-  try {
-    UndoReport report = FJournal.Undo(id, false);
-    error = report.Refusal;
-    FSummary.AddUndo(report.Steps);
-  } catch (const std::exception& e) {
-    error = e.what();
-  } catch (...) {
-    error = tr("unknown error").toStdString();
-  }
-  FileListBox1.Update();
-  DirectoryListBox1.Update();
-  FileListBox1.repaint();
-  while (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();
-  FBusy = false;
+  if (FRunner.Busy()) return;
+  const std::string error = FRunner.Undo(id, [this] { ListsEnded(); });
   SchedulePreview();
-  if (!error.empty()) FSummary.SetError(error);
   ShowSummary();
   if (history != nullptr) {
     history->ShowUndoOutcome(error.empty() ? QString() : TCoreReasons::Shown(error));
@@ -969,55 +866,17 @@ void TFrm_Dorvane::UndoBatch(const std::string& id, THistoryDialog* history) {
 
 // Histórico (Ctrl+H): the journal's recent batches; Undo there undoes the selected one.
 void TFrm_Dorvane::HistoricoExecute() {
-  if (FBusy) return;
-  THistoryDialog history(FJournal, this);
+  if (FRunner.Busy()) return;
+  THistoryDialog history(FRunner.Journal(), this);
   connect(&history, &THistoryDialog::UndoAsked, this,
           [this, &history](const std::string& id) { UndoBatch(id, &history); });
   history.exec();
 }
 
-// "Undo the batch of 10:32 in /music (3 files)?", and what sets the batch apart: made by
-// another program, in another folder, partly undone already.
-QString TFrm_Dorvane::UndoQuestion(const JournalBatch& batch) const {
-  const QDateTime when = QDateTime::fromSecsSinceEpoch(batch.Time);
-  const QString time = when.date() == QDate::currentDate()
-                           ? when.toString(QStringLiteral("HH:mm"))
-                           : when.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
-  QStringList folders;
-  for (const std::string& folder : batch.Origin.Folders) folders.append(Shown(folder));
-  QString where = folders.join(QStringLiteral(", "));
-  if (batch.MoreFolders > 0) {
-    where = tr("%1 and %2 more folders").arg(where).arg(batch.MoreFolders);
-  }
-  const QString files =
-      tr("%n file(s)", "", static_cast<int>(std::min<std::size_t>(batch.Files, INT_MAX)));
-  QString text = tr("Undo the batch of %1 in %2 (%3)?").arg(time, where, files);
-
-  QStringList notes;
-  if (batch.Origin.Program == ProgramCommandLine) {
-    notes.append(tr("This batch was made by the command line (%1).")
-                     .arg(Shown(std::string(ProgramCommandLine))));
-  } else if (batch.Origin.Program != ProgramWindow) {
-    notes.append(tr("This batch was made by another program or an earlier version."));
-  }
-  const std::vector<std::string>& own = batch.Origin.Folders;
-  if (std::find(own.begin(), own.end(), DirectoryListBox1.Directory()) == own.end()) {
-    notes.append(
-        tr("It belongs to another folder, not to %1.").arg(Shown(DirectoryListBox1.Directory())));
-  }
-  if (batch.Undone > 0) {
-    notes.append(tr("Part of it was undone already: %1 of %2 steps are left.")
-                     .arg(batch.Steps - batch.Undone)
-                     .arg(batch.Steps));
-  }
-  if (!notes.isEmpty()) text += QStringLiteral("\n\n") + notes.join(QLatin1Char(' '));
-  return text;
-}
-
 void TFrm_Dorvane::ShowSummary() {
   FHaveSummary = true;
-  StatusLine.setText(Shown(FSummary.Text()));
-  const std::string details = FSummary.Details();
+  StatusLine.setText(Shown(FRunner.Summary().Text()));
+  const std::string details = FRunner.Summary().Details();
   if (details.empty()) {
     StatusLine.setToolTip(QString());
     return;

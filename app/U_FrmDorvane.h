@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "app/BatchRunner.h"
 #include "app/BatchSummary.h"
 #include "app/DestinationEdit.h"
 #include "app/DirectoryListBox.h"
@@ -39,10 +40,10 @@ class THistoryDialog;
 // convert all listed files or the selected ones. A folder dropped on it opens; files dropped
 // open their folder, selected. "History…" shows the journal's recent batches and undoes any of
 // them (HistoryDialog.h). The batch engine runs the batches
-// (planned on every core); the window shows their progress, asks about conflicts and owns the
-// journal. Its texts follow the installed translation (Translations.h), both lists follow the
-// current folder on disk, and it remembers the folder, the options, its geometry and its splitter
-// between runs (WindowSettings.h).
+// (planned on every core) through TBatchRunner, which shows their progress, asks about
+// conflicts and keeps the journal. Its texts follow the installed translation (Translations.h),
+// both lists follow the current folder on disk, and it remembers the folder, the options, its
+// geometry and its splitter between runs (WindowSettings.h).
 class TFrm_Dorvane : public QWidget {
   Q_OBJECT
 
@@ -62,10 +63,10 @@ class TFrm_Dorvane : public QWidget {
   void HistoricoExecute();
 
   // What the latest batch or undo did (the status line shows it).
-  const TBatchSummary& LastSummary() const { return FSummary; }
+  const TBatchSummary& LastSummary() const { return FRunner.Summary(); }
   // The engine's report of the latest batch.
-  const BatchReport& LastBatch() const { return FLastBatch; }
-  bool Busy() const { return FBusy; }
+  const BatchReport& LastBatch() const { return FRunner.LastBatch(); }
+  bool Busy() const { return FRunner.Busy(); }
   // How many threads read and plan the files of a batch: one per core unless set.
   unsigned PlanningThreads() const { return FPlanningThreads; }
   void SetPlanningThreads(unsigned threads) { FPlanningThreads = threads == 0 ? 1 : threads; }
@@ -100,10 +101,9 @@ class TFrm_Dorvane : public QWidget {
   void FolderChangedOnDisk();
   void ConnectComponents();
   void RunBatch();
+  void ListsEnded();
   void CloseIfAsked();
-  ConflictAnswer AskConflict(const std::string& source, const std::string& destination);
   void ShowSummary();
-  QString UndoQuestion(const JournalBatch& batch) const;
   void FolderChanged();
   void PatternEdited();
   void OptionsChanged();
@@ -158,14 +158,9 @@ class TFrm_Dorvane : public QWidget {
   std::shared_ptr<const TNamePattern> FPattern;  // the pattern as typed; none while invalid
   QString FPatternError;                         // why it cannot be read, where
   std::unique_ptr<TConverter> FConverter;
-  TJournal FJournal;
-  TBatchSummary FSummary;
-  BatchReport FLastBatch;
-  TCancelToken FCancel;                // stops the batch under way between two files
+  TBatchRunner FRunner;                // runs the batches and undoes them; keeps the journal
   const ConvertPlan* FPlan = nullptr;  // the engine's plan of the file being converted
   unsigned FPlanningThreads;
-  QWidget* FDialogOwner = nullptr;  // the batch's progress dialog while a batch runs
-  bool FBusy = false;
   bool FHaveSummary = false;       // the status line has a batch's summary to show
   bool FShown = false;             // shown at least once: its geometry is worth keeping
   bool FGeometryRestored = false;  // placed where the user left it, not centred

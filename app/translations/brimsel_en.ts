@@ -422,6 +422,57 @@
     </message>
 </context>
 <context>
+    <name>brimsel::TBatchRunner</name>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File %1 of %2:
+%3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot write the journal %1; nothing was changed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unknown error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 and %2 more folders</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s)</source>
+        <translation>
+            <numerusform>%n file</numerusform>
+            <numerusform>%n files</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Undo the batch of %1 in %2 (%3)?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This batch was made by the command line (%1).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This batch was made by another program or an earlier version.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>It belongs to another folder, not to %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Part of it was undone already: %1 of %2 steps are left.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>brimsel::TConflictDialog</name>
     <message>
         <source>Replace</source>
@@ -541,54 +592,6 @@ File to rename: %3</source>
     </message>
     <message>
         <source>&amp;No</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>File %1 of %2:
-%3</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>unknown error</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>cannot write the journal %1; nothing was changed</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 and %2 more folders</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message numerus="yes">
-        <source>%n file(s)</source>
-        <translation>
-            <numerusform>%n file</numerusform>
-            <numerusform>%n files</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Undo the batch of %1 in %2 (%3)?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>This batch was made by the command line (%1).</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>This batch was made by another program or an earlier version.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>It belongs to another folder, not to %1.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Part of it was undone already: %1 of %2 steps are left.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

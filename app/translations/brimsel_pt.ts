@@ -422,6 +422,58 @@
     </message>
 </context>
 <context>
+    <name>brimsel::TBatchRunner</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>File %1 of %2:
+%3</source>
+        <translation>Arquivo %1 de %2:
+%3</translation>
+    </message>
+    <message>
+        <source>cannot write the journal %1; nothing was changed</source>
+        <translation>não é possível gravar o diário %1; nada foi alterado</translation>
+    </message>
+    <message>
+        <source>unknown error</source>
+        <translation>erro desconhecido</translation>
+    </message>
+    <message>
+        <source>%1 and %2 more folders</source>
+        <translation>%1 e mais %2 pastas</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s)</source>
+        <translation>
+            <numerusform>%n arquivo</numerusform>
+            <numerusform>%n arquivos</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Undo the batch of %1 in %2 (%3)?</source>
+        <translation>Desfazer o lote de %1 em %2 (%3)?</translation>
+    </message>
+    <message>
+        <source>This batch was made by the command line (%1).</source>
+        <translation>Este lote foi feito pela linha de comando (%1).</translation>
+    </message>
+    <message>
+        <source>This batch was made by another program or an earlier version.</source>
+        <translation>Este lote foi feito por outro programa ou por uma versão anterior.</translation>
+    </message>
+    <message>
+        <source>It belongs to another folder, not to %1.</source>
+        <translation>Ele é de outra pasta, não de %1.</translation>
+    </message>
+    <message>
+        <source>Part of it was undone already: %1 of %2 steps are left.</source>
+        <translation>Uma parte já foi desfeita: restam %1 de %2 passos.</translation>
+    </message>
+</context>
+<context>
     <name>brimsel::TConflictDialog</name>
     <message>
         <source>Replace</source>
@@ -546,55 +598,6 @@ Arquivo a renomear: %3</translation>
     <message>
         <source>&amp;No</source>
         <translation>&amp;Não</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Cancelar</translation>
-    </message>
-    <message>
-        <source>File %1 of %2:
-%3</source>
-        <translation>Arquivo %1 de %2:
-%3</translation>
-    </message>
-    <message>
-        <source>unknown error</source>
-        <translation>erro desconhecido</translation>
-    </message>
-    <message>
-        <source>cannot write the journal %1; nothing was changed</source>
-        <translation>não é possível gravar o diário %1; nada foi alterado</translation>
-    </message>
-    <message>
-        <source>%1 and %2 more folders</source>
-        <translation>%1 e mais %2 pastas</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n file(s)</source>
-        <translation>
-            <numerusform>%n arquivo</numerusform>
-            <numerusform>%n arquivos</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Undo the batch of %1 in %2 (%3)?</source>
-        <translation>Desfazer o lote de %1 em %2 (%3)?</translation>
-    </message>
-    <message>
-        <source>This batch was made by the command line (%1).</source>
-        <translation>Este lote foi feito pela linha de comando (%1).</translation>
-    </message>
-    <message>
-        <source>This batch was made by another program or an earlier version.</source>
-        <translation>Este lote foi feito por outro programa ou por uma versão anterior.</translation>
-    </message>
-    <message>
-        <source>It belongs to another folder, not to %1.</source>
-        <translation>Ele é de outra pasta, não de %1.</translation>
-    </message>
-    <message>
-        <source>Part of it was undone already: %1 of %2 steps are left.</source>
-        <translation>Uma parte já foi desfeita: restam %1 de %2 passos.</translation>
     </message>
     <message>
         <source>&amp;Pattern:</source>
