@@ -17,6 +17,7 @@
 #include "app/BatchSummary.h"
 #include "app/ConflictDialog.h"
 #include "app/CoreReasons.h"
+#include "app/PreviewModel.h"
 #include "app/Translations.h"
 #include "app/U_FrmDorvane.h"
 #include "conversion/ConvertReasons.h"
@@ -62,6 +63,8 @@ class LanguageTest : public QObject {
   void coreReasons_data();
   void coreReasons();
   void everyConversionReasonIsTranslated();
+  void companionCountInBothLanguages_data();
+  void companionCountInBothLanguages();
 
  private:
   void ShowWindow();
@@ -441,6 +444,28 @@ void LanguageTest::everyConversionReasonIsTranslated() {
     QVERIFY2(shown != QString::fromUtf8(entry.Text.data(), qsizetype(entry.Text.size())),
              entry.Text.data());
   }
+}
+
+void LanguageTest::companionCountInBothLanguages_data() {
+  QTest::addColumn<int>("count");
+  QTest::addColumn<QString>("english");
+  QTest::addColumn<QString>("portuguese");
+  QTest::newRow("one") << 1 << "+ 1 companion file"
+                       << "+ 1 arquivo companheiro";
+  QTest::newRow("two") << 2 << "+ 2 companion files"
+                       << "+ 2 arquivos companheiros";
+  QTest::newRow("many") << 31 << "+ 31 companion files"
+                        << "+ 31 arquivos companheiros";
+}
+
+// The count of a file's further companions under it, in the plural each language wants.
+void LanguageTest::companionCountInBothLanguages() {
+  QFETCH(int, count);
+  QFETCH(QString, english);
+  QFETCH(QString, portuguese);
+  QCOMPARE(brimsel::TPreviewModel::MoreCompanions(static_cast<std::size_t>(count)), english);
+  brimsel::InstallWindowLanguage(Portuguese);
+  QCOMPARE(brimsel::TPreviewModel::MoreCompanions(static_cast<std::size_t>(count)), portuguese);
 }
 
 QTEST_MAIN(LanguageTest)

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Starts brimsel under a virtual X server in a folder of real audio files, lets it save a picture
 # of its window once it is on the screen with the preview of those files, and checks the picture.
-# Two files carry the same tags, so the preview shows a conflict too; a destination folder is set.
+# Two files carry the same tags, so the preview shows a conflict too; a destination folder is set,
+# and the first file's lyrics come along as its companion, shown under it.
 # Usage: screenshot.sh BRIMSEL PNG_CHECK OUTPUT.png TEST_DATA_DIR
-# BRIMSEL_SCREENSHOT_SIZE=WIDTHxHEIGHT in the environment sets the window's size (the picture in
-# docs/ is taken at 720x330).
+# BRIMSEL_SCREENSHOT_SIZE=WIDTHxHEIGHT in the environment sets the window's size (the pictures in
+# docs/ are taken without it, at the designed size, under LANG=en_US.UTF-8 and LANG=pt_BR.UTF-8).
 set -euo pipefail
 brimsel=$1
 check=$2
@@ -17,12 +18,14 @@ mkdir -p "$work/home" "$work/Música/Jazz" "$work/Música/Rock"
 cp "$data"/real-cbr128-joint.mp3 "$data"/real-vbr-xing.mp3 "$data"/real-layer2.mp3 \
   "$data"/real-mp3-in-wav.wav "$data"/real-decoy.wma "$work/Música/"
 cp "$data"/real-cbr128-joint.mp3 "$work/Música/tone (copy).mp3"
+printf '[00:00.00]440 Hz\n' >"$work/Música/real-cbr128-joint.lrc"
 rm -f "$out"
 
-# The preview shows where the files would go in a library: a destination folder is set, as the
-# window remembers it.
+# The preview shows where the files would go in a library: a destination folder is set and
+# companion files come along, as the window remembers them.
 mkdir -p "$work/Library/Music" "$work/home/config/brimsel"
-printf '[window]\ndestination=%s\n' "$work/Library/Music" >"$work/home/config/brimsel/brimsel.conf"
+printf '[window]\ndestination=%s\ncompanions=true\n' "$work/Library/Music" \
+  >"$work/home/config/brimsel/brimsel.conf"
 
 cd "$work/Música"
 status=0
