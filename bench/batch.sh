@@ -20,37 +20,15 @@ set -euo pipefail
 dry_only=0
 if [ "${1:-}" = "--dry-run-only" ]; then dry_only=1; shift; fi
 count="${1:-10000}"
-build="${2:-$(cd "$(dirname "$0")/.." && pwd)/build}"
-cli="$build/cli/brimsel-cli"
-floor="$build/bench/floor_batch"
-for program in "$cli" "$floor"; do
-  [ -x "$program" ] || { echo "missing $program: build with -DBRIMSEL_BUILD_BENCH=ON" >&2; exit 2; }
-done
-[ -x /usr/bin/time ] || { echo "missing /usr/bin/time (Debian package 'time')" >&2; exit 2; }
-
-work="$(mktemp -d "${TMPDIR:-/tmp}/brimsel-bench.XXXXXX")"
-trap 'rm -rf "$work"' EXIT
-# The journal and the trash of the real run stay inside the temporary folder.
-export HOME="$work/home" XDG_STATE_HOME="$work/home/state" XDG_DATA_HOME="$work/home/data"
-mkdir -p "$XDG_STATE_HOME" "$XDG_DATA_HOME"
+here="$(cd "$(dirname "$0")" && pwd)"
+build="${2:-$here/../build}"
+# shellcheck source=bench/common.sh
+. "$here/common.sh"
+bench_begin "$build" brimsel-bench
 
 # N files "track NNNNNN.mp3": an ID3v2.3 tag (title, artist, genre) and nine MPEG-1 Layer III
 # frames at 128 kbit/s (0.23 s, 3753 bytes: enough for the stream check's tail window).
-/usr/bin/python3 - "$work/files" "$count" <<'EOF'
-import os, struct, sys
-folder, count = sys.argv[1], int(sys.argv[2])
-os.makedirs(folder)
-frames = (b"\xff\xfb\x90\x64" + bytes(413)) * 9
-def frame(frame_id, text):
-    content = b"\x00" + text.encode("latin-1")
-    return frame_id.encode() + struct.pack(">I", len(content)) + b"\x00\x00" + content
-for i in range(count):
-    body = frame("TIT2", f"Song {i:06d}") + frame("TPE1", f"Artist {i % 97}") + frame("TCON", "Rock")
-    size = len(body)
-    header = b"ID3\x03\x00\x00" + bytes([(size >> 21) & 127, (size >> 14) & 127, (size >> 7) & 127, size & 127])
-    with open(os.path.join(folder, f"track {i:06d}.mp3"), "wb") as f:
-        f.write(header + body + frames)
-EOF
+/usr/bin/python3 "$here/make_files.py" "$work/files" "$count"
 
 # A three-level pattern: the genre, the artist, then the file; the sections for album and track
 # are read and dropped (the files have neither).
@@ -73,26 +51,6 @@ copy() { rm -rf "$work/run"; cp -a "$work/files" "$work/run"; sync; }
 
 # How often each run is repeated; the median time is reported (BRIMSEL_BENCH_RUNS, default 5).
 runs="${BRIMSEL_BENCH_RUNS:-5}"
-# What goes before each repetition of a run ("copy" for a real rename: fresh files each time).
-prepare=:
-
-# Runs a command under /usr/bin/time, $runs times; sets seconds (the median) and peak_kb (the
-# highest).
-measure() {
-  local stats="$work/time.txt" times=() one kb
-  peak_kb=0
-  for ((i = 0; i < runs; ++i)); do
-    "$prepare"
-    /usr/bin/time -f "%e %M" -o "$stats" "$@" >/dev/null 2>"$work/stderr.txt" || {
-      echo "failed: $* (exit $?)" >&2; cat "$work/stderr.txt" >&2; exit 1; }
-    read -r one kb <"$stats"
-    times+=("$one")
-    peak_kb=$((kb > peak_kb ? kb : peak_kb))
-  done
-  seconds="$(printf '%s\n' "${times[@]}" | sort -g | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }')"
-  # Elapsed time has a resolution of 10 ms; never divide by zero.
-  seconds="$(awk -v s="$seconds" 'BEGIN { print (s < 0.01 ? 0.01 : s) }')"
-}
 
 rate() { awk -v n="$count" -v s="$1" 'BEGIN { printf "%.0f", n / s }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }

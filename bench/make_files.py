@@ -1,9 +1,12 @@
-"""Writes N tagged MPEG files "track NNNNNN.mp3" for the benchmarks.
-
-Each has an ID3v2.3 tag (title, artist, genre) and MPEG-1 Layer III frames at 128 kbit/s (417
-bytes each) up to about SIZE bytes (at least nine frames: the stream check's tail window).
+"""Writes tagged MPEG files for the benchmarks.
 
     make_files.py FOLDER N [SIZE]
+        N files "track NNNNNN.mp3" in a new FOLDER. Each has an ID3v2.3 tag (title, artist,
+        genre) and MPEG-1 Layer III frames at 128 kbit/s (417 bytes each) up to about SIZE bytes
+        (at least nine frames: the stream check's tail window).
+    make_files.py --nested FOLDER N
+        N files "Artist NNNNN/Album NN/track NN.mp3" under FOLDER: ten tracks an album, ten
+        albums an artist; an ID3v2.3 tag (title, artist, album, track number) and nine frames.
 """
 import os
 import struct
@@ -17,17 +20,40 @@ def frame(frame_id, text):
     return frame_id.encode() + struct.pack(">I", len(content)) + b"\x00\x00" + content
 
 
-def main():
-    folder, count = sys.argv[1], int(sys.argv[2])
-    size = int(sys.argv[3]) if len(sys.argv) > 3 else 0
+def tagged(body, frames):
+    n = len(body)
+    header = b"ID3\x03\x00\x00" + bytes([(n >> 21) & 127, (n >> 14) & 127, (n >> 7) & 127, n & 127])
+    return header + body + frames
+
+
+def flat(folder, count, size):
     frames = FRAME * max(9, size // len(FRAME))
     os.makedirs(folder)
     for i in range(count):
         body = frame("TIT2", f"Song {i:06d}") + frame("TPE1", f"Artist {i % 97}") + frame("TCON", "Rock")
-        n = len(body)
-        header = b"ID3\x03\x00\x00" + bytes([(n >> 21) & 127, (n >> 14) & 127, (n >> 7) & 127, n & 127])
         with open(os.path.join(folder, f"track {i:06d}.mp3"), "wb") as f:
-            f.write(header + body + frames)
+            f.write(tagged(body, frames))
+
+
+def nested(folder, count):
+    frames = FRAME * 9
+    for i in range(count):
+        track, album, artist = i % 10, (i // 10) % 10, i // 100
+        where = os.path.join(folder, f"Artist {artist:05d}", f"Album {album:02d}")
+        if track == 0:
+            os.makedirs(where, exist_ok=True)
+        body = (frame("TIT2", f"Song {i:07d}") + frame("TPE1", f"Artist {artist:05d}") +
+                frame("TALB", f"Album {artist:05d}-{album:02d}") + frame("TRCK", str(track + 1)))
+        fd = os.open(os.path.join(where, f"track {track:02d}.mp3"), os.O_WRONLY | os.O_CREAT, 0o644)
+        os.write(fd, tagged(body, frames))
+        os.close(fd)
+
+
+def main():
+    if sys.argv[1] == "--nested":
+        nested(sys.argv[2], int(sys.argv[3]))
+    else:
+        flat(sys.argv[1], int(sys.argv[2]), int(sys.argv[3]) if len(sys.argv) > 3 else 0)
 
 
 main()

@@ -12,52 +12,12 @@
 # makes its own and they are removed at the end.
 set -euo pipefail
 count="${1:-1000000}"
-build="${2:-$(cd "$(dirname "$0")/.." && pwd)/build}"
+here="$(cd "$(dirname "$0")" && pwd)"
+build="${2:-$here/../build}"
 base="${BRIMSEL_SCALE_BASE:-10000}"
-cli="$build/cli/brimsel-cli"
-floor="$build/bench/floor_batch"
-for program in "$cli" "$floor"; do
-  [ -x "$program" ] || { echo "missing $program: build with -DBRIMSEL_BUILD_BENCH=ON" >&2; exit 2; }
-done
-[ -x /usr/bin/time ] || { echo "missing /usr/bin/time (Debian package 'time')" >&2; exit 2; }
-
-work="$(mktemp -d "${TMPDIR:-/tmp}/brimsel-scale.XXXXXX")"
-trap 'rm -rf "$work"' EXIT
-export HOME="$work/home" XDG_STATE_HOME="$work/home/state" XDG_DATA_HOME="$work/home/data"
-mkdir -p "$XDG_STATE_HOME" "$XDG_DATA_HOME"
-
-# make FOLDER N: N files, 10 tracks an album, 10 albums an artist.
-make_files() {
-  /usr/bin/python3 - "$1" "$2" <<'PYEOF'
-import os, struct, sys
-folder, count = sys.argv[1], int(sys.argv[2])
-frames = (b"\xff\xfb\x90\x64" + bytes(413)) * 9
-def frame(frame_id, text):
-    content = b"\x00" + text.encode("latin-1")
-    return frame_id.encode() + struct.pack(">I", len(content)) + b"\x00\x00" + content
-for i in range(count):
-    track, album, artist = i % 10, (i // 10) % 10, i // 100
-    where = os.path.join(folder, f"Artist {artist:05d}", f"Album {album:02d}")
-    if track == 0:
-        os.makedirs(where, exist_ok=True)
-    body = (frame("TIT2", f"Song {i:07d}") + frame("TPE1", f"Artist {artist:05d}") +
-            frame("TALB", f"Album {artist:05d}-{album:02d}") + frame("TRCK", str(track + 1)))
-    size = len(body)
-    header = b"ID3\x03\x00\x00" + bytes([(size >> 21) & 127, (size >> 14) & 127,
-                                          (size >> 7) & 127, size & 127])
-    fd = os.open(os.path.join(where, f"track {track:02d}.mp3"), os.O_WRONLY | os.O_CREAT, 0o644)
-    os.write(fd, header + body + frames)
-    os.close(fd)
-PYEOF
-}
-
-# measure NAME COMMAND...: sets seconds and peak_kb.
-measure() {
-  /usr/bin/time -f "%e %M" -o "$work/time.txt" "$@" >/dev/null 2>"$work/stderr.txt" || {
-    echo "failed: $*" >&2; cat "$work/stderr.txt" >&2; exit 1; }
-  read -r seconds peak_kb <"$work/time.txt"
-  seconds="$(awk -v s="$seconds" 'BEGIN { print (s < 0.01 ? 0.01 : s) }')"
-}
+# shellcheck source=bench/common.sh
+. "$here/common.sh"
+bench_begin "$build" brimsel-scale
 
 pattern='%artist%/%album%/%track:2% %title%'
 # run N: makes N files, warms the cache, times floor and dry run; sets the figures for N.
@@ -65,7 +25,7 @@ run() {
   local n="$1"
   rm -rf "$work/files" "$work/out"
   mkdir -p "$work/files" "$work/out"
-  make_files "$work/files" "$n"
+  /usr/bin/python3 "$here/make_files.py" --nested "$work/files" "$n"
   find "$work/files" -type f -exec cat {} + >/dev/null
   measure "$floor" --read-only --recursive "$work/files"
   floor_s="$seconds"; floor_kb="$peak_kb"

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <memory>
@@ -39,108 +40,167 @@ std::string TPathOverlay::Key(const std::string& path) {
 
 namespace {
 
-constexpr std::uint8_t PlannedPresent = 1;
-constexpr std::uint8_t PlannedFolder = 2;
-// The text blocks of the last parts of planned names.
+// What a node holds.
+constexpr std::uint8_t NodePlanned = 1;       // the plan has taken or freed the name
+constexpr std::uint8_t NodePresent = 2;       // planned: taken
+constexpr std::uint8_t NodeFolder = 4;        // planned: taken as a folder
+constexpr std::uint8_t NodeDiskFolder = 8;    // found on disk as a folder (not planned)
+constexpr std::uint8_t NodeDiskLink = 16;     // ... through a symbolic link
+constexpr std::uint8_t NodeWritable = 32;     // found on disk as a folder that may change
+constexpr std::uint8_t NodeHasIdentity = 64;  // Identity indexes FIdentities
+constexpr std::uint32_t AbsoluteTop = 0;
+constexpr std::uint32_t RelativeTop = 1;
+// The text blocks of last parts.
 constexpr std::size_t NameBlockSize = 64 * 1024;
-// The table is kept at most half full.
+// The table is kept at most three quarters full.
 constexpr std::size_t FirstTableSize = 1024;
 
-// A folder and the last part of a normalised path: "/a/b" is "/a" and "b", "/a" is "/" and "a",
-// "a" is "." and "a".
-std::pair<std::string_view, std::string_view> SplitKey(std::string_view key) {
-  const std::size_t slash = key.rfind('/');
-  if (slash == std::string_view::npos) return {".", key};
-  if (slash == 0) return {key.substr(0, 1), key.substr(1)};
-  return {key.substr(0, slash), key.substr(slash + 1)};
-}
-
-std::size_t SlotOf(std::uint32_t folder, std::string_view name, std::size_t tableSize) {
+std::size_t SlotOf(std::uint32_t parent, std::string_view name, std::size_t tableSize) {
   const std::size_t hash =
-      std::hash<std::string_view>{}(name) ^ (std::size_t{folder} * 0x9E3779B97F4A7C15ULL);
+      std::hash<std::string_view>{}(name) ^ (std::size_t{parent} * 0x9E3779B97F4A7C15ULL);
   return hash & (tableSize - 1);
 }
 
 }  // namespace
 
-std::string_view TPathOverlay::NameOf(const Planned& entry) const {
-  return std::string_view(FNames[entry.NameAt / NameBlockSize])
-      .substr(entry.NameAt % NameBlockSize, entry.NameLength);
+std::string_view TPathOverlay::NameOf(const Node& node) const {
+  return std::string_view(FText[node.NameAt / NameBlockSize])
+      .substr(node.NameAt % NameBlockSize, node.NameLength);
 }
 
-std::size_t TPathOverlay::FindIndex(std::string_view key) const {
-  if (FTable.empty()) return NotPlanned;
-  const auto [folder, name] = SplitKey(key);
-  const auto known = FFolderIndex.find(folder);
-  if (known == FFolderIndex.end()) return NotPlanned;
-  for (std::size_t slot = SlotOf(known->second, name, FTable.size());;
-       slot = (slot + 1) & (FTable.size() - 1)) {
-    if (FTable[slot] == 0) return NotPlanned;
-    const std::size_t index = FTable[slot] - 1;
-    const Planned& entry = FEntries[index];
-    if (entry.Folder == known->second && NameOf(entry) == name) return index;
-  }
-}
-
-const TPathOverlay::Planned* TPathOverlay::Find(std::string_view key) const {
-  const std::size_t index = FindIndex(key);
-  return index == NotPlanned ? nullptr : &FEntries[index];
-}
-
-std::uint32_t TPathOverlay::FolderIndex(std::string_view folder) {
-  const auto known = FFolderIndex.find(folder);
-  if (known != FFolderIndex.end()) return known->second;
-  const auto index = static_cast<std::uint32_t>(FFolderNames.size());
-  FFolderNames.emplace_back(folder);
-  FFolderIndex.emplace(std::string(folder), index);
-  FPresentInFolder.push_back(0);
-  return index;
-}
-
-void TPathOverlay::Grow() {
+void TPathOverlay::Grow() const {
   std::vector<std::uint32_t> table(FTable.empty() ? FirstTableSize : FTable.size() * 2, 0);
-  for (std::size_t i = 0; i < FEntries.Size(); ++i) {
-    const Planned& entry = FEntries[i];
-    std::size_t slot = SlotOf(entry.Folder, NameOf(entry), table.size());
+  // The two tops are in no folder and not in the table.
+  for (std::size_t i = 2; i < FNodes.Size(); ++i) {
+    const Node& node = FNodes[i];
+    std::size_t slot = SlotOf(node.Parent, NameOf(node), table.size());
     while (table[slot] != 0) slot = (slot + 1) & (table.size() - 1);
     table[slot] = static_cast<std::uint32_t>(i + 1);
   }
   FTable = std::move(table);
 }
 
-TPathOverlay::Planned& TPathOverlay::Put(std::string_view key) {
-  if (const std::size_t found = FindIndex(key); found != NotPlanned) return FEntries[found];
-  if ((FEntries.Size() + 1) * 2 > FTable.size()) Grow();
-  const auto [folderText, name] = SplitKey(key);
-  Planned entry;
-  entry.Folder = FolderIndex(folderText);
-  if (FNames.empty() || FNames.back().size() + name.size() > NameBlockSize) {
-    FNames.emplace_back().reserve(NameBlockSize);
+std::uint32_t TPathOverlay::Child(std::uint32_t parent, std::string_view name, bool add) const {
+  if (!FTable.empty()) {
+    for (std::size_t slot = SlotOf(parent, name, FTable.size());;
+         slot = (slot + 1) & (FTable.size() - 1)) {
+      if (FTable[slot] == 0) break;
+      const std::uint32_t index = FTable[slot] - 1;
+      const Node& node = FNodes[index];
+      if (node.Parent == parent && NameOf(node) == name) return index;
+    }
   }
-  entry.NameAt =
-      static_cast<std::uint32_t>((FNames.size() - 1) * NameBlockSize + FNames.back().size());
-  entry.NameLength = static_cast<std::uint16_t>(name.size());
-  FNames.back().append(name);
-  const std::size_t index = FEntries.Add(entry);
-  std::size_t slot = SlotOf(entry.Folder, name, FTable.size());
+  if (!add) return NoNode;
+  if ((FNodes.Size() + 1) * 4 > FTable.size() * 3) Grow();
+  Node node;
+  node.Parent = parent;
+  if (FText.empty() || FText.back().size() + name.size() > NameBlockSize) {
+    FText.emplace_back().reserve(NameBlockSize);
+  }
+  node.NameAt =
+      static_cast<std::uint32_t>((FText.size() - 1) * NameBlockSize + FText.back().size());
+  node.NameLength = static_cast<std::uint16_t>(name.size());
+  FText.back().append(name);
+  const auto index = static_cast<std::uint32_t>(FNodes.Add(node));
+  std::size_t slot = SlotOf(parent, name, FTable.size());
   while (FTable[slot] != 0) slot = (slot + 1) & (FTable.size() - 1);
-  FTable[slot] = static_cast<std::uint32_t>(index + 1);
-  return FEntries[index];
+  FTable[slot] = index + 1;
+  return index;
 }
 
-PathState TPathOverlay::StateOf(const Planned& entry) const {
+std::uint32_t TPathOverlay::Walk(std::string_view key, bool add) const {
+  if (FNodes.Size() == 0) {
+    if (!add) return NoNode;
+    FNodes.Add(Node{NoNode, 0, 0, 0, 0});  // "/"
+    FNodes.Add(Node{NoNode, 0, 0, 0, 0});  // "."
+  }
+  if (key == "/") return AbsoluteTop;
+  if (key == ".") return RelativeTop;
+  const bool absolute = key.starts_with('/');
+  const std::size_t slash = key.rfind('/');
+  std::uint32_t folder = absolute ? AbsoluteTop : RelativeTop;
+  if (slash != std::string_view::npos && slash > 0) {
+    // The folder: found lately, or walked down from the top one part at a time.
+    const std::string_view folderKey = key.substr(0, slash);
+    const auto recent = std::find_if(FRecent.begin(), FRecent.end(), [&](const Recent& item) {
+      return item.Folder == folderKey && !item.Folder.empty();
+    });
+    if (recent != FRecent.end()) {
+      folder = recent->Node;
+    } else {
+      std::string_view rest = folderKey.substr(absolute ? 1 : 0);
+      while (!rest.empty()) {
+        const std::size_t end = std::min(rest.find('/'), rest.size());
+        folder = Child(folder, rest.substr(0, end), add);
+        if (folder == NoNode) return NoNode;
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+      }
+      Recent& slot = FRecent[FRecentNext++ % FRecent.size()];
+      slot.Folder.assign(folderKey);
+      slot.Node = folder;
+    }
+  }
+  return Child(folder, key.substr(slash == std::string_view::npos ? 0 : slash + 1), add);
+}
+
+std::uint32_t TPathOverlay::Find(std::string_view key) const {
+  return Walk(key, false);
+}
+
+std::uint32_t TPathOverlay::Add(std::string_view key) const {
+  return Walk(key, true);
+}
+
+void TPathOverlay::SetIdentity(Node& node, const FileIdentity& identity) const {
+  const StoredIdentity stored{identity.Device, identity.Inode, identity.Size};
+  if ((node.Flags & NodeHasIdentity) != 0) {
+    FIdentities[node.Identity] = stored;
+  } else {
+    node.Identity = static_cast<std::uint32_t>(FIdentities.Add(stored));
+    node.Flags |= NodeHasIdentity;
+  }
+  if (identity.Birth != 0) {
+    FBirths[node.Identity] = identity.Birth;
+  } else if (!FBirths.empty()) {
+    FBirths.erase(node.Identity);
+  }
+}
+
+FileIdentity TPathOverlay::IdentityOf(const Node& node) const {
+  const StoredIdentity& stored = FIdentities[node.Identity];
+  FileIdentity identity;
+  identity.Device = stored.Device;
+  identity.Inode = stored.Inode;
+  identity.Size = stored.Size;
+  if (!FBirths.empty()) {
+    const auto birth = FBirths.find(node.Identity);
+    if (birth != FBirths.end()) identity.Birth = birth->second;
+  }
+  return identity;
+}
+
+PathState TPathOverlay::PlannedState(const Node& node) const {
   PathState state;
-  state.Present = (entry.Flags & PlannedPresent) != 0;
-  state.Folder = (entry.Flags & PlannedFolder) != 0;
-  if (state.Present) state.Identity = FIdentities[entry.Identity];
+  state.Present = (node.Flags & NodePresent) != 0;
+  state.Folder = (node.Flags & NodeFolder) != 0;
+  if (state.Present) state.Identity = IdentityOf(node);
   return state;
 }
 
 PathState TPathOverlay::Look(const std::string& path) const {
   const std::string key = Key(path);
-  if (const Planned* planned = Find(key)) return StateOf(*planned);
-  const auto known = FFolders.find(key);
-  if (known != FFolders.end()) return known->second;
+  if (const std::uint32_t index = Find(key); index != NoNode) {
+    const Node& node = FNodes[index];
+    if ((node.Flags & NodePlanned) != 0) return PlannedState(node);
+    if ((node.Flags & NodeDiskFolder) != 0) {
+      PathState state;
+      state.Present = true;
+      state.Folder = true;
+      state.Link = (node.Flags & NodeDiskLink) != 0;
+      state.Identity = IdentityOf(node);
+      return state;
+    }
+  }
   PathState state;
   struct stat info {};
   if (::lstat(path.c_str(), &info) != 0) return state;
@@ -153,7 +213,12 @@ PathState TPathOverlay::Look(const std::string& path) const {
   state.Folder =
       S_ISDIR(info.st_mode) ||
       (S_ISLNK(info.st_mode) && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode));
-  if (state.Folder) FFolders[key] = state;
+  // Folders found on disk are remembered: a batch asks about the same few again and again.
+  if (state.Folder) {
+    Node& node = FNodes[Add(key)];
+    node.Flags |= static_cast<std::uint8_t>(NodeDiskFolder | (state.Link ? NodeDiskLink : 0));
+    SetIdentity(node, state.Identity);
+  }
   return state;
 }
 
@@ -168,22 +233,22 @@ PathState TPathOverlay::LookKnown(const std::string& path, const FileIdentity& i
 }
 
 void TPathOverlay::Take(const std::string& path, bool folder, const FileIdentity& identity) {
-  Planned& entry = Put(Key(path));
-  if ((entry.Flags & PlannedPresent) == 0) {
-    ++FPresentInFolder[entry.Folder];
-    entry.Identity = static_cast<std::uint32_t>(FIdentities.Add(identity));
-  } else {
-    FIdentities[entry.Identity] = identity;
+  Node& node = FNodes[Add(Key(path))];
+  if ((node.Flags & (NodePlanned | NodePresent)) != (NodePlanned | NodePresent)) {
+    ++FPresentIn[node.Parent];
   }
-  entry.Flags = static_cast<std::uint8_t>(PlannedPresent | (folder ? PlannedFolder : 0));
+  SetIdentity(node, identity);
+  node.Flags = static_cast<std::uint8_t>((node.Flags & (NodeWritable | NodeHasIdentity)) |
+                                         NodePlanned | NodePresent | (folder ? NodeFolder : 0));
 }
 
 void TPathOverlay::Free(const std::string& path) {
-  const std::string key = Key(path);
-  Planned& entry = Put(key);
-  if ((entry.Flags & PlannedPresent) != 0) --FPresentInFolder[entry.Folder];
-  entry.Flags = 0;
-  FFolders.erase(key);
+  Node& node = FNodes[Add(Key(path))];
+  if ((node.Flags & (NodePlanned | NodePresent)) == (NodePlanned | NodePresent)) {
+    --FPresentIn[node.Parent];
+  }
+  node.Flags =
+      static_cast<std::uint8_t>((node.Flags & (NodeWritable | NodeHasIdentity)) | NodePlanned);
 }
 
 FileIdentity TPathOverlay::NewIdentity() {
@@ -195,37 +260,43 @@ FileIdentity TPathOverlay::NewIdentity() {
 
 bool TPathOverlay::FolderEmpty(const std::string& path) const {
   const std::string key = Key(path);
-  // Names the plan has put into the folder.
-  const auto folder = FFolderIndex.find(std::string_view(key));
-  if (folder != FFolderIndex.end() && FPresentInFolder[folder->second] > 0) return false;
-  // A folder the plan made (or removed) holds nothing else.
-  if (const Planned* planned = Find(key)) {
-    if (StateOf(*planned).Identity.Device == 0) return true;
+  const std::uint32_t folder = Find(key);
+  if (folder != NoNode) {
+    // Names the plan has put into the folder.
+    const auto present = FPresentIn.find(folder);
+    if (present != FPresentIn.end() && present->second > 0) return false;
+    // A folder the plan made (or removed) holds nothing else.
+    const Node& node = FNodes[folder];
+    if ((node.Flags & NodePlanned) != 0 && PlannedState(node).Identity.Device == 0) return true;
   }
   // Names on disk that the plan has not removed.
   const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(path.c_str()), &::closedir);
   if (listing == nullptr) return false;
-  const std::string prefix = key == "/" ? "/" : key + "/";
   while (const dirent* entry = ::readdir(listing.get())) {
-    const std::string name = entry->d_name;
+    const std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;
-    const Planned* planned = Find(prefix + name);
-    if (planned == nullptr || (planned->Flags & PlannedPresent) != 0) return false;
+    const std::uint32_t child = folder == NoNode ? NoNode : Child(folder, name, false);
+    if (child == NoNode) return false;
+    const std::uint8_t flags = FNodes[child].Flags;
+    if ((flags & NodePlanned) == 0 || (flags & NodePresent) != 0) return false;
   }
   return true;
 }
 
 bool TPathOverlay::MayChange(const std::string& folder, std::string& reason) const {
+  // A planned folder is asked through the nearest folder on disk above it.
   std::string onDisk = folder;
-  for (const Planned* planned = Find(Key(onDisk));
-       planned != nullptr && (planned->Flags & PlannedPresent) != 0; planned = Find(Key(onDisk))) {
+  std::uint32_t index = Find(Key(onDisk));
+  while (index != NoNode &&
+         (FNodes[index].Flags & (NodePlanned | NodePresent)) == (NodePlanned | NodePresent)) {
     const std::string parent = TFileMover::ParentOf(onDisk);
     if (parent == onDisk) break;
     onDisk = parent;
+    index = Find(Key(onDisk));
   }
-  if (FWritable.contains(onDisk)) return true;
+  if (index != NoNode && (FNodes[index].Flags & NodeWritable) != 0) return true;
   if (::faccessat(AT_FDCWD, onDisk.c_str(), W_OK | X_OK, AT_EACCESS) == 0) {
-    FWritable.emplace(onDisk, true);
+    FNodes[index != NoNode ? index : Add(Key(onDisk))].Flags |= NodeWritable;
     return true;
   }
   reason = TFileMover::Reason(errno, folder);

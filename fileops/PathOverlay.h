@@ -1,7 +1,8 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -39,20 +40,14 @@ class TPathOverlay {
   bool MayChange(const std::string& folder, std::string& reason) const;
 
  private:
-  // Hashes text of any string type, so that a map keyed by std::string is searched by a view.
-  struct TStringHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const {
-      return std::hash<std::string_view>{}(text);
-    }
-  };
-  // One planned name: its folder (an index into FFolderNames) and its last part (in FNames).
-  struct Planned {
-    std::uint32_t Folder = 0;
-    std::uint32_t NameAt = 0;  // where the last part starts in FNames
+  // One name the batch has met: a planned name, a folder found on disk, or a folder above
+  // either. Its folder is the node above it; its last part is kept in the text blocks.
+  struct Node {
+    std::uint32_t Parent = 0;
+    std::uint32_t NameAt = 0;  // where the last part starts in FText
     std::uint16_t NameLength = 0;
-    std::uint8_t Flags = 0;      // PlannedPresent, PlannedFolder
-    std::uint32_t Identity = 0;  // index into FIdentities when present
+    std::uint8_t Flags = 0;      // the Node* flags of PathOverlay.cpp
+    std::uint32_t Identity = 0;  // index into FIdentities with NodeHasIdentity
   };
   // A store that grows in fixed blocks: no element moves, and growing never holds two copies.
   template <class T>
@@ -74,33 +69,46 @@ class TPathOverlay {
     std::vector<std::vector<T>> FBlocks;
     std::size_t FSize = 0;
   };
+  // An identity as kept: the birth time, which only undo's steps bring, is kept apart.
+  struct StoredIdentity {
+    std::uint64_t Device = 0;
+    std::uint64_t Inode = 0;
+    std::int64_t Size = 0;
+  };
+  // A folder found lately and its node: most files of a batch share a few folders.
+  struct Recent {
+    std::string Folder;
+    std::uint32_t Node = 0;
+  };
 
   static std::string Key(const std::string& path);
-  // The planned entry of a normalised path (its index); none (NotPlanned) when the plan has not
-  // touched it.
-  static constexpr std::size_t NotPlanned = ~std::size_t{0};
-  std::size_t FindIndex(std::string_view key) const;
-  const Planned* Find(std::string_view key) const;
-  Planned& Put(std::string_view key);
-  std::string_view NameOf(const Planned& entry) const;
-  std::uint32_t FolderIndex(std::string_view folder);
-  void Grow();
-  PathState StateOf(const Planned& entry) const;
+  // The node of a normalised path; NoNode when the batch has not met it (Find), or made with
+  // every folder above it (Add).
+  static constexpr std::uint32_t NoNode = ~std::uint32_t{0};
+  std::uint32_t Find(std::string_view key) const;
+  std::uint32_t Add(std::string_view key) const;
+  std::uint32_t Walk(std::string_view key, bool add) const;
+  std::uint32_t Child(std::uint32_t parent, std::string_view name, bool add) const;
+  std::string_view NameOf(const Node& node) const;
+  void Grow() const;
+  void SetIdentity(Node& node, const FileIdentity& identity) const;
+  FileIdentity IdentityOf(const Node& node) const;
+  PathState PlannedState(const Node& node) const;
 
-  // The plan's names, compact: folders each once, last parts end to end in blocks of text, an
-  // open-addressing table over the entries. A plan of a million moves costs some 120 bytes a
-  // file here (two entries, two names, one identity).
-  std::vector<std::string> FFolderNames;
-  std::unordered_map<std::string, std::uint32_t, TStringHash, std::equal_to<>> FFolderIndex;
-  std::vector<std::uint32_t> FPresentInFolder;  // per folder: planned names present in it
-  TBlocks<Planned> FEntries;
-  std::vector<std::string> FNames;  // blocks of last parts
-  TBlocks<FileIdentity> FIdentities;
-  std::vector<std::uint32_t> FTable;  // entry index + 1; 0 is a free slot
-  // Folders on disk already found present and writable in this batch: a batch puts most of its
-  // files into a few folders, and asks about each of them once.
-  mutable std::unordered_map<std::string, PathState> FFolders;
-  mutable std::unordered_map<std::string, bool> FWritable;
+  // The names as a tree held compactly: nodes in blocks, last parts end to end in blocks of
+  // text, an open-addressing table over (folder node, last part). A folder's text is kept once
+  // however many names it holds. Nodes 0 and 1 are "/" and "." (the tops of absolute and
+  // relative paths). The tree also remembers what was found on disk (folders and writable
+  // folders), so it changes in const lookups too.
+  mutable TBlocks<Node> FNodes;
+  mutable std::vector<std::string> FText;  // blocks of last parts
+  mutable TBlocks<StoredIdentity> FIdentities;
+  mutable std::unordered_map<std::uint32_t, std::uint64_t> FBirths;  // by identity, when known
+  mutable std::vector<std::uint32_t> FTable;  // node index + 1; 0 is a free slot
+  mutable std::array<Recent, 4> FRecent;
+  mutable std::size_t FRecentNext = 0;
+  // Per folder node: the planned names present in it.
+  std::unordered_map<std::uint32_t, std::uint32_t> FPresentIn;
   std::uint64_t FNextInode = 0;
 };
 
