@@ -223,7 +223,11 @@ PathState TPathOverlay::Look(const std::string& path) const {
 }
 
 PathState TPathOverlay::LookKnown(const std::string& path, const FileIdentity& identity) const {
-  if (const Planned* planned = Find(Key(path))) return StateOf(*planned);
+  // A name the plan has touched, or a folder already met, is seen as Look sees it.
+  if (const std::uint32_t index = Find(Key(path));
+      index != NoNode && (FNodes[index].Flags & (NodePlanned | NodeDiskFolder)) != 0) {
+    return Look(path);
+  }
   PathState state;
   state.Present = true;
   state.Identity = identity;
