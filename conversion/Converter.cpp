@@ -126,7 +126,7 @@ std::string TConverter::ReadTags(const std::string& path, FormatSet formats) {
     std::array<std::uint8_t, SignatureSize> head{};
     std::size_t count = 0;
     if (file.ReadAt(0, head, count) && AnnouncesOtherFormat(std::span(head).first(count))) {
-      otherReason = ReadOtherFormat(path);
+      otherReason = ReadOtherFormat(file, path);
       if (otherReason->empty()) return {};
     }
   }
@@ -134,7 +134,7 @@ std::string TConverter::ReadTags(const std::string& path, FormatSet formats) {
   // A file whose MPEG stream check passes always goes the designed way; only the others are
   // offered to TagLib, and only when every format is asked for.
   if ((!loaded || !FAudio.StreamValid()) && formats == FormatSet::All) {
-    return otherReason ? *otherReason : ReadOtherFormat(path);
+    return otherReason ? *otherReason : ReadOtherFormat(file, path);
   }
   if (!loaded) return Text(UnreadableReason(path));
   if (!FAudio.StreamValid()) return Text(ConvertReason::NoStream);
@@ -149,8 +149,8 @@ std::string TConverter::NoNameReason() const {
                            : ConvertReason::ID3v2NoTitleOrArtist);
 }
 
-std::string TConverter::ReadOtherFormat(const std::string& path) {
-  const bool qualifies = FOther.LoadFromFile(path);
+std::string TConverter::ReadOtherFormat(const TFileSnapshot& file, const std::string& path) {
+  const bool qualifies = FOther.LoadFromSnapshot(file, path);
   // Our own stream check alone judges MPEG streams: one it refused stays refused.
   if (FOther.Format() == MpegFormatName) return "no valid MPEG audio stream";
   if (FOther.Format().empty()) return FOther.Reason();

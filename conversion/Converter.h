@@ -98,8 +98,8 @@ class TConverter {
  private:
   // Checks the stream, then fills FFields from the file's tags; returns a reason when it cannot.
   std::string ReadTags(const std::string& path, FormatSet formats);
-  // The same from a file of another format, read through TagLib.
-  std::string ReadOtherFormat(const std::string& path);
+  // The same from a file of another format (`file`, named `path`), read through TagLib.
+  std::string ReadOtherFormat(const TFileSnapshot& file, const std::string& path);
   // Why a file whose tags were read gives neither title nor artist.
   std::string NoNameReason() const;
   // The name rules of the destination folder: the option's, or its file system's for Auto.
