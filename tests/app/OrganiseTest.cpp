@@ -148,6 +148,7 @@ class OrganiseTest : public QObject {
   void companionsShowUnderTheFileTheyFollow_data();
   void companionsShowUnderTheFileTheyFollow();
   void companionRowsStayWithTheirFileAndTheBatchDoesWhatTheyShow();
+  void allFormatsCountEveryListedTrackForCompanions();
 
  private:
   template <typename T>
@@ -641,6 +642,10 @@ void OrganiseTest::companionsShowUnderTheFileTheyFollow_data() {
   QTest::newRow("a track stays: so do they")
       << QStringList({"a.mp3", "cover.jpg", "u.mp3"}) << "u.mp3"
       << QStringList({"arquivos companheiros → mantidos: 1 faixa da pasta fica"});
+  QTest::newRow("a playlist that stays is rewritten")
+      << QStringList({"a.mp3", "list.m3u", "u.mp3"}) << "u.mp3"
+      << QStringList({"arquivos companheiros → mantidos: 1 faixa da pasta fica",
+                      "list.m3u → lista: 1 entrada reescrita"});
   QTest::newRow("a playlist goes along and is rewritten")
       << QStringList({"a.mp3", "b.mp3", "list.m3u"}) << "b.mp3"
       << QStringList({"list.m3u → Music/Band/First/list.m3u",
@@ -703,6 +708,26 @@ void OrganiseTest::companionRowsStayWithTheirFileAndTheBatchDoesWhatTheyShow() {
     QVERIFY2(fs::is_regular_file(Music("lib/" + destination.toStdString())), qPrintable(row));
   }
   QCOMPARE(brimsel::test::FilesIn(Music("in")), QStringList());
+}
+
+// With "All formats" a FLAC file that stays is a track of the folder for the batch as for the
+// preview: the folder's cover stays with it.
+void OrganiseTest::allFormatsCountEveryListedTrackForCompanions() {
+  Write(Music("in/a.mp3"), Track("Band", "First", "One", "1"));
+  Write(Music("in/b.flac"), brimsel::test::BytesOf("fLaC, but no stream"));
+  Write(Music("in/cover.jpg"), brimsel::test::BytesOf("jpeg"));
+  ShowWindow();
+  Open(Music("in"));
+  SetPattern(QStringLiteral("%artist%/%title%"));
+  Find<QCheckBox>("cbFormatos").setChecked(true);
+  Find<QCheckBox>("cbCompanheiros").setChecked(true);
+  WaitForPreview();
+  QCOMPARE(CompanionRows("b.flac"),
+           QStringList({"arquivos companheiros → mantidos: 1 faixa da pasta fica"}));
+  FWindow->BTodasClick();
+  QCOMPARE(FWindow->LastBatch().Count(brimsel::ConvertAction::Moved), std::size_t{1});
+  QCOMPARE(brimsel::test::FilesIn(Music("in")), QStringList({"b.flac", "cover.jpg"}));
+  QCOMPARE(brimsel::test::FilesIn(Music("in/Band")), QStringList({"One.mp3"}));
 }
 
 QTEST_MAIN(OrganiseTest)

@@ -92,6 +92,8 @@ class Watcher:
             raise AssertionError(f"waited in vain for {what}; stderr: {self.errors}; "
                                  f"lines: {[line for _, line in self.lines]}")
 
+    # Ready once "watching" is on standard error. The start batch's lines come on standard
+    # output, through a pipe and reader of their own: wait for them too before looking.
     def wait_ready(self):
         self.wait_for(lambda w: any("watching" in e for e in w.errors), "the watcher to start")
 
@@ -225,6 +227,7 @@ class SettleTest(WatchCase):
         self.put("a.mp3", mp3("One", "Band"))
         self.put("b.mp3", mp3())
         watcher = self.watch("--settle=0.2")
+        watcher.wait_for(lambda w: len(w.lines) >= 2, "the two files already there")
         self.assertEqual(sorted((line["action"], os.path.basename(line["source"]))
                                 for _, line in watcher.lines),
                          [("move", "a.mp3"), ("skip", "b.mp3")])
@@ -397,6 +400,7 @@ class PollTest(WatchCase):
         watcher = self.watch("--settle=0.2", folders=[mount])
         self.assertTrue(any(f"watching {mount} (scanned every 30 s)" in e
                             for e in watcher.errors), watcher.errors)
+        watcher.wait_for(lambda w: w.lines, "the file already there")
         self.assertEqual([(line["action"], os.path.basename(line["destination"]))
                           for _, line in watcher.lines], [("move", "Share - There.mp3")])
         self.assertEqual(self.finish(watcher), 143)
@@ -531,6 +535,8 @@ class TroubleTest(WatchCase):
         watcher = Watcher(["--config", config], self.env, self.root)
         self.watchers.append(watcher)
         watcher.wait_ready()
+        # Standard output has its own pipe and reader: its line may come after "watching".
+        watcher.wait_for(lambda w: w.lines, "the file already there")
         self.assertEqual([line["destination"] for _, line in watcher.lines],
                          [os.path.join(self.env["HOME"], "Music", "Title by Artist.mp3")])
         self.assertEqual(self.finish(watcher), 143)
