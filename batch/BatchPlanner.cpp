@@ -12,6 +12,11 @@ namespace {
 
 // How many plans each thread may run ahead of the caller.
 constexpr std::size_t PlansAheadPerThread = 64;
+// How many plans all threads together may run ahead of the caller in a real run whose moves
+// are made in groups: a share keeps what a file's open learned of its name for about a second,
+// and a move made later than that costs one more request (the name asked for again). Reading
+// further ahead than the moves go gains nothing there.
+constexpr std::size_t MovePlansAhead = 64;
 // A thread takes this many consecutive entries at a time (fewer for a short list), and hands
 // them over together: one lock and one wake-up per run of entries rather than per file.
 constexpr std::size_t MaxChunk = 16;
@@ -62,10 +67,11 @@ void TBatchPlanner::RunOnOneThread(const Consumer& consume) {
 
 void TBatchPlanner::RunOnThreads(const Consumer& consume) {
   const std::size_t count = FFiles.Count();
-  const std::size_t window = PlansAheadPerThread * FThreads;
   const std::size_t threadCount = std::min<std::size_t>(FThreads, count);
-  const std::size_t chunk =
-      std::clamp<std::size_t>(count / (threadCount * ChunksPerThread), 1, MaxChunk);
+  const std::size_t window = FIdentify ? std::max<std::size_t>(MovePlansAhead, threadCount)
+                                       : PlansAheadPerThread * FThreads;
+  const std::size_t chunk = std::clamp<std::size_t>(count / (threadCount * ChunksPerThread), 1,
+                                                    std::min(MaxChunk, window / threadCount));
   // Slot i % window holds the plan of entry i until the caller has taken it.
   std::vector<std::optional<ConvertPlan>> slots(window);
   std::mutex mutex;
