@@ -28,6 +28,7 @@ constexpr std::size_t ChunksPerThread = 8;
 TBatchPlanner::TBatchPlanner(const TFileList& files, const BatchOptions& options)
     : FFiles(files),
       FOptions(options.Convert),
+      FGrouped(!options.DryRun && options.InFlight > 1),
       FThreads(options.Threads == 0 ? 1 : options.Threads) {}
 
 ConvertPlan TBatchPlanner::PlanEntry(TConverter& converter, std::size_t index) const {
@@ -68,8 +69,8 @@ void TBatchPlanner::RunOnOneThread(const Consumer& consume) {
 void TBatchPlanner::RunOnThreads(const Consumer& consume) {
   const std::size_t count = FFiles.Count();
   const std::size_t threadCount = std::min<std::size_t>(FThreads, count);
-  const std::size_t window = FIdentify ? std::max<std::size_t>(MovePlansAhead, threadCount)
-                                       : PlansAheadPerThread * FThreads;
+  const std::size_t window = FGrouped ? std::max<std::size_t>(MovePlansAhead, threadCount)
+                                      : PlansAheadPerThread * FThreads;
   const std::size_t chunk = std::clamp<std::size_t>(count / (threadCount * ChunksPerThread), 1,
                                                     std::min(MaxChunk, window / threadCount));
   // Slot i % window holds the plan of entry i until the caller has taken it.
