@@ -8,7 +8,8 @@
 # then the same files as albums of 10 tracks with 2 companions each (a cover and a cue sheet),
 # filed into a library by a real rename with -c against the same rename without it.
 # Prints files per second, the ratios to the floor and the peak memory of each run: each run
-# repeated BRIMSEL_BENCH_RUNS times (default 5), the median time reported.
+# repeated BRIMSEL_BENCH_RUNS times (default 5), the median time reported. The three warm ratios
+# (dry run, real rename, FLAC) come from the floor and the run alternating, with CPU time too.
 #
 #   bench/batch.sh [--dry-run-only] [N] [BUILD_DIR]      (defaults: 10000, ./build)
 #
@@ -52,26 +53,67 @@ copy() { rm -rf "$work/run"; cp -a "$work/files" "$work/run"; sync; }
 # How often each run is repeated; the median time is reported (BRIMSEL_BENCH_RUNS, default 5).
 runs="${BRIMSEL_BENCH_RUNS:-5}"
 
+# The three warm ratios (a run of ours against its floor) are measured in pairs: the floor and
+# the run alternate, $runs times each, so that a change in the machine's load meets both alike.
+# Elapsed time comes from bash's microsecond clock; user+system CPU time (10 ms steps) and peak
+# memory from /usr/bin/time. measure_pair sets floor_s, ours_s (median elapsed seconds),
+# floor_cpu, ours_cpu (median CPU seconds) and floor_pkb, ours_pkb (highest peak), running the
+# arrays pair_floor and pair_ours.
+median() { printf '%s\n' "$@" | sort -g | awk '{ t[NR] = $1 } END { printf "%.3f", t[int((NR + 1) / 2)] }'; }
+measure_pair() {
+  local stats="$work/time.txt" i which start end user system kb
+  local -a floor_times=() ours_times=() floor_cpus=() ours_cpus=()
+  floor_pkb=0; ours_pkb=0
+  for ((i = 0; i < runs; ++i)); do
+    for which in floor ours; do
+      "$prepare"
+      if [ "$which" = floor ]; then set -- "${pair_floor[@]}"; else set -- "${pair_ours[@]}"; fi
+      start="${EPOCHREALTIME/,/.}"
+      /usr/bin/time -f "%U %S %M" -o "$stats" "$@" >/dev/null 2>"$work/stderr.txt" || {
+        echo "failed: $* (exit $?)" >&2; cat "$work/stderr.txt" >&2; exit 1; }
+      end="${EPOCHREALTIME/,/.}"
+      read -r user system kb <"$stats"
+      if [ "$which" = floor ]; then
+        floor_times+=("$(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')")
+        floor_cpus+=("$(awk -v u="$user" -v s="$system" 'BEGIN { print u + s }')")
+        floor_pkb=$((kb > floor_pkb ? kb : floor_pkb))
+      else
+        ours_times+=("$(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')")
+        ours_cpus+=("$(awk -v u="$user" -v s="$system" 'BEGIN { print u + s }')")
+        ours_pkb=$((kb > ours_pkb ? kb : ours_pkb))
+      fi
+    done
+  done
+  floor_s="$(median "${floor_times[@]}")"; ours_s="$(median "${ours_times[@]}")"
+  floor_cpu="$(median "${floor_cpus[@]}")"; ours_cpu="$(median "${ours_cpus[@]}")"
+  # CPU time has a resolution of 10 ms; never divide by zero.
+  floor_cpu="$(awk -v s="$floor_cpu" 'BEGIN { print (s < 0.01 ? 0.01 : s) }')"
+}
+# A fresh copy of the files and an empty journal: each real run of a pair does the same work
+# (a journal that grows from run to run would weigh on the later runs alone).
+fresh() { copy; rm -rf "$XDG_STATE_HOME/brimsel"; }
+
 rate() { awk -v n="$count" -v s="$1" 'BEGIN { printf "%.0f", n / s }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 copy
 find "$work/files" -type f -exec cat {} + >/dev/null  # warm the page cache: runs read from memory
-measure "$floor" --read-only "$work/run"
-floor_read="$seconds"; floor_read_kb="$peak_kb"
-measure "$cli" rename --dry-run --json "$work/run"
-dry="$seconds"; dry_kb="$peak_kb"
+pair_floor=("$floor" --read-only "$work/run"); pair_ours=("$cli" rename --dry-run --json "$work/run")
+measure_pair
+floor_read="$floor_s"; floor_read_kb="$floor_pkb"; dry="$ours_s"; dry_kb="$ours_pkb"
+dry_cpu_ratio="$(ratio "$ours_cpu" "$floor_cpu")"
 measure "$cli" rename --dry-run --json -p "$pattern" "$work/run"
 dry_pattern="$seconds"; dry_pattern_kb="$peak_kb"
 measure "$cli" rename --dry-run --json -p "$modifiers" "$work/run"
 dry_modifiers="$seconds"; dry_modifiers_kb="$peak_kb"
 if [ "$dry_only" = 0 ]; then
-  prepare=copy
-  measure "$floor" "$work/run"
-  floor_rename="$seconds"; floor_rename_kb="$peak_kb"
-  measure "$cli" rename --json "$work/run"
-  real="$seconds"; real_kb="$peak_kb"
+  prepare=fresh
+  pair_floor=("$floor" "$work/run"); pair_ours=("$cli" rename --json "$work/run")
+  measure_pair
+  floor_rename="$floor_s"; floor_rename_kb="$floor_pkb"; real="$ours_s"; real_kb="$ours_pkb"
+  real_cpu_ratio="$(ratio "$ours_cpu" "$floor_cpu")"
   moved="$(find "$work/run" -name 'Artist *' | wc -l)"
+  prepare=copy
   measure "$cli" rename --json -p "$pattern" "$work/run"
   real_pattern="$seconds"; real_pattern_kb="$peak_kb"
   moved_pattern="$(find "$work/run" -mindepth 3 -name 'Song *' | wc -l)"
@@ -83,10 +125,11 @@ fi
 
 if [ "$flac_made" = 1 ]; then
   find "$work/flac" -type f -exec cat {} + >/dev/null
-  measure "$floor" --read-only "$work/flac"
-  flac_floor="$seconds"; flac_floor_kb="$peak_kb"
-  measure "$cli" rename --dry-run --json --formats=all "$work/flac"
-  flac_dry="$seconds"; flac_dry_kb="$peak_kb"
+  pair_floor=("$floor" --read-only "$work/flac")
+  pair_ours=("$cli" rename --dry-run --json --formats=all "$work/flac")
+  measure_pair
+  flac_floor="$floor_s"; flac_floor_kb="$floor_pkb"; flac_dry="$ours_s"; flac_dry_kb="$ours_pkb"
+  flac_cpu_ratio="$(ratio "$ours_cpu" "$floor_cpu")"
   "$cli" rename --dry-run --json --formats=all "$work/flac" 2>/dev/null >"$work/flac.jsonl"
   flac_planned="$(grep -c '"action":"move"' "$work/flac.jsonl" || true)"
 fi
@@ -178,4 +221,13 @@ EOF
   printf 'with -c %s covers followed their albums\n' "$followed"
 fi
 printf 'medians of %s runs each; peak memory the highest of them\n' "$runs"
+printf 'warm ratios (floor and run alternating, elapsed; CPU user+system in brackets): dry run %s (%s)' \
+  "$(ratio "$dry" "$floor_read")" "$dry_cpu_ratio"
+if [ "$dry_only" = 0 ]; then
+  printf ', real rename %s (%s)' "$(ratio "$real" "$floor_rename")" "$real_cpu_ratio"
+fi
+if [ "$flac_made" = 1 ]; then
+  printf ', FLAC --formats=all %s (%s)' "$(ratio "$flac_dry" "$flac_floor")" "$flac_cpu_ratio"
+fi
+printf '\n'
 printf 'targets: dry run within 1.5x of the read-only floor, real rename within 1.5x of the floor, FLAC with --formats=all within 2x of its floor, peak memory under 64 MB at 100000 files, a pattern within 2x of the default pattern, the modifier pattern within 1.5x, -c within 1.3x of the same batch without it\n'
