@@ -1,7 +1,10 @@
 #include "batch/BatchEngine.h"
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "fileops/FolderPruner.h"
 #include "fileops/Journal.h"
 #include "fileops/TemporaryFile.h"
+#include "platform/FileSystemProbe.h"
 #include "platform/TextCodec.h"
 
 namespace brimsel {
@@ -132,6 +136,22 @@ BatchReport TBatchEngine::Run(const TFileList& files, const BatchCallbacks& call
     ConvertPlan Plan;
     PreparedMove Move;
   };
+  // Whether a group's moves go to the workers: when one of them is on a remote file system
+  // (looked up once per device), or always when the options say so.
+  std::unordered_map<std::uint64_t, bool> remoteDevices;
+  const auto overlaps = [&](std::span<const PreparedMove> moves) {
+    if (FOptions.OverlapLocal) return true;
+    for (const PreparedMove& move : moves) {
+      const auto [at, fresh] = remoteDevices.try_emplace(move.From.Device, false);
+      if (fresh) {
+        FileSystemInfo volume;
+        at->second =
+            ProbeFileSystem(TFileMover::ParentOf(move.Destination), volume) && IsRemote(volume);
+      }
+      if (at->second) return true;
+    }
+    return false;
+  };
   std::vector<Pending> group;
   std::unordered_set<std::string> groupNames;  // MeetingKey of every source and destination
   bool cutShort = false;  // a step of a group was abandoned: no later file is taken
@@ -141,8 +161,12 @@ BatchReport TBatchEngine::Run(const TFileList& files, const BatchCallbacks& call
     moves.reserve(group.size());
     for (Pending& pending : group) moves.push_back(std::move(pending.Move));
     if (operation.NoteMoves(moves)) {
-      if (!workers) workers.emplace(static_cast<unsigned>(inFlight));
-      workers->Run(moves.size(), [&moves](std::size_t i) { moves[i].Make(); });
+      if (overlaps(moves)) {
+        if (!workers) workers.emplace(static_cast<unsigned>(inFlight));
+        workers->Run(moves.size(), [&moves](std::size_t i) { moves[i].Make(); });
+      } else {
+        for (PreparedMove& move : moves) move.Make();
+      }
     }
     for (std::size_t i = 0; i < group.size(); ++i) {
       const ConvertResult result =

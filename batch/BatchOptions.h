@@ -19,6 +19,12 @@ struct BatchOptions {
   // How many moves a real run makes at once where they cannot meet (overlapped apply); 0 or 1:
   // one step at a time. Outcomes, output and journal lines stay in list order either way.
   unsigned InFlight = 1;
+  // Where the moves of a group are made at once, on several threads: on remote file systems
+  // (network shares, FUSE servers), whose every request waits for an answer from afar. On a
+  // local disk a rename takes microseconds and handing it to another thread costs more than it
+  // saves: the batch's thread makes the group's moves in turn, with the same journal lines and
+  // outcomes. True: on every file system (for tests of the threads).
+  bool OverlapLocal = false;
   // After the files, remove the folders the batch left empty (--prune): see TFolderPruner.
   bool Prune = false;
   // Companion files (covers, lyrics, cue sheets, artwork folders) and playlists follow their

@@ -6,8 +6,6 @@
 #include <optional>
 #include <thread>
 
-#include "fileops/FileMover.h"
-
 namespace brimsel {
 
 namespace {
@@ -30,7 +28,7 @@ constexpr std::size_t ChunksPerThread = 8;
 TBatchPlanner::TBatchPlanner(const TFileList& files, const BatchOptions& options)
     : FFiles(files),
       FOptions(options.Convert),
-      FIdentify(!options.DryRun && options.InFlight > 1),
+      FGrouped(!options.DryRun && options.InFlight > 1),
       FThreads(options.Threads == 0 ? 1 : options.Threads) {}
 
 ConvertPlan TBatchPlanner::PlanEntry(TConverter& converter, std::size_t index) const {
@@ -43,14 +41,9 @@ ConvertPlan TBatchPlanner::PlanEntry(TConverter& converter, std::size_t index) c
   }
   ConvertOptions options = FOptions;
   options.CurrentDir = TFileList::Folder(path);
-  ConvertPlan plan = converter.Plan(path, options);
-  // A move of a real run is applied without a look of its own at the source: it is looked at
-  // here, on this thread, just after its open, from what the open fetched (a share is not
-  // asked again).
-  if (FIdentify && plan.Qualifies && !plan.KeepOriginal && plan.Source != plan.Destination) {
-    TFileMover::Identify(plan.Source, plan.SourceIdentity, &plan.SourceIsFile, true);
-  }
-  return plan;
+  // The plan carries the source's identity from its open: a move is applied without a look of
+  // its own at the source.
+  return converter.Plan(path, options);
 }
 
 unsigned TBatchPlanner::Threads() const {
@@ -76,8 +69,8 @@ void TBatchPlanner::RunOnOneThread(const Consumer& consume) {
 void TBatchPlanner::RunOnThreads(const Consumer& consume) {
   const std::size_t count = FFiles.Count();
   const std::size_t threadCount = std::min<std::size_t>(FThreads, count);
-  const std::size_t window = FIdentify ? std::max<std::size_t>(MovePlansAhead, threadCount)
-                                       : PlansAheadPerThread * FThreads;
+  const std::size_t window = FGrouped ? std::max<std::size_t>(MovePlansAhead, threadCount)
+                                      : PlansAheadPerThread * FThreads;
   const std::size_t chunk = std::clamp<std::size_t>(count / (threadCount * ChunksPerThread), 1,
                                                     std::min(MaxChunk, window / threadCount));
   // Slot i % window holds the plan of entry i until the caller has taken it.

@@ -34,7 +34,7 @@ class TBatchPlanner {
 
   const TFileList& FFiles;
   ConvertOptions FOptions;
-  bool FIdentify;  // sources of moves are identified for overlapped apply
+  bool FGrouped;  // a real run whose moves are made in groups
   unsigned FThreads;
 };
 

@@ -96,17 +96,20 @@ int TRenameCommand::Run() {
     progress.Wipe();
     return prompt.Ask(source, destination);
   };
+  // A person sees each line as its file is done; a pipe or a file gets the lines in blocks of
+  // the standard buffer (one write for dozens of files), all of them out before the summary.
+  // A stop signal ends the batch the ordinary way, so no line is lost to it; the journal, not
+  // the output, is the record of what was done.
   callbacks.Finished = [&](std::size_t index, const ConvertResult& result) {
     if (linesOnTerminal) progress.Wipe();
     WriteResultLine(result, FSettings.Json, FSettings.Companions);
-    // Each line is out before the next file is touched, whatever ends the program after it.
-    std::fflush(stdout);
+    if (linesOnTerminal) std::fflush(stdout);
     progress.Update(index + 1);
   };
   callbacks.Companion = [&](const CompanionResult& done) {
     if (linesOnTerminal) progress.Wipe();
     WriteCompanionLine(done, FSettings.Json);
-    std::fflush(stdout);
+    if (linesOnTerminal) std::fflush(stdout);
   };
   const BatchReport report = TBatchEngine(options).Run(list, callbacks, stop);
   progress.Wipe();

@@ -109,10 +109,15 @@ NameRules TConverter::RulesFor(const ConvertOptions& options) {
 std::string TConverter::ReadTags(const std::string& path, FormatSet formats) {
   FFields.Clear();
   FOtherFormat = false;
+  FSourceIdentity = {};
+  FSourceIsFile = false;
   if (path.empty()) return Text(ConvertReason::EmptyPath);
   // One open and two reads serve every reader of the file.
   TFileSnapshot file;
   if (!file.Load(path)) return Text(UnreadableReason(path));
+  // The open looked at the file: who it is, when the name is no link.
+  FSourceIsFile = !file.ThroughLink();
+  if (FSourceIsFile) FSourceIdentity = TFileMover::IdentityOf(file.Opened());
   // A file whose first bytes announce another format (FLAC, Ogg, MP4, ...) goes to TagLib
   // first when every format is asked for; only when that format does not take it does the MPEG
   // stream check follow, so such a file no longer pays for a check it always fails.
@@ -121,7 +126,7 @@ std::string TConverter::ReadTags(const std::string& path, FormatSet formats) {
     std::array<std::uint8_t, SignatureSize> head{};
     std::size_t count = 0;
     if (file.ReadAt(0, head, count) && AnnouncesOtherFormat(std::span(head).first(count))) {
-      otherReason = ReadOtherFormat(path);
+      otherReason = ReadOtherFormat(file, path);
       if (otherReason->empty()) return {};
     }
   }
@@ -129,7 +134,7 @@ std::string TConverter::ReadTags(const std::string& path, FormatSet formats) {
   // A file whose MPEG stream check passes always goes the designed way; only the others are
   // offered to TagLib, and only when every format is asked for.
   if ((!loaded || !FAudio.StreamValid()) && formats == FormatSet::All) {
-    return otherReason ? *otherReason : ReadOtherFormat(path);
+    return otherReason ? *otherReason : ReadOtherFormat(file, path);
   }
   if (!loaded) return Text(UnreadableReason(path));
   if (!FAudio.StreamValid()) return Text(ConvertReason::NoStream);
@@ -144,8 +149,8 @@ std::string TConverter::NoNameReason() const {
                            : ConvertReason::ID3v2NoTitleOrArtist);
 }
 
-std::string TConverter::ReadOtherFormat(const std::string& path) {
-  const bool qualifies = FOther.LoadFromFile(path);
+std::string TConverter::ReadOtherFormat(const TFileSnapshot& file, const std::string& path) {
+  const bool qualifies = FOther.LoadFromSnapshot(file, path);
   // Our own stream check alone judges MPEG streams: one it refused stays refused.
   if (FOther.Format() == MpegFormatName) return "no valid MPEG audio stream";
   if (FOther.Format().empty()) return FOther.Reason();
@@ -175,6 +180,8 @@ ConvertPlan TConverter::Plan(const std::string& path, const ConvertOptions& opti
   const TNamePattern& pattern = options.Pattern ? *options.Pattern : DefaultPattern();
   const std::string extension = ExtensionOf(path);
   plan.Reason = ReadTags(path, options.Formats);
+  plan.SourceIdentity = FSourceIdentity;
+  plan.SourceIsFile = FSourceIsFile;
   plan.Title = Title();
   plan.Artist = Artist();
   if (!plan.Reason.empty()) return plan;
@@ -240,8 +247,10 @@ ConvertResult TConverter::Apply(const ConvertPlan& plan, TFileOperation& operati
       return result;
     }
   }
-  return Outcome(plan, plan.KeepOriginal ? operation.Copy(plan.Source, plan.Destination)
-                                         : operation.Move(plan.Source, plan.Destination));
+  return Outcome(plan, plan.KeepOriginal
+                           ? operation.Copy(plan.Source, plan.Destination)
+                           : operation.Move(plan.Source, plan.Destination,
+                                            plan.SourceIsFile ? &plan.SourceIdentity : nullptr));
 }
 
 ConvertResult TConverter::Outcome(const ConvertPlan& plan, const FileOpResult& done) {

@@ -58,9 +58,9 @@ struct ConvertPlan {
   std::vector<std::string> PatternDirs;  // the pattern's folders to create, outermost first
   std::string Destination;               // the full destination path
   bool KeepOriginal = false;
-  // What the source name is, looked at right after its open (by the batch planner, for a real
-  // run): the move's journal lines carry this identity, so applying it needs no second look.
-  // Unknown (Device 0) when not looked at.
+  // What the source name is, as its open found it: the move's journal lines carry this
+  // identity, so applying it needs no second look. Unknown (Device 0) when the name is a link
+  // or the file could not be opened.
   FileIdentity SourceIdentity;
   bool SourceIsFile = false;  // a regular file, not a link
 };
@@ -98,8 +98,8 @@ class TConverter {
  private:
   // Checks the stream, then fills FFields from the file's tags; returns a reason when it cannot.
   std::string ReadTags(const std::string& path, FormatSet formats);
-  // The same from a file of another format, read through TagLib.
-  std::string ReadOtherFormat(const std::string& path);
+  // The same from a file of another format (`file`, named `path`), read through TagLib.
+  std::string ReadOtherFormat(const TFileSnapshot& file, const std::string& path);
   // Why a file whose tags were read gives neither title nor artist.
   std::string NoNameReason() const;
   // The name rules of the destination folder: the option's, or its file system's for Auto.
@@ -110,9 +110,11 @@ class TConverter {
   TID3v2 FTagV2;
   NameFields FFields;
   TFormatReader FOther;
-  bool FOtherFormat = false;
-  bool FV1WouldName = false;  // the ID3v2 tag names nothing, the unused ID3v1 tag would  // the
-                              // file handled last was read through TagLib
+  bool FOtherFormat = false;  // the file handled last was read through TagLib
+  bool FV1WouldName = false;  // the ID3v2 tag names nothing, the unused ID3v1 tag would
+  // Who the file handled last is, from its open; unknown for a link.
+  FileIdentity FSourceIdentity;
+  bool FSourceIsFile = false;
   std::string FTargetDir;
   // The folder whose file system was looked at last, and its rules.
   std::string FProbedDir;

@@ -7,7 +7,6 @@
 #include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +20,7 @@
 
 #include "fileops/TemporaryFile.h"
 #include "platform/CancelToken.h"
+#include "platform/FileLook.h"
 #include "platform/PathText.h"
 #include "platform/ReadOnlyFile.h"
 #include "platform/TextCodec.h"
@@ -406,28 +406,23 @@ bool TFileMover::Identify(const std::string& path, FileIdentity& identity, bool*
                           bool cached) {
   identity = FileIdentity{};
   if (regular != nullptr) *regular = false;
-  struct statx info {};
-  const int flags = AT_SYMLINK_NOFOLLOW | (cached ? AT_STATX_DONT_SYNC : 0);
-  if (::statx(AT_FDCWD, path.c_str(), flags, STATX_BASIC_STATS | STATX_BTIME, &info) == 0) {
-    identity.Device = static_cast<std::uint64_t>(::makedev(info.stx_dev_major, info.stx_dev_minor));
-    identity.Inode = info.stx_ino;
-    identity.Size = S_ISDIR(info.stx_mode) ? 0 : static_cast<std::int64_t>(info.stx_size);
-    if ((info.stx_mask & STATX_BTIME) != 0 && info.stx_btime.tv_sec > 0) {
-      identity.Birth =
-          static_cast<std::uint64_t>(info.stx_btime.tv_sec) * 1000000000U + info.stx_btime.tv_nsec;
-    }
-    if (regular != nullptr) *regular = S_ISREG(info.stx_mode);
-    return true;
+  FileLook look;
+  if (!LookAt(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW | (cached ? AT_STATX_DONT_SYNC : 0),
+              look)) {
+    return false;
   }
-  // A system without statx (or a filter that refuses it) still gives device and inode.
-  if (errno != ENOSYS && errno != EPERM) return false;
-  struct stat plain {};
-  if (::lstat(path.c_str(), &plain) != 0) return false;
-  identity.Device = static_cast<std::uint64_t>(plain.st_dev);
-  identity.Inode = static_cast<std::uint64_t>(plain.st_ino);
-  identity.Size = S_ISDIR(plain.st_mode) ? 0 : static_cast<std::int64_t>(plain.st_size);
-  if (regular != nullptr) *regular = S_ISREG(plain.st_mode);
+  identity = IdentityOf(look);
+  if (regular != nullptr) *regular = S_ISREG(look.Mode);
   return true;
+}
+
+FileIdentity TFileMover::IdentityOf(const FileLook& look) {
+  FileIdentity identity;
+  identity.Device = look.Device;
+  identity.Inode = look.Inode;
+  identity.Size = S_ISDIR(look.Mode) ? 0 : look.Size;
+  identity.Birth = look.Birth;
+  return identity;
 }
 
 bool TFileMover::MakeFolders(const std::string& path, unsigned int mode, std::string& reason) {

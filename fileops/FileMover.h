@@ -8,6 +8,7 @@
 namespace brimsel {
 
 class TCancelToken;
+struct FileLook;
 
 // Which file a name stands for: enough to tell whether it is still the file a step left there.
 struct FileIdentity {
@@ -88,6 +89,8 @@ class TFileMover {
   // where it is held too.
   static bool Identify(const std::string& path, FileIdentity& identity, bool* regular = nullptr,
                        bool cached = false);
+  // The identity a look at a file found (a folder's size counts as 0).
+  static FileIdentity IdentityOf(const FileLook& look);
   // Creates `path` and any missing folders above it with the given permission bits; true when
   // a folder is there afterwards.
   static bool MakeFolders(const std::string& path, unsigned int mode, std::string& reason);

@@ -147,7 +147,8 @@ struct TFileOperation::State {
     return true;
   }
 
-  FileOpResult Transfer(const std::string& source, const std::string& destination, bool copy);
+  FileOpResult Transfer(const std::string& source, const std::string& destination, bool copy,
+                        const FileIdentity* known = nullptr);
 
   // A case-only rename: one step in the journal, as any move.
   FileOpResult RenameCase(const std::string& source, const std::string& destination,
@@ -181,7 +182,8 @@ struct TFileOperation::State {
 };
 
 FileOpResult TFileOperation::State::Transfer(const std::string& source,
-                                             const std::string& destination, bool copy) {
+                                             const std::string& destination, bool copy,
+                                             const FileIdentity* known) {
   FileOpResult result;
   result.Destination = destination;
   const auto stop = [&result](FileOpOutcome outcome, std::string reason) {
@@ -190,8 +192,10 @@ FileOpResult TFileOperation::State::Transfer(const std::string& source,
     return result;
   };
 
-  // The same checks in a real and a dry run, so that both give the same answers.
-  const PathState from = View.Look(source);
+  // The same checks in a real and a dry run, so that both give the same answers. A dry run
+  // takes the source as its open found it: the disk does not change under a dry run.
+  const PathState from =
+      Settings.DryRun && known != nullptr ? View.LookKnown(source, *known) : View.Look(source);
   if (!from.Present) return stop(FileOpOutcome::Failed, "source is missing");
   if (from.Folder) return stop(FileOpOutcome::Failed, "source is a folder");
   const std::string folder = TFileMover::ParentOf(destination);
@@ -370,8 +374,9 @@ TFileOperation::~TFileOperation() {
   if (FState->Settings.Journal != nullptr) FState->Settings.Journal->Sync();
 }
 
-FileOpResult TFileOperation::Move(const std::string& source, const std::string& destination) {
-  return FState->Transfer(source, destination, false);
+FileOpResult TFileOperation::Move(const std::string& source, const std::string& destination,
+                                  const FileIdentity* known) {
+  return FState->Transfer(source, destination, false, known);
 }
 
 FileOpResult TFileOperation::Copy(const std::string& source, const std::string& destination) {

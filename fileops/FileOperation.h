@@ -77,7 +77,10 @@ class TFileOperation {
   TFileOperation(const TFileOperation&) = delete;
   TFileOperation& operator=(const TFileOperation&) = delete;
 
-  FileOpResult Move(const std::string& source, const std::string& destination);
+  // `known`: the source's identity when the caller has found it a regular file already (from
+  // its open); a dry run then does not look at the source again.
+  FileOpResult Move(const std::string& source, const std::string& destination,
+                    const FileIdentity* known = nullptr);
   FileOpResult Copy(const std::string& source, const std::string& destination);
   // Gives the file at `path` the contents `bytes`, as journaled steps that undo reverses byte
   // for byte: the old file goes to the trash, the new bytes are written beside it under a hidden

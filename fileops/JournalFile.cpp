@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -85,19 +86,47 @@ AppendOutcome AppendLocked(int fd, const std::string& lines, std::int64_t& end) 
   return ok ? AppendOutcome::Written : AppendOutcome::Failed;
 }
 
-// Reads the whole file behind `fd`.
-bool ReadAllOf(int fd, std::int64_t size, std::string& text) {
-  text.assign(static_cast<std::size_t>(size), '\0');
-  std::size_t count = 0;
-  if (!ReadFully(fd, 0, std::span(reinterpret_cast<std::uint8_t*>(text.data()), text.size()),
-                 count)) {
-    return false;
-  }
-  text.resize(count);
-  return true;
+// The whole file behind `fd`, read into room that is not cleared first.
+bool ReadAllOf(int fd, std::int64_t size, std::unique_ptr<char[]>& bytes, std::size_t& count) {
+  bytes = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(size));
+  return ReadFully(
+      fd, 0,
+      std::span(reinterpret_cast<std::uint8_t*>(bytes.get()), static_cast<std::size_t>(size)),
+      count);
 }
 
 enum class PruneOutcome { Kept, Pruned, Replaced, Failed };
+
+// The batches of a journal's lines, numbered in the order of their first lines. The lines of a
+// batch mostly follow each other, so the batch of the line before is tried first.
+class TBatchNumbers {
+ public:
+  static constexpr std::size_t None = ~std::size_t{0};
+
+  // The number of the line's batch (a new one for a batch not met before); None for a line of
+  // no batch (a torn line of a crash).
+  std::size_t Of(std::string_view line) {
+    std::string_view id;
+    std::string parsed;
+    if (!PlainBatchOfLine(line, id)) {
+      parsed = BatchOfLine(line);
+      id = parsed;
+    }
+    if (id.empty()) return None;
+    if (FLast != None && id == FLastId) return FLast;
+    auto at = FIndex.find(id);
+    if (at == FIndex.end()) at = FIndex.emplace(std::string(id), FIndex.size()).first;
+    FLast = at->second;
+    FLastId.assign(id);
+    return FLast;
+  }
+  std::size_t Count() const { return FIndex.size(); }
+
+ private:
+  std::map<std::string, std::size_t, std::less<>> FIndex;
+  std::string FLastId;
+  std::size_t FLast = None;
+};
 
 // Drops the oldest batches beyond the bounds, under the journal's lock on `fd`.
 PruneOutcome PruneLocked(int fd, const std::string& path, std::size_t maxBatches,
@@ -105,49 +134,55 @@ PruneOutcome PruneLocked(int fd, const std::string& path, std::size_t maxBatches
   const TJournalLock lock(fd);
   if (!lock.Locked()) return PruneOutcome::Failed;
   if (!lock.Current()) return PruneOutcome::Replaced;
-  std::string text;
   if (lock.Size() <= 0) return PruneOutcome::Kept;
-  if (!ReadAllOf(fd, lock.Size(), text)) return PruneOutcome::Failed;
+  std::unique_ptr<char[]> bytes;
+  std::size_t size = 0;
+  if (!ReadAllOf(fd, lock.Size(), bytes, size)) return PruneOutcome::Failed;
+  const std::string_view text(bytes.get(), size);
 
   // Each batch by the order of its first line, and what its lines weigh.
+  TBatchNumbers batches;
   std::vector<std::int64_t> weights;
-  std::map<std::string, std::size_t, std::less<>> index;
-  std::vector<std::pair<std::string_view, std::size_t>> lines;  // (line, batch)
   ForEachJournalLine(text, [&](std::string_view line) {
-    std::string id = BatchOfLine(line);
-    if (id.empty()) return;  // no batch's: a torn line of a crash
-    const auto [at, added] = index.try_emplace(std::move(id), weights.size());
-    if (added) weights.push_back(0);
-    weights[at->second] += static_cast<std::int64_t>(line.size() + 1);
-    lines.emplace_back(line, at->second);
+    const std::size_t batch = batches.Of(line);
+    if (batch == TBatchNumbers::None) return;
+    if (batch == weights.size()) weights.push_back(0);
+    weights[batch] += static_cast<std::int64_t>(line.size() + 1);
   });
   // The latest batches stay while they keep within both bounds, leaving room for the batch that
   // begins; the latest always stays.
   std::size_t first = weights.size();
-  std::int64_t bytes = 0;
+  std::int64_t kept = 0;
   while (first > 0 && weights.size() - first < maxBatches - 1 &&
-         (first == weights.size() || bytes + weights[first - 1] <= maxBytes)) {
+         (first == weights.size() || kept + weights[first - 1] <= maxBytes)) {
     --first;
-    bytes += weights[first];
+    kept += weights[first];
   }
-  if (first == 0 && static_cast<std::int64_t>(text.size()) == bytes) return PruneOutcome::Kept;
+  if (first == 0 && static_cast<std::int64_t>(text.size()) == kept) return PruneOutcome::Kept;
 
-  std::string kept;
-  kept.reserve(static_cast<std::size_t>(bytes));
-  for (const auto& [line, batch] : lines) {
-    if (batch < first) continue;
-    kept += line;
-    kept += '\n';
-  }
+  // The kept lines, as runs of the old text (mostly one: the latest batches at its end).
+  std::vector<std::string_view> runs;
+  ForEachJournalLine(text, [&](std::string_view line) {
+    const std::size_t batch = batches.Of(line);
+    if (batch == TBatchNumbers::None || batch < first) return;
+    const std::string_view withBreak(line.data(), line.size() + 1);
+    if (!runs.empty() && runs.back().data() + runs.back().size() == line.data()) {
+      runs.back() = std::string_view(runs.back().data(), runs.back().size() + withBreak.size());
+    } else {
+      runs.push_back(withBreak);
+    }
+  });
   // Written in full and on the disk before it takes the journal's name, so that a crash
   // leaves either the old journal or the new one.
   const std::string temporary = path + ".prune-" + std::to_string(::getpid());
   TUniqueFd out(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-  const bool written =
-      out.IsOpen() &&
-      WriteAll(out.Get(),
-               std::span(reinterpret_cast<const std::uint8_t*>(kept.data()), kept.size())) &&
-      ::fsync(out.Get()) == 0;
+  bool written = out.IsOpen();
+  for (const std::string_view run : runs) {
+    written = written &&
+              WriteAll(out.Get(),
+                       std::span(reinterpret_cast<const std::uint8_t*>(run.data()), run.size()));
+  }
+  written = written && ::fsync(out.Get()) == 0;
   if (!out.Close() || !written || ::rename(temporary.c_str(), path.c_str()) != 0) {
     ::unlink(temporary.c_str());
     return PruneOutcome::Failed;

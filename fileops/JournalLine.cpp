@@ -197,17 +197,22 @@ std::string MarkLineText(const std::string& batch, std::uint64_t number, bool un
 
 // Inside a JSON string every quote is escaped, so the unescaped `"batch":"` can only be the
 // member itself; other lines are parsed.
-std::string BatchOfLine(std::string_view text) {
+bool PlainBatchOfLine(std::string_view text, std::string_view& batch) {
   constexpr std::string_view Member = "\"batch\":\"";
   const std::size_t at = text.find(Member);
-  if (at != std::string_view::npos) {
-    const std::size_t start = at + Member.size();
-    const std::size_t end = text.find('"', start);
-    if (end != std::string_view::npos &&
-        text.substr(start, end - start).find('\\') == std::string_view::npos) {
-      return std::string(text.substr(start, end - start));
-    }
+  if (at == std::string_view::npos) return false;
+  const std::size_t start = at + Member.size();
+  const std::size_t end = text.find('"', start);
+  if (end == std::string_view::npos ||
+      text.substr(start, end - start).find('\\') != std::string_view::npos) {
+    return false;
   }
+  batch = text.substr(start, end - start);
+  return true;
+}
+
+std::string BatchOfLine(std::string_view text) {
+  if (std::string_view plain; PlainBatchOfLine(text, plain)) return std::string(plain);
   TJsonLine json;
   std::string batch;
   if (json.Parse(text)) json.Get(BatchKey, batch);

@@ -43,6 +43,9 @@ std::string MarkLineText(const std::string& batch, std::uint64_t number, bool un
 
 // The batch a line belongs to, read quickly; empty for a line of no batch (a torn line).
 std::string BatchOfLine(std::string_view text);
+// The same as a view into the line, when the line spells it plainly (no escape in it); false
+// when the line must be parsed (as BatchOfLine does).
+bool PlainBatchOfLine(std::string_view text, std::string_view& batch);
 
 // A new batch id: the time in UTC, the process and a random tag.
 std::string NewBatchId(std::time_t now);

@@ -222,6 +222,20 @@ PathState TPathOverlay::Look(const std::string& path) const {
   return state;
 }
 
+PathState TPathOverlay::LookKnown(const std::string& path, const FileIdentity& identity) const {
+  // A name the plan has touched, or a folder already met, is seen as Look sees it.
+  if (const std::uint32_t index = Find(Key(path));
+      index != NoNode && (FNodes[index].Flags & (NodePlanned | NodeDiskFolder)) != 0) {
+    return Look(path);
+  }
+  PathState state;
+  state.Present = true;
+  state.Identity = identity;
+  // As the overlay's own looks: without a birth time, so that identities compare alike.
+  state.Identity.Birth = 0;
+  return state;
+}
+
 void TPathOverlay::Take(const std::string& path, bool folder, const FileIdentity& identity) {
   Node& node = FNodes[Add(Key(path))];
   if ((node.Flags & (NodePlanned | NodePresent)) != (NodePlanned | NodePresent)) {

@@ -26,6 +26,9 @@ struct PathState {
 class TPathOverlay {
  public:
   PathState Look(const std::string& path) const;
+  // As Look, for a name the caller has found a regular file (no link) with `identity` (from
+  // its open): the disk is not asked again, only what the plan has done with the name counts.
+  PathState LookKnown(const std::string& path, const FileIdentity& identity) const;
   void Take(const std::string& path, bool folder, const FileIdentity& identity);
   void Free(const std::string& path);
   // An identity no file on disk has, for a file the plan creates.

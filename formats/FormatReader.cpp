@@ -207,6 +207,22 @@ bool TFormatReader::LoadFromMemory(std::span<const std::uint8_t> bytes) {
   }
 }
 
+bool TFormatReader::LoadFromSnapshot(const TFileSnapshot& file, const std::string& path) {
+  Clear();
+  try {
+    TReadOnlyStream stream(file, path);
+    if (!stream.isOpen()) {
+      FReason = "cannot open the file";
+      return false;
+    }
+    return Load(stream);
+  } catch (...) {
+    Clear();
+    FReason = "cannot read the file";
+    return false;
+  }
+}
+
 bool TFormatReader::Load(TagLib::IOStream& stream) {
   FQualifies = Read(stream);
   if (FQualifies) FReason.clear();

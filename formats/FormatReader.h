@@ -12,6 +12,8 @@ class IOStream;
 
 namespace brimsel {
 
+class TFileSnapshot;
+
 // The tag values of a file in another format, as UTF-8 text, empty where the file has none:
 // the first value of a field that holds several.
 struct FormatTags {
@@ -81,6 +83,9 @@ class TFormatReader {
   bool LoadFromFile(const std::string& path);
   // The same for a file held in memory; nothing outside `bytes` is read.
   bool LoadFromMemory(std::span<const std::uint8_t> bytes);
+  // The same for a file its other readers have read already (`file`, named `path`): no second
+  // open, and the bytes the snapshot holds are not read again.
+  bool LoadFromSnapshot(const TFileSnapshot& file, const std::string& path);
   void Clear();
 
   bool Qualifies() const { return FQualifies; }

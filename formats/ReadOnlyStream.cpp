@@ -7,16 +7,23 @@
 namespace brimsel {
 
 TReadOnlyStream::TReadOnlyStream(const std::string& path) : FName(path), FFile(path) {
-  std::int64_t size = 0;
-  if (!FFile.IsOpen() || !FFile.Size(size) || size < 0 || size > std::numeric_limits<long>::max()) {
-    return;
-  }
+  // The size the open found.
+  const std::int64_t size = FFile.OpenedSize();
+  if (!FFile.IsOpen() || size < 0 || size > std::numeric_limits<long>::max()) return;
   FLength = static_cast<long>(size);
   FOpen = true;
 }
 
 TReadOnlyStream::TReadOnlyStream(std::span<const std::uint8_t> bytes)
     : FBytes(bytes), FFromMemory(true), FOpen(true), FLength(static_cast<long>(bytes.size())) {}
+
+TReadOnlyStream::TReadOnlyStream(const TFileSnapshot& file, const std::string& path)
+    : FName(path), FSnapshot(&file) {
+  const std::int64_t size = file.Size();
+  if (!file.IsLoaded() || size < 0 || size > std::numeric_limits<long>::max()) return;
+  FLength = static_cast<long>(size);
+  FOpen = true;
+}
 
 TReadOnlyStream::~TReadOnlyStream() = default;
 
@@ -33,10 +40,10 @@ TagLib::ByteVector TReadOnlyStream::readBlock(unsigned long length) {
     return TagLib::ByteVector(reinterpret_cast<const char*>(begin.data()), wanted);
   }
   TagLib::ByteVector block(wanted, '\0');
+  const std::span<std::uint8_t> room(reinterpret_cast<std::uint8_t*>(block.data()), wanted);
   std::size_t count = 0;
-  if (!FFile.Seek(FPosition) ||
-      !FFile.Read(std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(block.data()), wanted),
-                  count)) {
+  if (FSnapshot != nullptr ? !FSnapshot->ReadAt(FPosition, room, count)
+                           : !FFile.Seek(FPosition) || !FFile.Read(room, count)) {
     return {};
   }
   block.resize(static_cast<unsigned int>(count));

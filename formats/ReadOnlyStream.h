@@ -6,12 +6,14 @@
 #include <span>
 #include <string>
 
+#include "platform/FileSnapshot.h"
 #include "platform/ReadOnlyFile.h"
 
 namespace brimsel {
 
 // The bytes TagLib reads: a file opened read-only through TReadOnlyFile (opened once, its size
-// taken once, each read going to the file at TagLib's position), or a buffer in memory. Every
+// taken once, each read going to the file at TagLib's position), a buffer in memory, or a
+// snapshot of a file. Every
 // writing call does nothing: TagLib never changes a file of ours. A read never asks for more
 // than the bytes that are there, so a size field in a damaged file cannot make TagLib allocate
 // more than the file holds.
@@ -19,6 +21,10 @@ class TReadOnlyStream : public TagLib::IOStream {
  public:
   explicit TReadOnlyStream(const std::string& path);
   explicit TReadOnlyStream(std::span<const std::uint8_t> bytes);
+  // The bytes of a file already read for its other readers (named `path`): what the snapshot
+  // holds comes from memory, the rest from the file it keeps open. The snapshot must outlive
+  // the stream.
+  TReadOnlyStream(const TFileSnapshot& file, const std::string& path);
   ~TReadOnlyStream() override;
   TReadOnlyStream(const TReadOnlyStream&) = delete;
   TReadOnlyStream& operator=(const TReadOnlyStream&) = delete;
@@ -38,8 +44,9 @@ class TReadOnlyStream : public TagLib::IOStream {
 
  private:
   std::string FName;
-  TReadOnlyFile FFile;                   // the file, when the stream reads one
-  std::span<const std::uint8_t> FBytes;  // the buffer, when it reads memory
+  TReadOnlyFile FFile;                       // the file, when the stream reads one
+  std::span<const std::uint8_t> FBytes;      // the buffer, when it reads memory
+  const TFileSnapshot* FSnapshot = nullptr;  // the snapshot, when it reads one
   bool FFromMemory = false;
   bool FOpen = false;
   long FLength = 0;

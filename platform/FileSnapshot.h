@@ -38,6 +38,10 @@ class TFileSnapshot {
   // Whether the snapshot holds a file (loaded, or made from bytes).
   bool IsLoaded() const { return FLoaded; }
   std::int64_t Size() const { return FSize; }
+  // The look at the file made by its open (empty for a snapshot of bytes), and whether the name
+  // was a link that the open followed.
+  const FileLook& Opened() const { return FFile.Opened(); }
+  bool ThroughLink() const { return FFile.ThroughLink(); }
 
   // Reads up to buffer.size() bytes at `position`; `count` is what the file held there (none at
   // or past its end). False for a negative position, an empty snapshot or a read error.

@@ -48,22 +48,26 @@ bool ParseMountLine(const std::string& line, const std::string& device, FileSyst
   return true;
 }
 
-// File systems whose changes may come from elsewhere than this machine's own calls: by type,
-// and by the prefix of FUSE file systems' "fuse.NAME" types.
-constexpr std::array<std::string_view, 12> UnheardTypes = {"nfs",   "nfs4", "cifs",     "smb3",
-                                                           "smbfs", "9p",   "virtiofs", "ceph",
-                                                           "afs",   "fuse", "lustre",   "gfs2"};
-constexpr std::string_view UnheardTypePrefix = "fuse.";
+// File systems that answer from elsewhere than this machine's kernel and disks: by type, and
+// by the prefix of FUSE file systems' "fuse.NAME" types.
+constexpr std::array<std::string_view, 12> RemoteTypes = {"nfs",   "nfs4", "cifs",     "smb3",
+                                                          "smbfs", "9p",   "virtiofs", "ceph",
+                                                          "afs",   "fuse", "lustre",   "gfs2"};
+constexpr std::string_view RemoteTypePrefix = "fuse.";
 
 }  // namespace
 
-bool InotifyHearsAll(const FileSystemInfo& info) {
+bool IsRemote(const FileSystemInfo& info) {
   const std::string_view type = info.Type;
-  if (type.substr(0, UnheardTypePrefix.size()) == UnheardTypePrefix) return false;
-  for (const std::string_view unheard : UnheardTypes) {
-    if (type == unheard) return false;
+  if (type.substr(0, RemoteTypePrefix.size()) == RemoteTypePrefix) return true;
+  for (const std::string_view remote : RemoteTypes) {
+    if (type == remote) return true;
   }
-  return true;
+  return false;
+}
+
+bool InotifyHearsAll(const FileSystemInfo& info) {
+  return !IsRemote(info);
 }
 
 bool ProbeFileSystem(const std::string& path, FileSystemInfo& info) {

@@ -15,10 +15,14 @@ struct FileSystemInfo {
 // False when `path` cannot be looked at or its file system is not found.
 bool ProbeFileSystem(const std::string& path, FileSystemInfo& info);
 
+// Whether the file system answers from beyond this machine's kernel and disks: network file
+// systems (NFS, SMB/CIFS, 9p, ...) and FUSE servers (sshfs, rclone; not "fuseblk", a local disk
+// through FUSE). Every request there waits for its answer from afar.
+bool IsRemote(const FileSystemInfo& info);
+
 // Whether inotify hears of every change on such a file system. It hears only of what this
-// machine does through the mount: on network file systems (NFS, SMB/CIFS, 9p, ...) and FUSE
-// file systems (sshfs, rclone; "fuseblk", a local disk through FUSE, is heard) what other
-// machines or the FUSE server change is never told, so such folders are scanned instead.
+// machine does through the mount: on a remote file system (above) what other machines or the
+// FUSE server change is never told, so such folders are scanned instead.
 bool InotifyHearsAll(const FileSystemInfo& info);
 
 }  // namespace brimsel

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <utility>
 
 #include "platform/FdIo.h"
@@ -12,16 +13,25 @@ namespace brimsel {
 
 TReadOnlyFile::TReadOnlyFile(const std::string& path) {
   // O_NONBLOCK keeps a FIFO from blocking the open; regular files ignore it, and nothing else
-  // is kept open.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  // is kept open. The name is opened without following a link first, so that the look at the
+  // descriptor is the look at the name as well; a link is then opened the ordinary way.
+  constexpr int Flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+  bool throughLink = false;
+  int fd = ::open(path.c_str(), Flags | O_NOFOLLOW);
+  if (fd < 0 && errno == ELOOP) {
+    throughLink = true;
+    fd = ::open(path.c_str(), Flags);
+  }
   if (fd < 0) return;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  FileLook look;
+  if (!LookAt(fd, "", AT_EMPTY_PATH, look) || !S_ISREG(look.Mode)) {
     ::close(fd);
     return;
   }
   FFd = fd;
-  FOpenedSize = static_cast<std::int64_t>(info.st_size);
+  FOpenedSize = look.Size;
+  FOpened = look;
+  FThroughLink = throughLink;
 }
 
 TReadOnlyFile::~TReadOnlyFile() {
@@ -31,7 +41,9 @@ TReadOnlyFile::~TReadOnlyFile() {
 TReadOnlyFile::TReadOnlyFile(TReadOnlyFile&& other) noexcept
     : FFd(std::exchange(other.FFd, -1)),
       FPosition(std::exchange(other.FPosition, 0)),
-      FOpenedSize(std::exchange(other.FOpenedSize, 0)) {}
+      FOpenedSize(std::exchange(other.FOpenedSize, 0)),
+      FOpened(std::exchange(other.FOpened, {})),
+      FThroughLink(std::exchange(other.FThroughLink, false)) {}
 
 TReadOnlyFile& TReadOnlyFile::operator=(TReadOnlyFile&& other) noexcept {
   if (this != &other) {
@@ -39,6 +51,8 @@ TReadOnlyFile& TReadOnlyFile::operator=(TReadOnlyFile&& other) noexcept {
     FFd = std::exchange(other.FFd, -1);
     FPosition = std::exchange(other.FPosition, 0);
     FOpenedSize = std::exchange(other.FOpenedSize, 0);
+    FOpened = std::exchange(other.FOpened, {});
+    FThroughLink = std::exchange(other.FThroughLink, false);
   }
   return *this;
 }
@@ -79,6 +93,8 @@ bool TReadOnlyFile::ReadExact(std::span<std::uint8_t> buffer) {
 bool TReadOnlyFile::Close() {
   FPosition = 0;
   FOpenedSize = 0;
+  FOpened = {};
+  FThroughLink = false;
   if (FFd < 0) return true;
   const int fd = std::exchange(FFd, -1);
   return ::close(fd) == 0;

@@ -5,6 +5,8 @@
 #include <span>
 #include <string>
 
+#include "platform/FileLook.h"
+
 namespace brimsel {
 
 // A regular file opened for reading only, closed when the object goes. Other programs may go
@@ -26,6 +28,12 @@ class TReadOnlyFile {
   bool Size(std::int64_t& size) const;
   // The size the file had when it was opened (known from the open's check, no system call).
   std::int64_t OpenedSize() const { return FOpenedSize; }
+  // The look at the file made when it was opened (no system call): which file it is, birth
+  // time included.
+  const FileLook& Opened() const { return FOpened; }
+  // Whether the name was a symbolic link that the open followed: the look is then the
+  // target's, not the name's.
+  bool ThroughLink() const { return FThroughLink; }
   // Sets the position for the next read; a negative position fails. Positions past the end are
   // allowed: a read there returns nothing.
   bool Seek(std::int64_t position);
@@ -44,6 +52,8 @@ class TReadOnlyFile {
   int FFd = -1;
   std::int64_t FPosition = 0;
   std::int64_t FOpenedSize = 0;
+  FileLook FOpened;
+  bool FThroughLink = false;
 };
 
 }  // namespace brimsel

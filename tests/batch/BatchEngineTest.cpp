@@ -238,9 +238,10 @@ void PrintTo(const OverlapCase& value, std::ostream* out) {
 class BatchEngineOverlapTest : public BatchEngineTest,
                                public ::testing::WithParamInterface<OverlapCase> {
  protected:
-  // Runs the case's files in `folder` with `inFlight` moves at once; the trace and the journal's
-  // steps.
-  std::pair<Trace, std::vector<std::string>> RunCase(const std::string& folder, unsigned inFlight) {
+  // Runs the case's files in `folder` with `inFlight` moves at once (on threads when
+  // `threads`, else in turn on the batch's thread); the trace and the journal's steps.
+  std::pair<Trace, std::vector<std::string>> RunCase(const std::string& folder, unsigned inFlight,
+                                                     bool threads = true) {
     fs::create_directories(folder);
     for (const auto& [name, artist, title] : GetParam().Files) {
       FDir.Write(fs::relative(folder + "/" + name, FDir.Path()).string(),
@@ -249,6 +250,7 @@ class BatchEngineOverlapTest : public BatchEngineTest,
     BatchOptions options;
     options.Threads = 4;
     options.InFlight = inFlight;
+    options.OverlapLocal = threads;
     if (*GetParam().Pattern != '\0') {
       auto pattern = std::make_shared<TNamePattern>();
       PatternError error;
@@ -279,6 +281,12 @@ TEST_P(BatchEngineOverlapTest, EightInFlightKeepTheOrderOfOneAtATime) {
   EXPECT_EQ(manySteps, oneSteps);
   EXPECT_FALSE(oneSteps.empty());
   EXPECT_EQ(Snapshot(Music() + "/many"), Snapshot(Music() + "/one"));
+
+  // The same groups made in turn on the batch's thread (a local disk's way) give the same too.
+  const auto [turnTrace, turnSteps] = RunCase(Music() + "/turn", 8, false);
+  EXPECT_EQ(turnTrace.Lines, oneTrace.Lines);
+  EXPECT_EQ(turnSteps, oneSteps);
+  EXPECT_EQ(Snapshot(Music() + "/turn"), Snapshot(Music() + "/one"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

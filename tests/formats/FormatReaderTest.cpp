@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/FileSnapshot.h"
 #include "tests/support/TempDir.h"
 
 namespace brimsel {
@@ -90,6 +91,17 @@ TEST_F(FormatReaderTest, ReadsFormatValuesAndStreamOfRealFiles) {
     EXPECT_EQ(memory.Format(), reader.Format());
     EXPECT_EQ(memory.Tags().Artist, reader.Tags().Artist);
     EXPECT_EQ(memory.Stream().LengthMs, reader.Stream().LengthMs);
+
+    // And through a snapshot of the file: its head and tail from memory, the rest from the file.
+    TFileSnapshot snapshot;
+    ASSERT_TRUE(snapshot.Load(path));
+    TFormatReader fromSnapshot;
+    ASSERT_TRUE(fromSnapshot.LoadFromSnapshot(snapshot, path)) << fromSnapshot.Reason();
+    EXPECT_EQ(fromSnapshot.Format(), reader.Format());
+    EXPECT_EQ(fromSnapshot.Tags().Title, reader.Tags().Title);
+    EXPECT_EQ(fromSnapshot.Tags().Album, reader.Tags().Album);
+    EXPECT_EQ(fromSnapshot.Stream().LengthMs, reader.Stream().LengthMs);
+    EXPECT_EQ(fromSnapshot.Stream().BitRate, reader.Stream().BitRate);
   }
 }
 

@@ -14,7 +14,8 @@ struct HearingCase {
 };
 
 // Local file systems, a local disk through FUSE, and /proc are heard by inotify; network file
-// systems and FUSE file systems served by a program are not, so the watcher scans them.
+// systems and FUSE file systems served by a program are not, so the watcher scans them. These
+// are the remote ones, whose moves a batch makes several at a time.
 TEST(FileSystemProbeTest, InotifyHearsLocalFileSystemsButNotSharesOrFuseServers) {
   const std::vector<HearingCase> cases = {
       {"ext4", true},        {"btrfs", true},        {"tmpfs", true},     {"vfat", true},
@@ -26,6 +27,7 @@ TEST(FileSystemProbeTest, InotifyHearsLocalFileSystemsButNotSharesOrFuseServers)
     FileSystemInfo info;
     info.Type = item.Type;
     EXPECT_EQ(InotifyHearsAll(info), item.Heard) << item.Type;
+    EXPECT_EQ(IsRemote(info), !item.Heard) << item.Type;
   }
 }
 
