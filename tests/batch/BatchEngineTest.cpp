@@ -13,11 +13,13 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -345,7 +347,14 @@ TEST_F(BatchEngineTest, AKillWithAGroupInFlightLosesNothingAndUndoes) {
     options.Threads = 2;
     options.InFlight = 8;
     TJournal journal(journalPath);
-    TBatchEngine(options).Run(ListOf(folder), BatchCallbacks{}, TCancelToken{}, &journal);
+    // Each finished file takes a while, so that a busy machine cannot let the whole batch end
+    // before the parent has looked at the journal; the first group is written before any
+    // file finishes, so the kill still finds it in flight.
+    BatchCallbacks callbacks;
+    callbacks.Finished = [](std::size_t, const ConvertResult&) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    };
+    TBatchEngine(options).Run(ListOf(folder), callbacks, TCancelToken{}, &journal);
     ::_exit(0);
   }
   // Killed as soon as the journal holds a whole group of intents.
