@@ -180,42 +180,30 @@ void TFormatReader::Clear() {
 }
 
 bool TFormatReader::LoadFromFile(const std::string& path) {
-  Clear();
-  try {
+  return Guarded([&] {
     TReadOnlyStream stream(path);
-    if (!stream.isOpen()) {
-      FReason = "cannot open the file";
-      return false;
-    }
     return Load(stream);
-  } catch (...) {
-    Clear();
-    FReason = "cannot read the file";
-    return false;
-  }
+  });
 }
 
 bool TFormatReader::LoadFromMemory(std::span<const std::uint8_t> bytes) {
-  Clear();
-  try {
+  return Guarded([&] {
     TReadOnlyStream stream(bytes);
     return Load(stream);
-  } catch (...) {
-    Clear();
-    FReason = "cannot read the file";
-    return false;
-  }
+  });
 }
 
 bool TFormatReader::LoadFromSnapshot(const TFileSnapshot& file, const std::string& path) {
+  return Guarded([&] {
+    TReadOnlyStream stream(file, path);
+    return Load(stream);
+  });
+}
+
+bool TFormatReader::Guarded(const std::function<bool()>& load) {
   Clear();
   try {
-    TReadOnlyStream stream(file, path);
-    if (!stream.isOpen()) {
-      FReason = "cannot open the file";
-      return false;
-    }
-    return Load(stream);
+    return load();
   } catch (...) {
     Clear();
     FReason = "cannot read the file";
@@ -224,6 +212,10 @@ bool TFormatReader::LoadFromSnapshot(const TFileSnapshot& file, const std::strin
 }
 
 bool TFormatReader::Load(TagLib::IOStream& stream) {
+  if (!stream.isOpen()) {
+    FReason = "cannot open the file";
+    return false;
+  }
   FQualifies = Read(stream);
   if (FQualifies) FReason.clear();
   return FQualifies;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -101,6 +102,9 @@ class TFormatReader {
   std::string_view Value(std::string_view name) const;
 
  private:
+  // Clears the values, then runs `load`; a throw from TagLib is a failure with its reason.
+  bool Guarded(const std::function<bool()>& load);
+  // Reads an opened stream; a stream that did not open is a failure with its reason.
   bool Load(TagLib::IOStream& stream);
   bool Read(TagLib::IOStream& stream);
 
