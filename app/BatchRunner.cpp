@@ -86,6 +86,7 @@ std::string TBatchRunner::Run(BatchOptions options, const std::string& folder, c
         FSummary.Add(result);
       };
       FLastBatch = TBatchEngine(options).Run(files, callbacks, FCancel, &FJournal);
+      FSummary.AddBeyondFiles(FLastBatch);
       switch (FLastBatch.End) {
         case BatchEnd::Finished:
           break;

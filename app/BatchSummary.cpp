@@ -37,6 +37,15 @@ static_assert(
     }(),
     "the words are listed in the order of ConvertAction");
 
+// The words for the companion files of each outcome, in the order of ConvertAction.
+constexpr std::array<const char*, 5> CompanionWordTable{{
+    QT_TRANSLATE_N_NOOP("TBatchSummary", "%n companion file(s) moved"),
+    QT_TRANSLATE_N_NOOP("TBatchSummary", "%n companion file(s) copied"),
+    QT_TRANSLATE_N_NOOP("TBatchSummary", "%n companion file(s) unchanged"),
+    QT_TRANSLATE_N_NOOP("TBatchSummary", "%n companion file(s) skipped"),
+    QT_TRANSLATE_N_NOOP("TBatchSummary", "%n companion file(s) failed"),
+}};
+
 constexpr const char* NotUndone = QT_TRANSLATE_NOOP("TBatchSummary", "Not undone");
 
 std::size_t IndexOf(ConvertAction action) {
@@ -57,6 +66,14 @@ void TBatchSummary::Add(const ConvertResult& result) {
   if (const char* label = OutcomeWordTable[index].Detail; label != nullptr) {
     FDetails.push_back({label, FileNameOf(result.Source), result.Reason});
   }
+}
+
+void TBatchSummary::AddBeyondFiles(const BatchReport& report) {
+  for (std::size_t i = 0; i < FCompanionCounts.size(); ++i) {
+    FCompanionCounts[i] += report.CompanionCounts[i];
+  }
+  FPlaylists += report.PlaylistsRewritten;
+  FPruned += report.Pruned.size();
 }
 
 void TBatchSummary::AddUndo(const std::vector<UndoStepResult>& steps) {
@@ -91,6 +108,13 @@ std::string TBatchSummary::Text() const {
     for (const OutcomeWords& words : OutcomeWordTable) {
       counts.append(tr(words.Count, nullptr, Plural(FCounts[IndexOf(words.Action)])));
     }
+    for (std::size_t i = 0; i < FCompanionCounts.size(); ++i) {
+      if (FCompanionCounts[i] != 0) {
+        counts.append(tr(CompanionWordTable[i], nullptr, Plural(FCompanionCounts[i])));
+      }
+    }
+    if (FPlaylists != 0) counts.append(tr("%n playlist(s) rewritten", nullptr, Plural(FPlaylists)));
+    if (FPruned != 0) counts.append(tr("%n emptied folder(s) removed", nullptr, Plural(FPruned)));
     text = counts.join(QStringLiteral(", "));
     if (FCancelled) text += tr(" (cancelled)");
   }

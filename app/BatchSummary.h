@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/BatchEngine.h"
 #include "conversion/Converter.h"
 #include "fileops/Undo.h"
 
@@ -22,6 +23,9 @@ class TBatchSummary {
   void Add(const ConvertResult& result);
   // Counts the steps of one undo.
   void AddUndo(const std::vector<UndoStepResult>& steps);
+  // Takes what the batch did beside its files: companion files by outcome, playlists rewritten
+  // and emptied folders removed. Each is told in Text only when it is not zero.
+  void AddBeyondFiles(const BatchReport& report);
   // The batch was stopped before its end by the user.
   void SetCancelled() { FCancelled = true; }
   // An error broke the batch off; `what` is its text.
@@ -31,13 +35,17 @@ class TBatchSummary {
   bool Cancelled() const { return FCancelled; }
   bool IsUndo() const { return FIsUndo; }
 
-  // "2 renamed, 1 copied, 0 unchanged, 1 skipped, 0 failed"
+  // "2 renamed, 1 copied, 0 unchanged, 1 skipped, 0 failed", then what is not zero of
+  // ", 3 companion files moved, 1 playlist rewritten, 1 emptied folder removed"
   std::string Text() const;
   // One line per skipped or failed file (or step not undone): "Skipped: name: reason".
   std::string Details() const;
 
  private:
   std::array<std::size_t, 5> FCounts{};
+  std::array<std::size_t, 5> FCompanionCounts{};
+  std::size_t FPlaylists = 0;
+  std::size_t FPruned = 0;
   struct Detail {
     const char* Label;   // the line's label, untranslated
     std::string Name;    // the file's name

@@ -84,6 +84,55 @@
         <source>Error: %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message numerus="yes">
+        <source>%n companion file(s) moved</source>
+        <translation>
+            <numerusform>%n companion file moved</numerusform>
+            <numerusform>%n companion files moved</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n companion file(s) copied</source>
+        <translation>
+            <numerusform>%n companion file copied</numerusform>
+            <numerusform>%n companion files copied</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n companion file(s) unchanged</source>
+        <translation>
+            <numerusform>%n companion file unchanged</numerusform>
+            <numerusform>%n companion files unchanged</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n companion file(s) skipped</source>
+        <translation>
+            <numerusform>%n companion file skipped</numerusform>
+            <numerusform>%n companion files skipped</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n companion file(s) failed</source>
+        <translation>
+            <numerusform>%n companion file failed</numerusform>
+            <numerusform>%n companion files failed</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n playlist(s) rewritten</source>
+        <translation>
+            <numerusform>%n playlist rewritten</numerusform>
+            <numerusform>%n playlists rewritten</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n emptied folder(s) removed</source>
+        <translation>
+            <numerusform>%n emptied folder removed</numerusform>
+            <numerusform>%n emptied folders removed</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>TCoreReasons</name>

@@ -84,6 +84,55 @@
         <source>Error: %1</source>
         <translation>Erro: %1</translation>
     </message>
+    <message numerus="yes">
+        <source>%n companion file(s) moved</source>
+        <translation>
+            <numerusform>%n arquivo companheiro movido</numerusform>
+            <numerusform>%n arquivos companheiros movidos</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n companion file(s) copied</source>
+        <translation>
+            <numerusform>%n arquivo companheiro copiado</numerusform>
+            <numerusform>%n arquivos companheiros copiados</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n companion file(s) unchanged</source>
+        <translation>
+            <numerusform>%n arquivo companheiro inalterado</numerusform>
+            <numerusform>%n arquivos companheiros inalterados</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n companion file(s) skipped</source>
+        <translation>
+            <numerusform>%n arquivo companheiro ignorado</numerusform>
+            <numerusform>%n arquivos companheiros ignorados</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n companion file(s) failed</source>
+        <translation>
+            <numerusform>%n arquivo companheiro com falha</numerusform>
+            <numerusform>%n arquivos companheiros com falha</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n playlist(s) rewritten</source>
+        <translation>
+            <numerusform>%n lista de reprodução reescrita</numerusform>
+            <numerusform>%n listas de reprodução reescritas</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n emptied folder(s) removed</source>
+        <translation>
+            <numerusform>%n pasta esvaziada removida</numerusform>
+            <numerusform>%n pastas esvaziadas removidas</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>TCoreReasons</name>

@@ -60,6 +60,7 @@ class LanguageTest : public QObject {
   void tableHeaderAndQtsOwnButtons_data();
   void tableHeaderAndQtsOwnButtons();
   void summaryInEnglish();
+  void summaryBeyondFiles();
   void coreReasons_data();
   void coreReasons();
   void everyConversionReasonIsTranslated();
@@ -345,6 +346,36 @@ void LanguageTest::summaryInEnglish() {
   QVERIFY(QString::fromStdString(undo.Details())
               .startsWith(
                   QStringLiteral("Não desfeito: A - T.mp3: alterado desde então: /m/A - T.mp3")));
+}
+
+// What a batch did beside its files follows the files' counts, each only when it is not zero.
+void LanguageTest::summaryBeyondFiles() {
+  using brimsel::ConvertAction;
+  brimsel::TBatchSummary summary;
+  summary.Add({"/m/a.mp3", ConvertAction::Moved, "/m/A - T.mp3", ""});
+  brimsel::BatchReport report;
+  report.CompanionCounts[static_cast<std::size_t>(ConvertAction::Moved)] = 3;
+  report.CompanionCounts[static_cast<std::size_t>(ConvertAction::Failed)] = 1;
+  report.PlaylistsRewritten = 1;
+  report.Pruned = {"/m/old", "/m/older"};
+  summary.AddBeyondFiles(report);
+  QCOMPARE(QString::fromStdString(summary.Text()),
+           QStringLiteral("1 renamed, 0 copied, 0 unchanged, 0 skipped, 0 failed, 3 companion "
+                          "files moved, 1 companion file failed, 1 playlist rewritten, 2 emptied "
+                          "folders removed"));
+  brimsel::InstallWindowLanguage(Portuguese);
+  QCOMPARE(QString::fromStdString(summary.Text()),
+           QStringLiteral("1 renomeado, 0 copiados, 0 inalterados, 0 ignorados, 0 com falha, 3 "
+                          "arquivos companheiros movidos, 1 arquivo companheiro com falha, 1 lista "
+                          "de reprodução reescrita, 2 pastas esvaziadas removidas"));
+
+  // A batch without companions or pruning says nothing more.
+  brimsel::InstallWindowLanguage(English);
+  brimsel::TBatchSummary plain;
+  plain.Add({"/m/a.mp3", ConvertAction::Moved, "/m/A - T.mp3", ""});
+  plain.AddBeyondFiles(brimsel::BatchReport{});
+  QCOMPARE(QString::fromStdString(plain.Text()),
+           QStringLiteral("1 renamed, 0 copied, 0 unchanged, 0 skipped, 0 failed"));
 }
 
 void LanguageTest::coreReasons_data() {
