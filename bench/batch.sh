@@ -179,29 +179,7 @@ fi
 # Albums: N files in folders of 10, each with cover.jpg and album.cue; -r into a library tree,
 # with -c (the companions follow) and without (they stay), each on a fresh copy.
 if [ "$dry_only" = 0 ]; then
-  /usr/bin/python3 - "$work/albums" "$count" <<'EOF'
-import os, struct, sys
-folder, count = sys.argv[1], int(sys.argv[2])
-frames = (b"\xff\xfb\x90\x64" + bytes(413)) * 9
-def frame(frame_id, text):
-    content = b"\x00" + text.encode("latin-1")
-    return frame_id.encode() + struct.pack(">I", len(content)) + b"\x00\x00" + content
-for i in range(count):
-    album, track = divmod(i, 10)
-    path = os.path.join(folder, f"album {album:05d}")
-    if track == 0:
-        os.makedirs(path)
-        with open(os.path.join(path, "cover.jpg"), "wb") as f:
-            f.write(b"\xff\xd8\xff\xe0 cover")
-        with open(os.path.join(path, "album.cue"), "w") as f:
-            f.write('FILE "01.mp3" MP3\n')
-    body = (frame("TIT2", f"Song {track}") + frame("TPE1", f"Artist {album % 97}") +
-            frame("TALB", f"Album {album}") + frame("TRCK", str(track + 1)))
-    size = len(body)
-    header = b"ID3\x03\x00\x00" + bytes([(size >> 21) & 127, (size >> 14) & 127, (size >> 7) & 127, size & 127])
-    with open(os.path.join(path, f"{track + 1:02d}.mp3"), "wb") as f:
-        f.write(header + body + frames)
-EOF
+  /usr/bin/python3 "$here/make_files.py" --albums "$work/albums" "$count"
   albums() {
     rm -rf "$work/run" "$work/library"; cp -a "$work/albums" "$work/run"; mkdir "$work/library"; sync
     find "$work/run" -type f -exec cat {} + >/dev/null

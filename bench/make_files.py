@@ -7,6 +7,9 @@
     make_files.py --nested FOLDER N
         N files "Artist NNNNN/Album NN/track NN.mp3" under FOLDER: ten tracks an album, ten
         albums an artist; an ID3v2.3 tag (title, artist, album, track number) and nine frames.
+    make_files.py --albums FOLDER N
+        N files "album NNNNN/NN.mp3" under FOLDER, ten tracks an album, each album with two
+        companions (cover.jpg, album.cue); the same tag fields and nine frames.
 """
 import os
 import struct
@@ -49,9 +52,28 @@ def nested(folder, count):
         os.close(fd)
 
 
+def albums(folder, count):
+    frames = FRAME * 9
+    for i in range(count):
+        album, track = divmod(i, 10)
+        path = os.path.join(folder, f"album {album:05d}")
+        if track == 0:
+            os.makedirs(path)
+            with open(os.path.join(path, "cover.jpg"), "wb") as f:
+                f.write(b"\xff\xd8\xff\xe0 cover")
+            with open(os.path.join(path, "album.cue"), "w") as f:
+                f.write('FILE "01.mp3" MP3\n')
+        body = (frame("TIT2", f"Song {track}") + frame("TPE1", f"Artist {album % 97}") +
+                frame("TALB", f"Album {album}") + frame("TRCK", str(track + 1)))
+        with open(os.path.join(path, f"{track + 1:02d}.mp3"), "wb") as f:
+            f.write(tagged(body, frames))
+
+
 def main():
     if sys.argv[1] == "--nested":
         nested(sys.argv[2], int(sys.argv[3]))
+    elif sys.argv[1] == "--albums":
+        albums(sys.argv[2], int(sys.argv[3]))
     else:
         flat(sys.argv[1], int(sys.argv[2]), int(sys.argv[3]) if len(sys.argv) > 3 else 0)
 
