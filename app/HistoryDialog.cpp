@@ -29,14 +29,23 @@ struct KindText {
   JournalStep::Kind Kind;
   const char* Shown;
 };
-constexpr std::array<KindText, 5> KindTexts{{
+constexpr std::array<KindText, 6> KindTexts{{
     {JournalStep::Kind::Move, QT_TRANSLATE_NOOP("brimsel::THistoryDialog", "move")},
     {JournalStep::Kind::Copy, QT_TRANSLATE_NOOP("brimsel::THistoryDialog", "copy")},
     {JournalStep::Kind::Trash, QT_TRANSLATE_NOOP("brimsel::THistoryDialog", "to the trash")},
     {JournalStep::Kind::MakeFolder, QT_TRANSLATE_NOOP("brimsel::THistoryDialog", "make folder")},
     {JournalStep::Kind::RemoveFolder,
      QT_TRANSLATE_NOOP("brimsel::THistoryDialog", "remove folder")},
+    {JournalStep::Kind::Write, QT_TRANSLATE_NOOP("brimsel::THistoryDialog", "rewrite")},
 }};
+// Every kind of step has its words: a step of a kind left out would show with none.
+static_assert(
+    [] {
+      for (std::size_t i = 0; i < KindTexts.size(); ++i)
+        if (static_cast<std::size_t>(KindTexts[i].Kind) != i) return false;
+      return KindTexts.size() == static_cast<std::size_t>(JournalStep::Kind::Write) + 1;
+    }(),
+    "the words follow JournalStep::Kind, one for each kind");
 
 QString FoldersOf(const JournalBatch& batch) {
   QStringList folders;

@@ -870,6 +870,10 @@ File to rename: %3</source>
         <source>remove folder</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>rewrite</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>brimsel::TPreviewModel</name>

@@ -875,6 +875,10 @@ Arquivo a renomear: %3</translation>
         <source>remove folder</source>
         <translation>remover pasta</translation>
     </message>
+    <message>
+        <source>rewrite</source>
+        <translation>reescrever</translation>
+    </message>
 </context>
 <context>
     <name>brimsel::TPreviewModel</name>
