@@ -6,7 +6,6 @@
 #include <QProgressDialog>
 #include <QStringList>
 #include <algorithm>
-#include <climits>
 #include <exception>
 #include <optional>
 #include <utility>
@@ -153,8 +152,7 @@ QString TBatchRunner::UndoQuestion(const JournalBatch& batch, const std::string&
   if (batch.MoreFolders > 0) {
     where = tr("%1 and %2 more folders").arg(where).arg(batch.MoreFolders);
   }
-  const QString files =
-      tr("%n file(s)", "", static_cast<int>(std::min<std::size_t>(batch.Files, INT_MAX)));
+  const QString files = tr("%n file(s)", "", ShownCount(batch.Files));
   QString text = tr("Undo the batch of %1 in %2 (%3)?").arg(time, where, files);
 
   QStringList notes;

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <algorithm>
-#include <climits>
 #include <string_view>
 
 #include "app/CoreReasons.h"
@@ -52,11 +51,6 @@ std::size_t IndexOf(ConvertAction action) {
   return static_cast<std::size_t>(action);
 }
 
-// A count as the plural forms take it.
-int Plural(std::size_t n) {
-  return static_cast<int>(std::min<std::size_t>(n, INT_MAX));
-}
-
 }  // namespace
 
 void TBatchSummary::Add(const ConvertResult& result) {
@@ -100,21 +94,23 @@ std::string TBatchSummary::Text() const {
       text = tr("Nothing to undo");
     } else {
       text = tr("Undone: %1, %2")
-                 .arg(tr("%n step(s) undone", nullptr, Plural(FUndone)),
-                      tr("%n not undone", nullptr, Plural(FNotUndone)));
+                 .arg(tr("%n step(s) undone", nullptr, ShownCount(FUndone)),
+                      tr("%n not undone", nullptr, ShownCount(FNotUndone)));
     }
   } else {
     QStringList counts;
     for (const OutcomeWords& words : OutcomeWordTable) {
-      counts.append(tr(words.Count, nullptr, Plural(FCounts[IndexOf(words.Action)])));
+      counts.append(tr(words.Count, nullptr, ShownCount(FCounts[IndexOf(words.Action)])));
     }
     for (std::size_t i = 0; i < FCompanionCounts.size(); ++i) {
       if (FCompanionCounts[i] != 0) {
-        counts.append(tr(CompanionWordTable[i], nullptr, Plural(FCompanionCounts[i])));
+        counts.append(tr(CompanionWordTable[i], nullptr, ShownCount(FCompanionCounts[i])));
       }
     }
-    if (FPlaylists != 0) counts.append(tr("%n playlist(s) rewritten", nullptr, Plural(FPlaylists)));
-    if (FPruned != 0) counts.append(tr("%n emptied folder(s) removed", nullptr, Plural(FPruned)));
+    if (FPlaylists != 0)
+      counts.append(tr("%n playlist(s) rewritten", nullptr, ShownCount(FPlaylists)));
+    if (FPruned != 0)
+      counts.append(tr("%n emptied folder(s) removed", nullptr, ShownCount(FPruned)));
     text = counts.join(QStringLiteral(", "));
     if (FCancelled) text += tr(" (cancelled)");
   }

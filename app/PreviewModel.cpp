@@ -1,7 +1,6 @@
 #include "app/PreviewModel.h"
 
 #include <algorithm>
-#include <climits>
 #include <utility>
 
 #include "app/CoreReasons.h"
@@ -230,7 +229,7 @@ PreviewOutcome TPreviewModel::OutcomeOf(const CompanionResult& companion) {
 }
 
 QString TPreviewModel::MoreCompanions(std::size_t count) {
-  return tr("+ %n companion file(s)", "", static_cast<int>(std::min<std::size_t>(count, INT_MAX)));
+  return tr("+ %n companion file(s)", "", ShownCount(count));
 }
 
 QString TPreviewModel::CompanionName(const CompanionResult& companion) const {
@@ -255,8 +254,7 @@ QString TPreviewModel::CompanionText(const CompanionResult& companion) const {
     case CompanionResult::Kind::Playlist:
       switch (result.Action) {
         case ConvertAction::Moved:
-          return tr("playlist: %n entries rewritten", "",
-                    static_cast<int>(std::min<std::size_t>(companion.Entries, INT_MAX)));
+          return tr("playlist: %n entries rewritten", "", ShownCount(companion.Entries));
         case ConvertAction::Failed:
           return tr("fails: %1").arg(TCoreReasons::Shown(result.Reason));
         default:

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <algorithm>
+#include <climits>
+#include <cstddef>
 #include <string_view>
 
 #include "platform/PathText.h"
@@ -16,6 +19,11 @@ inline QString Shown(std::string_view bytes) {
 // The name of a file or folder, as shown: the part of `path` after its last "/".
 inline QString ShownFileName(std::string_view path) {
   return Shown(FileNameOf(path));
+}
+
+// A count as Qt's plural forms (%n) take it: an int, held at INT_MAX.
+inline int ShownCount(std::size_t count) {
+  return static_cast<int>(std::min<std::size_t>(count, INT_MAX));
 }
 
 }  // namespace brimsel
