@@ -1,27 +1,13 @@
 #pragma once
 
-#include <QAction>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QObject>
-#include <QPushButton>
-#include <QRect>
-#include <QSplitter>
-#include <QToolButton>
-#include <QVBoxLayout>
+#include <QString>
 #include <QWidget>
 #include <memory>
 #include <string>
 
 #include "app/BatchRunner.h"
 #include "app/BatchSummary.h"
-#include "app/DestinationEdit.h"
-#include "app/DirectoryListBox.h"
-#include "app/DriveComboBox.h"
-#include "app/FileListBox.h"
+#include "app/DorvaneForm.h"
 #include "app/FolderWatcher.h"
 #include "app/PreviewModel.h"
 #include "batch/BatchEngine.h"
@@ -44,7 +30,7 @@ class THistoryDialog;
 // conflicts and keeps the journal. Its texts follow the installed translation (Translations.h),
 // both lists follow the current folder on disk, and it remembers the folder, the options, its
 // geometry and its splitter between runs (WindowSettings.h).
-class TFrm_Dorvane : public QWidget {
+class TFrm_Dorvane : public TDorvaneForm {
   Q_OBJECT
 
  public:
@@ -93,9 +79,8 @@ class TFrm_Dorvane : public QWidget {
 
  private:
   void FormCreate();
-  void BuildLayout();
-  void RetranslateUi();
-  void PlaceStripControls();
+  // The captions (TDorvaneForm), then the summary, the pattern's error and the preview.
+  void RetranslateUi() override;
   void LoadSettings();
   void SaveSettings() const;
   void FolderChangedOnDisk();
@@ -113,45 +98,6 @@ class TFrm_Dorvane : public QWidget {
   void FormatsToggled();
   void SchedulePreview();
   BatchOptions CurrentBatchOptions() const;
-
-  // The components, parents before their children (so children go first when the window goes).
-  QFrame Panel1;
-  QFrame Panel4;
-  QLabel Label1;
-  TDriveComboBox DriveComboBox1;
-  QCheckBox cbgenero;
-  QCheckBox cbManter;
-  QLabel Label2;               // "Padrão:", the naming pattern's label
-  QComboBox cbPadrao;          // the naming pattern: editable, with presets
-  QCheckBox cbFormatos;        // "Todos os formatos": every format TagLib reads
-  QLabel Label3;               // "Destino:", the destination's label
-  TDestinationEdit edDestino;  // the destination folder; empty: each file's own folder
-  QPushButton BHistorico;      // "Histórico…": the journal's batches
-  QCheckBox cbCompanheiros;    // "Levar arquivos companheiros": companion files follow
-  QCheckBox cbPodar;           // "Remover pastas esvaziadas": emptied folders go
-  QFrame Panel7;
-  QSplitter Splitter1;  // between the folder panel and the file list
-  QFrame Panel2;
-  TDirectoryListBox DirectoryListBox1;
-  QFrame Panel3;
-  TFileListBox FileListBox1;
-  QFrame Panel6;
-  QFrame Panel5;
-  QToolButton BTodas;
-  QToolButton BSelecionadas;
-  QToolButton BFechar;
-  QLabel StatusLine;
-  QObject ActionList1;
-  QAction Expandir;
-  QAction SelectAll;
-  QAction Desfazer;
-  QAction Historico;
-
-  QVBoxLayout FFormLayout;
-  QVBoxLayout FPanel1Layout;
-  QHBoxLayout FMiddleLayout;
-  QVBoxLayout FPanel2Layout;
-  QVBoxLayout FPanel3Layout;
 
   TFolderWatcher FFolderWatcher;
   TPreviewModel FPreview;
