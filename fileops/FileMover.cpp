@@ -93,12 +93,6 @@ TFileMover::Status FromRenameError(int error, const std::string& from, const std
   return TFileMover::Status::Failed;
 }
 
-// A file system that cannot store permission bits or times (FAT, some network shares) refuses
-// them with these errors; the copy is still good.
-bool MetadataRefused(int error) {
-  return error == EPERM || error == EOPNOTSUPP;
-}
-
 // The target of the symbolic link `path`; false when it is none.
 bool ReadLinkTarget(const std::string& path, std::string& target) {
   std::array<char, 4096> buffer{};
@@ -271,12 +265,13 @@ TFileMover::Status TFileMover::CopyNoReplace(const std::string& from, const std:
   }
 
   // Permission bits and times go on last: the writes above would change the times again.
-  if (::fchmod(output.Fd(), source.st_mode & 0777) != 0 && !MetadataRefused(errno)) {
+  if (::fchmod(output.Fd(), source.st_mode & 0777) != 0 &&
+      !TTemporaryFile::MetadataRefused(errno)) {
     reason = Reason(errno, folder);
     return Status::Failed;
   }
   const std::array<timespec, 2> times{source.st_atim, source.st_mtim};
-  if (::futimens(output.Fd(), times.data()) != 0 && !MetadataRefused(errno)) {
+  if (::futimens(output.Fd(), times.data()) != 0 && !TTemporaryFile::MetadataRefused(errno)) {
     reason = Reason(errno, folder);
     return Status::Failed;
   }
@@ -285,21 +280,6 @@ TFileMover::Status TFileMover::CopyNoReplace(const std::string& from, const std:
     return Status::Failed;
   }
 
-  return output.Name(to, reason);
-}
-
-TFileMover::Status TFileMover::WriteNoReplace(const std::string& to, std::string_view bytes,
-                                              unsigned int mode, std::string& reason) {
-  const std::string folder = ParentOf(to);
-  TTemporaryFile output;
-  if (!output.Open(folder, reason)) return Status::Failed;
-  if (!WriteAll(output.Fd(),
-                std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())) ||
-      (::fchmod(output.Fd(), mode & 07777U) != 0 && !MetadataRefused(errno)) ||
-      ::fsync(output.Fd()) != 0) {
-    reason = Reason(errno, folder);
-    return Status::Failed;
-  }
   return output.Name(to, reason);
 }
 

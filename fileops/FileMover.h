@@ -54,11 +54,6 @@ class TFileMover {
   // CrossDevice.
   static Status CopyNoReplace(const std::string& from, const std::string& to, std::string& reason,
                               const TCancelToken* stop = nullptr);
-  // Writes `bytes` as a new file `to` through a hidden temporary file in its folder, flushed to
-  // disk and carrying the permission bits `mode` before it takes the final name, never
-  // replacing a file there (Occupied). Never returns CrossDevice.
-  static Status WriteNoReplace(const std::string& to, std::string_view bytes, unsigned int mode,
-                               std::string& reason);
   // Renames; across file systems copies, then removes the source once the copy is on disk.
   // A symbolic link that changes folder is made anew at `to` with its target retargeted (so
   // that it still leads to its file), then the old link goes. Never returns CrossDevice.

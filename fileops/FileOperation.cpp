@@ -10,6 +10,7 @@
 #include "fileops/FileMover.h"
 #include "fileops/Journal.h"
 #include "fileops/PathOverlay.h"
+#include "fileops/TemporaryFile.h"
 #include "fileops/Trash.h"
 #include "platform/PathText.h"
 
@@ -406,6 +407,13 @@ FileOpResult TFileOperation::Rewrite(const std::string& path, std::string_view b
   if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
     return stop(FileOpOutcome::Failed, "not a regular file: " + path);
   }
+  // The new bytes are on disk under a hidden name before the old file goes to the trash: a
+  // write that fails (a full disk) leaves the old file where it was.
+  TTemporaryFile output;
+  if (!output.Open(TFileMover::ParentOf(path), reason) ||
+      !output.WriteWhole(bytes, static_cast<unsigned>(info.st_mode), reason)) {
+    return stop(FileOpOutcome::Failed, reason);
+  }
   if (!state.ClearName(path, reason)) {
     return stop(FileOpOutcome::Failed, "cannot move the old file to the trash: " + reason);
   }
@@ -414,8 +422,7 @@ FileOpResult TFileOperation::Rewrite(const std::string& path, std::string_view b
   if (!state.Note(JournalStep::Kind::Write, {}, path, nullptr, step)) {
     return stop(FileOpOutcome::Failed, NotJournaled);
   }
-  const TFileMover::Status status =
-      TFileMover::WriteNoReplace(path, bytes, static_cast<unsigned>(info.st_mode), reason);
+  const TFileMover::Status status = output.Name(path, reason);
   if (status != TFileMover::Status::Done) {
     state.Drop(step);
     return stop(FileOpOutcome::Failed, status == TFileMover::Status::Occupied

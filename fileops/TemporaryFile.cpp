@@ -11,8 +11,10 @@
 #include <cstdio>
 #include <memory>
 #include <random>
+#include <span>
 #include <vector>
 
+#include "platform/FdIo.h"
 #include "platform/PathText.h"
 
 namespace brimsel {
@@ -75,6 +77,21 @@ bool TTemporaryFile::Open(const std::string& folder, std::string& reason) {
     return false;
   }
   return true;
+}
+
+bool TTemporaryFile::WriteWhole(std::string_view bytes, unsigned int mode, std::string& reason) {
+  if (!WriteAll(FOutput.Get(),
+                std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())) ||
+      (::fchmod(FOutput.Get(), mode & 07777U) != 0 && !MetadataRefused(errno)) ||
+      ::fsync(FOutput.Get()) != 0) {
+    reason = TFileMover::Reason(errno, TFileMover::ParentOf(FPath));
+    return false;
+  }
+  return true;
+}
+
+bool TTemporaryFile::MetadataRefused(int error) {
+  return error == EPERM || error == EOPNOTSUPP;
 }
 
 TFileMover::Status TTemporaryFile::Name(const std::string& to, std::string& reason) {

@@ -26,6 +26,10 @@ class TTemporaryFile {
   int Fd() const { return FOutput.Get(); }
   const std::string& Path() const { return FPath; }
 
+  // Writes `bytes` as the whole file with the permission bits `mode` and flushes it to disk;
+  // false with a reason. A volume that cannot store permission bits keeps the file as it is.
+  bool WriteWhole(std::string_view bytes, unsigned int mode, std::string& reason);
+
   // Gives the file, written in full and on the disk, its final name `to` without replacing a
   // file there; the folder's entry is flushed too. The lock goes with the descriptor, so it stays
   // open until the file has its final name: a cleaner that found the file unlocked would take a
@@ -33,6 +37,9 @@ class TTemporaryFile {
   // nothing left to report.
   TFileMover::Status Name(const std::string& to, std::string& reason);
 
+  // A file system that cannot store permission bits or times (FAT, some network shares) refuses
+  // them with these errors; the file is still good.
+  static bool MetadataRefused(int error);
   // How many random names a writer tries before giving up.
   static constexpr int NameTries = 64;
   // The suffixes of the two kinds of hidden name: a temporary file's, and the name a case-only

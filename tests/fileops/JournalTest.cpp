@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -242,6 +243,30 @@ TEST_F(JournalTest, ARewrittenFileComesBackByteForByte) {
   ASSERT_EQ(FJournal->Note(write), 2U);
   EXPECT_THAT(Summary(FJournal->UndoLatestBatch(false)), ElementsAre("not made", "undone"));
   EXPECT_EQ(Text(list), "#EXTM3U\r\nold.mp3\r\n");
+}
+
+// A rewrite whose new bytes do not fit (a full disk: a 64 KB tmpfs here) fails and leaves the
+// old file at its name, untouched, with no step in the journal and no hidden file left.
+TEST_F(JournalTest, ARewriteThatCannotBeWrittenLeavesTheOldFileInPlace) {
+  const std::string small = Music() + "/small";
+  std::filesystem::create_directories(small);
+  if (::mount("brimsel-test", small.c_str(), "tmpfs", 0, "size=64k") != 0) {
+    GTEST_SKIP() << "cannot mount a tmpfs here";
+  }
+  struct Unmount {
+    std::string Path;
+    ~Unmount() { ::umount2(Path.c_str(), MNT_DETACH); }
+  } unmount{small};
+  const std::string list = small + "/list.m3u";
+  { std::ofstream(list) << "old.mp3\n"; }
+  Batch(ConflictPolicy::Skip, [&](TFileOperation& operation) {
+    const FileOpResult done = operation.Rewrite(list, std::string(1 << 20, 'x'));
+    EXPECT_EQ(done.Outcome, FileOpOutcome::Failed);
+    EXPECT_THAT(done.Reason, ::testing::HasSubstr("no space left"));
+  });
+  EXPECT_EQ(Text(list), "old.mp3\n");
+  EXPECT_THAT(Names(small), ElementsAre("list.m3u"));
+  EXPECT_THAT(FJournal->UndoLatestBatch(true), IsEmpty());
 }
 
 TEST_F(JournalTest, UndoOfACopySendsTheCopyToTheTrash) {
