@@ -27,19 +27,6 @@ void FindPlaylists(const std::string& folder, bool recursive, std::vector<std::s
   }
 }
 
-bool ReadWhole(const std::string& path, std::string& bytes) {
-  TReadOnlyFile file(path);
-  std::int64_t size = 0;
-  if (!file.IsOpen() || !file.Size(size) || size < 0) return false;
-  bytes.assign(static_cast<std::size_t>(size), '\0');
-  std::size_t count = 0;
-  if (!file.Read(std::span(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size()), count)) {
-    return false;
-  }
-  bytes.resize(count);
-  return true;
-}
-
 }  // namespace
 
 TPlaylistFollower::TPlaylistFollower(const std::vector<std::string>& namedFolders, bool recursive,
@@ -65,6 +52,8 @@ void TPlaylistFollower::CompanionPlaylist(const std::string& from, const std::st
 
 void TPlaylistFollower::Finish(TFileOperation& operation,
                                const std::function<void(const CompanionResult&)>& done) {
+  // Nothing went anywhere: no playlist has an entry to rewrite, so none is read.
+  if (FPlaces.empty() && FCompanions.empty()) return;
   for (const Playlist& playlist : FCompanions) Rewrite(playlist, operation, done);
   for (const std::string& path : FNamedPlaylists) {
     // One that went with its album is rewritten above, at its new place.
@@ -77,7 +66,7 @@ void TPlaylistFollower::Rewrite(const Playlist& playlist, TFileOperation& operat
                                 const std::function<void(const CompanionResult&)>& done) const {
   const PlaylistKind* kind = PlaylistKindOf(FileNameOf(playlist.Path));
   std::string bytes;
-  if (kind == nullptr || !ReadWhole(playlist.Bytes, bytes)) return;
+  if (kind == nullptr || !ReadWholeFile(playlist.Bytes, bytes)) return;
   // A playlist that stays leads to files that moved; one that went along with its album also
   // to the copies, since it lies beside them.
   const NewPlaceOf newPlaceOf = [&](const std::string& path) -> std::optional<std::string> {

@@ -16,15 +16,8 @@ namespace {
 
 // The journal's text; empty when it cannot be read.
 std::string ReadText(const std::string& path) {
-  TReadOnlyFile file(path);
-  std::int64_t size = 0;
-  if (!file.IsOpen() || !file.Size(size) || size <= 0) return {};
-  std::string text(static_cast<std::size_t>(size), '\0');
-  std::size_t count = 0;
-  if (!file.Read(std::span(reinterpret_cast<std::uint8_t*>(text.data()), text.size()), count)) {
-    return {};
-  }
-  text.resize(count);
+  std::string text;
+  ReadWholeFile(path, text);
   return text;
 }
 

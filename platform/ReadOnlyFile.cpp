@@ -100,4 +100,19 @@ bool TReadOnlyFile::Close() {
   return ::close(fd) == 0;
 }
 
+bool ReadWholeFile(const std::string& path, std::string& bytes) {
+  bytes.clear();
+  TReadOnlyFile file(path);
+  std::int64_t size = 0;
+  if (!file.IsOpen() || !file.Size(size) || size < 0) return false;
+  bytes.assign(static_cast<std::size_t>(size), '\0');
+  std::size_t count = 0;
+  if (!file.Read(std::span(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size()), count)) {
+    bytes.clear();
+    return false;
+  }
+  bytes.resize(count);
+  return true;
+}
+
 }  // namespace brimsel

@@ -56,4 +56,8 @@ class TReadOnlyFile {
   bool FThroughLink = false;
 };
 
+// The whole of the file `path` (as much as its size when opened, read through to the end);
+// false when it cannot be opened or read.
+bool ReadWholeFile(const std::string& path, std::string& bytes);
+
 }  // namespace brimsel
