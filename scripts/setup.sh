@@ -17,6 +17,9 @@ packages=(
   libcli11-dev nlohmann-json3-dev
   # other audio formats (FLAC, Ogg, Opus, MP4, ASF, AIFF, ...) through TagLib; pkg-config finds it
   libtag1-dev pkg-config
+  # audio identity: XXH3-128 hashes of the audio payload, MD5 of PCM samples (OpenSSL's
+  # libcrypto) and FLAC decoding that checks every frame (libFLAC)
+  libxxhash-dev libssl-dev libflac-dev
   # the window (qt6-tools-dev and qt6-l10n-tools: Qt Linguist's CMake support, lupdate and
   # lrelease, which compile the window's translations)
   qt6-base-dev qt6-svg-dev qt6-tools-dev qt6-l10n-tools libgl-dev xvfb xauth fonts-dejavu-core
@@ -27,7 +30,9 @@ packages=(
   # unit); bash to test the completion with
   dpkg-dev file scdoc man-db lintian appstream systemd bash-completion
   # real encoders and taggers that the tests use to make their corpus
-  lame twolame ffmpeg id3v2 eyed3 python3-mutagen kid3-cli
+  lame twolame ffmpeg id3v2 eyed3 python3-mutagen kid3-cli flac
+  # the byte-level duplicate finders the duplicates benchmark compares with
+  jdupes rmlint
   # a case-insensitive volume for the names test (a loop-mounted exFAT or FAT image)
   exfatprogs exfat-fuse dosfstools fusefat
 )
