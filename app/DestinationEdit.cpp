@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "app/ShownText.h"
-#include "batch/FileList.h"
+#include "platform/PathText.h"
 
 namespace brimsel {
 
@@ -86,7 +86,7 @@ void TDestinationEdit::Check() {
     } else if (!std::filesystem::is_directory(path, error)) {
       FError = tr("The destination folder %1 does not exist").arg(text);
     } else {
-      FFolder = TFileList::Absolute(path);
+      FFolder = AbsolutePath(path);
     }
   }
   FEdit.setProperty("invalid", !FError.isEmpty());

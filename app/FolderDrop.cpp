@@ -42,19 +42,19 @@ TFolderDrop TFolderDrop::Read(const QMimeData& data) {
   TFolderDrop drop;
   const std::vector<std::string> paths = LocalPaths(data);
   if (paths.empty()) return drop;
-  const std::string first = TFileList::Absolute(paths.front());
+  const std::string first = AbsolutePath(paths.front());
   if (IsFolder(first)) {
     drop.FFolder = first;
     return drop;
   }
-  drop.FFolder = TFileList::Folder(first);
+  drop.FFolder = FolderOf(first);
   if (!IsFolder(drop.FFolder)) {
     drop.FFolder.clear();
     return drop;
   }
   for (const std::string& path : paths) {
-    const std::string absolute = TFileList::Absolute(path);
-    if (TFileList::Folder(absolute) == drop.FFolder && !IsFolder(absolute)) {
+    const std::string absolute = AbsolutePath(path);
+    if (FolderOf(absolute) == drop.FFolder && !IsFolder(absolute)) {
       drop.FNames.emplace_back(FileNameOf(absolute));
     }
   }

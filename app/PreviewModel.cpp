@@ -7,6 +7,7 @@
 #include "app/ShownText.h"
 #include "batch/BatchEngine.h"
 #include "batch/FileList.h"
+#include "platform/PathText.h"
 
 namespace brimsel {
 
@@ -238,7 +239,7 @@ QString TPreviewModel::CompanionName(const CompanionResult& companion) const {
   const std::string& path = companion.Result.Source;
   std::string shown = RelativeTo(path, FFolder);
   if (shown == path && !FTargetRoot.empty()) {
-    shown = RelativeTo(path, TFileList::Folder(FTargetRoot));
+    shown = RelativeTo(path, FolderOf(FTargetRoot));
   }
   return Shown(shown);
 }
@@ -267,7 +268,7 @@ QString TPreviewModel::CompanionText(const CompanionResult& companion) const {
 QString TPreviewModel::Text(const ConvertResult& result, const std::string& folder,
                             const std::string& targetRoot) {
   // Below a destination folder, from the destination's own name on; else from the file's folder.
-  const std::string base = targetRoot.empty() ? folder : TFileList::Folder(targetRoot);
+  const std::string base = targetRoot.empty() ? folder : FolderOf(targetRoot);
   const QString destination = Shown(RelativeTo(result.Destination, base));
   const QString reason = TCoreReasons::Shown(result.Reason);
   switch (result.Action) {

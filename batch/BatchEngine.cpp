@@ -101,7 +101,8 @@ BatchReport TBatchEngine::Run(const TFileList& files, const BatchCallbacks& call
     if (callbacks.Companion) callbacks.Companion(done);
   };
   if (FOptions.Companions) {
-    playlists.emplace(files.NamedFolders(), files.Recursive(), FOptions.DryRun);
+    playlists.emplace(files.Listings(), files.NamedFolders(), files.Recursive(),
+                      FOptions.PlaylistFolders, FOptions.DryRun);
     companions.emplace(files, FOptions, operation, cancel, *playlists, companionDone,
                        [&](const std::string& folder) {
                          if (FOptions.Prune) pruner.Vacated(folder);

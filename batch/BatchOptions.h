@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "conversion/Converter.h"
 #include "fileops/FileOperation.h"
 #include "fileops/Journal.h"
@@ -30,6 +33,9 @@ struct BatchOptions {
   // Companion files (covers, lyrics, cue sheets, artwork folders) and playlists follow their
   // tracks (--companions, "Levar arquivos companheiros").
   bool Companions = false;
+  // With Companions: more folders whose playlists and cue sheets (with their sub-folders') follow
+  // the batch's moves without moving themselves (--playlists, "Pasta de listas").
+  std::vector<std::string> PlaylistFolders;
   // Which program made the batch, and from which folders, as the journal records it.
   BatchOrigin Origin;
 };

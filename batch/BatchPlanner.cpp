@@ -1,5 +1,7 @@
 #include "batch/BatchPlanner.h"
 
+#include "platform/PathText.h"
+
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
@@ -40,7 +42,7 @@ ConvertPlan TBatchPlanner::PlanEntry(TConverter& converter, std::size_t index) c
     return plan;
   }
   ConvertOptions options = FOptions;
-  options.CurrentDir = TFileList::Folder(path);
+  options.CurrentDir = FolderOf(path);
   // The plan carries the source's identity from its open: a move is applied without a look of
   // its own at the source.
   return converter.Plan(path, options);

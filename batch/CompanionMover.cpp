@@ -32,8 +32,9 @@ std::string TracksStay(std::size_t count) {
 // it holds a listed audio file (then it is a folder of tracks, not of artwork).
 bool ArtworkFiles(const TFileList& files, const std::string& base, const std::string& relative,
                   std::vector<std::string>& found) {
-  for (const FolderEntry& entry : ListFolder(JoinPath(base, relative))) {
+  for (const FolderEntry& entry : files.Listings().List(JoinPath(base, relative)).Entries) {
     const std::string path = JoinPath(relative, entry.Name);
+    if (entry.Link) continue;
     if (entry.Folder) {
       if (!ArtworkFiles(files, base, path, found)) return false;
     } else if (files.IsListedName(entry.Name)) {
@@ -59,22 +60,23 @@ TCompanionMover::TCompanionMover(const TFileList& files, const BatchOptions& opt
       FDone(std::move(done)),
       FVacated(std::move(vacated)) {
   for (std::size_t i = 0; i < files.Count(); ++i) {
-    if (files.Error(i).empty()) ++FFolders[TFileList::Folder(files.Path(i))].Remaining;
+    if (files.Error(i).empty()) ++FFolders[FolderOf(files.Path(i))].Remaining;
   }
 }
 
 void TCompanionMover::List(const std::string& path, Folder& folder) const {
   folder.Listed = true;
-  const std::vector<FolderEntry> entries = ListFolder(path);
+  const std::vector<FolderEntry>& entries = FFiles.Listings().List(path).Entries;
   std::unordered_set<std::string_view> stems;
   for (const FolderEntry& entry : entries) {
-    if (entry.Folder || !FFiles.IsListedName(entry.Name)) continue;
+    if (entry.Folder || entry.Link || !FFiles.IsListedName(entry.Name)) continue;
     folder.Tracks.push_back(entry.Name);
     stems.insert(StemOf(entry.Name));
   }
   std::vector<std::string> artwork;
   for (const FolderEntry& entry : entries) {
     const std::string& name = entry.Name;
+    if (entry.Link) continue;
     if (entry.Folder) {
       std::vector<std::string> found;
       if (IsArtworkFolderName(name) && ArtworkFiles(FFiles, path, name, found)) {
@@ -101,14 +103,14 @@ void TCompanionMover::List(const std::string& path, Folder& folder) const {
 
 void TCompanionMover::Before(std::size_t index) {
   if (!FFiles.Error(index).empty()) return;
-  const std::string path = TFileList::Folder(FFiles.Path(index));
+  const std::string path = FolderOf(FFiles.Path(index));
   const auto found = FFolders.find(path);
   if (found != FFolders.end() && !found->second.Listed) List(path, found->second);
 }
 
 void TCompanionMover::After(std::size_t index, const ConvertResult& track) {
   if (!FFiles.Error(index).empty()) return;
-  const std::string path = TFileList::Folder(track.Source);
+  const std::string path = FolderOf(track.Source);
   const auto found = FFolders.find(path);
   if (found == FFolders.end()) return;
   Folder& folder = found->second;
@@ -159,7 +161,7 @@ bool TCompanionMover::Take(const std::string& source, const std::string& destina
 
 void TCompanionMover::FollowTrack(const ConvertResult& track, Folder& folder) {
   const std::string name = FileNameOf(track.Source);
-  const std::string destinationFolder = TFileList::Folder(track.Destination);
+  const std::string destinationFolder = FolderOf(track.Destination);
   folder.Going.push_back(name);
   if (std::find(folder.Destinations.begin(), folder.Destinations.end(), destinationFolder) ==
       folder.Destinations.end()) {
@@ -173,7 +175,7 @@ void TCompanionMover::FollowTrack(const ConvertResult& track, Folder& folder) {
   const std::vector<std::string> sidecars = std::move(found->second);
   folder.Sidecars.erase(found);
   const std::string newStem(StemOf(FileNameOf(track.Destination)));
-  const std::string sourceFolder = TFileList::Folder(track.Source);
+  const std::string sourceFolder = FolderOf(track.Source);
   for (const std::string& sidecar : sidecars) {
     if (FCancel.Cancelled() || FCutShort) {
       FCutShort = true;
@@ -182,8 +184,14 @@ void TCompanionMover::FollowTrack(const ConvertResult& track, Folder& folder) {
     CompanionResult result;
     result.What = CompanionResult::Kind::Sidecar;
     result.Of = track.Source;
-    Take(JoinPath(sourceFolder, sidecar),
-         JoinPath(destinationFolder, newStem + std::string(SidecarTail(sidecar, stem))), result);
+    const std::string source = JoinPath(sourceFolder, sidecar);
+    // A track's own cue sheet is a playlist too: its FILE line follows the track's new name.
+    if (Take(source,
+             JoinPath(destinationFolder, newStem + std::string(SidecarTail(sidecar, stem))),
+             result) &&
+        PlaylistKindOf(sidecar) != nullptr) {
+      FPlaylists.CompanionPlaylist(source, result.Result.Destination);
+    }
   }
 }
 

@@ -20,23 +20,37 @@ inline constexpr std::size_t MaxSidecarInfix = 8;
 
 // A folder's companions: the files of a source folder that follow its tracks when all of them
 // go to one folder.
-inline constexpr std::array<std::string_view, 13> FolderCompanionExtensions = {
-    "jpg", "jpeg", "png", "gif", "webp", "bmp", "cue", "log", "nfo", "pdf", "m3u", "m3u8", "txt"};
+inline constexpr std::array<std::string_view, 15> FolderCompanionExtensions = {
+    "jpg", "jpeg", "png",  "gif", "webp", "bmp",  "cue", "log",
+    "nfo", "pdf",  "m3u", "m3u8", "pls",  "xspf", "txt"};
 
 // Sub-folders of a source folder whose files (at any depth, their relative paths kept) follow
 // as folder companions do.
 inline constexpr std::array<std::string_view, 5> ArtworkFolderNames = {"scans", "artwork", "covers",
                                                                        "art", "booklet"};
 
-// Playlists: UTF-8, and for ".m3u" Latin-1 when its bytes are not valid UTF-8; a playlist is
-// written back in the encoding it was read in.
+// How a playlist holds its entries (see RewritePlaylist).
+enum class PlaylistSyntax {
+  Lines,  // M3U: every line that is neither empty nor a comment ("#...") is an entry
+  Pls,    // PLS: the value of each "FileN=" line
+  Xspf,   // XSPF: the text of each <location> element, a URI with XML escapes
+  Cue,    // cue sheet: the name of each FILE command, quoted or not, before its type word
+};
+
+// Playlists and cue sheets, whose entries follow the files a batch moves: read as UTF-8, or
+// (Windows1252WhenNotUtf8) as Windows-1252 when their bytes are not valid UTF-8, and written
+// back in the encoding they were read in.
 struct PlaylistKind {
   std::string_view Extension;
-  bool Latin1WhenNotUtf8;
+  PlaylistSyntax Syntax;
+  bool Windows1252WhenNotUtf8;
 };
-inline constexpr std::array<PlaylistKind, 2> PlaylistKinds = {{
-    {"m3u8", false},
-    {"m3u", true},
+inline constexpr std::array<PlaylistKind, 5> PlaylistKinds = {{
+    {"m3u8", PlaylistSyntax::Lines, false},
+    {"m3u", PlaylistSyntax::Lines, true},
+    {"pls", PlaylistSyntax::Pls, true},
+    {"xspf", PlaylistSyntax::Xspf, false},
+    {"cue", PlaylistSyntax::Cue, true},
 }};
 
 // Whether `name` (a file name) is a sidecar of the track whose stem is `stem`.

@@ -3,14 +3,12 @@
 #include "conversion/ListedFiles.h"
 #include "platform/PathText.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string_view>
 #include <system_error>
@@ -24,29 +22,10 @@ std::string ErrnoText(int error) {
   return std::system_category().message(error);
 }
 
-struct DirCloser {
-  void operator()(DIR* dir) const { closedir(dir); }
-};
-
 }  // namespace
 
 bool TFileList::IsListedName(std::string_view name) const {
   return brimsel::IsListedName(name, FFormats);
-}
-
-std::string TFileList::Folder(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  if (slash == std::string::npos || slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string TFileList::Absolute(const std::string& path) {
-  std::error_code error;
-  std::filesystem::path absolute = std::filesystem::absolute(path, error);
-  if (error) absolute = path;
-  std::string text = absolute.lexically_normal().generic_string();
-  while (text.size() > 1 && text.back() == '/') text.pop_back();
-  return text;
 }
 
 void TFileList::Add(const std::string& path) {
@@ -54,7 +33,7 @@ void TFileList::Add(const std::string& path) {
     Push(path, "empty path");
     return;
   }
-  const std::string absolute = Absolute(path);
+  const std::string absolute = AbsolutePath(path);
   struct stat info {};
   if (stat(absolute.c_str(), &info) != 0) {
     const int error = errno;
@@ -65,7 +44,7 @@ void TFileList::Add(const std::string& path) {
     Name(absolute);
     AddFolder(absolute);
   } else if (S_ISREG(info.st_mode)) {
-    Name(Folder(absolute));
+    Name(FolderOf(absolute));
     Push(absolute);
   } else {
     Push(path, "not a regular file or folder");
@@ -73,35 +52,26 @@ void TFileList::Add(const std::string& path) {
 }
 
 void TFileList::AddFolder(const std::string& folder) {
-  const std::unique_ptr<DIR, DirCloser> dir(opendir(folder.c_str()));
-  if (!dir) {
-    Push(folder, "cannot list folder: " + ErrnoText(errno));
+  FolderListing read;
+  const FolderListing& listing = FKeepListings ? FListings->List(folder) : (read = ReadFolder(folder));
+  if (listing.Error != 0) {
+    Push(folder, "cannot list folder: " + ErrnoText(listing.Error));
     return;
   }
   std::vector<std::string> files;
   std::vector<std::string> folders;
-  while (const dirent* item = readdir(dir.get())) {
-    const std::string name = item->d_name;
-    if (IsHiddenName(name)) continue;
-    if (!FRecursive && !IsListedName(name)) continue;
-    const std::string full = JoinPath(folder, name);
-    // The listing's own file type spares a stat for each file; links and file systems that do
-    // not report types are asked.
-    unsigned char type = item->d_type;
-    struct stat info {};
-    if (type == DT_UNKNOWN && lstat(full.c_str(), &info) == 0) {
-      if (S_ISDIR(info.st_mode)) type = DT_DIR;
-      if (S_ISLNK(info.st_mode)) type = DT_LNK;
-      if (S_ISREG(info.st_mode)) type = DT_REG;
-    }
+  for (const FolderEntry& entry : listing.Entries) {
+    const std::string& name = entry.Name;
     // Sub-folders are entered only through real folders, never through links, so that a link
     // cannot lead the walk in a circle.
-    if (type == DT_DIR) {
+    if (entry.Folder) {
       if (FRecursive) folders.push_back(name);
     } else if (IsListedName(name)) {
-      const bool regular = type == DT_REG || (type == DT_LNK && stat(full.c_str(), &info) == 0 &&
-                                              S_ISREG(info.st_mode));
-      if (regular) files.push_back(name);
+      struct stat info {};
+      if (!entry.Link ||
+          (stat(JoinPath(folder, name).c_str(), &info) == 0 && S_ISREG(info.st_mode))) {
+        files.push_back(name);
+      }
     }
   }
   std::sort(files.begin(), files.end(), ListedBefore);
@@ -184,6 +154,8 @@ void TFileList::RemoveDuplicates() {
     if (!drop[i]) kept.Push(Path(i), Error(i));
   }
   kept.FNamed = std::move(FNamed);
+  kept.FListings = std::move(FListings);
+  kept.FKeepListings = FKeepListings;
   *this = std::move(kept);
 }
 

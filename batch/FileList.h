@@ -3,12 +3,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "batch/FolderEntries.h"
 #include "formats/ListedExtensions.h"
 
 namespace brimsel {
@@ -22,7 +24,9 @@ namespace brimsel {
 class TFileList {
  public:
   explicit TFileList(bool recursive, FormatSet formats = FormatSet::Mpeg)
-      : FRecursive(recursive), FFormats(formats) {}
+      : FRecursive(recursive),
+        FFormats(formats),
+        FListings(std::make_unique<TFolderListings>()) {}
   // Moved, never copied: the folder index views the folders' own text.
   TFileList(const TFileList&) = delete;
   TFileList& operator=(const TFileList&) = delete;
@@ -38,6 +42,12 @@ class TFileList {
   // watcher hands over single files of the folders it watches; the window its current folder,
   // whose listed files it adds itself).
   void NameFolder(std::string folder) { Name(std::move(folder)); }
+  // Keeps the listing of every folder that Add reads in Listings(), for the companion rules and
+  // the playlist search of the batch (call before Add). Off: a folder's listing is let go once
+  // its files are taken, and a list of a million files costs no more than its paths.
+  void KeepListings() { FKeepListings = true; }
+  // The folder listings of the batch: those Add kept, and those the batch reads as it goes.
+  TFolderListings& Listings() const { return *FListings; }
   // Drops every later entry of a file that two paths both reached.
   void RemoveDuplicates();
 
@@ -58,10 +68,6 @@ class TFileList {
   // Whether a folder listing shows `name`: not hidden, a listed extension of the batch's formats
   // in any case.
   bool IsListedName(std::string_view name) const;
-  // The folder that holds `path`: no trailing "/" except for "/" itself.
-  static std::string Folder(const std::string& path);
-  // The absolute form of `path`, with "." and ".." resolved by name (links are not followed).
-  static std::string Absolute(const std::string& path);
 
  private:
   void AddFolder(const std::string& folder);
@@ -80,6 +86,8 @@ class TFileList {
   std::vector<std::size_t> FEnds;                            // where each entry's last part ends
   std::vector<std::pair<std::size_t, std::string>> FErrors;  // (entry, reason), by entry
   std::vector<std::string> FNamed;
+  std::unique_ptr<TFolderListings> FListings;  // apart: the batch fills it through a const list
+  bool FKeepListings = false;
 };
 
 }  // namespace brimsel

@@ -1,10 +1,11 @@
 #include "batch/PlaylistFollower.h"
 
+#include <sys/stat.h>
+
 #include <set>
 #include <span>
 
 #include "batch/CompanionRules.h"
-#include "batch/FileList.h"
 #include "batch/FolderEntries.h"
 #include "batch/PlaylistText.h"
 #include "fileops/FileOperation.h"
@@ -16,11 +17,13 @@ namespace brimsel {
 namespace {
 
 // The playlists in `folder`, and with `recursive` in the folders below it.
-void FindPlaylists(const std::string& folder, bool recursive, std::vector<std::string>& found) {
-  for (const FolderEntry& entry : ListFolder(folder)) {
+void FindPlaylists(TFolderListings& listings, const std::string& folder, bool recursive,
+                   std::vector<std::string>& found) {
+  for (const FolderEntry& entry : listings.List(folder).Entries) {
+    if (entry.Link) continue;
     const std::string path = JoinPath(folder, entry.Name);
     if (entry.Folder) {
-      if (recursive) FindPlaylists(path, recursive, found);
+      if (recursive) FindPlaylists(listings, path, recursive, found);
     } else if (PlaylistKindOf(entry.Name) != nullptr) {
       found.push_back(path);
     }
@@ -29,25 +32,29 @@ void FindPlaylists(const std::string& folder, bool recursive, std::vector<std::s
 
 }  // namespace
 
-TPlaylistFollower::TPlaylistFollower(const std::vector<std::string>& namedFolders, bool recursive,
-                                     bool dryRun)
+TPlaylistFollower::TPlaylistFollower(TFolderListings& listings,
+                                     const std::vector<std::string>& namedFolders, bool recursive,
+                                     const std::vector<std::string>& playlistFolders, bool dryRun)
     : FDryRun(dryRun) {
   std::set<std::string> seen;
-  for (const std::string& folder : namedFolders) {
+  const auto find = [&](const std::string& folder, bool below) {
     std::vector<std::string> found;
-    FindPlaylists(folder, recursive, found);
+    FindPlaylists(listings, folder, below, found);
     for (std::string& path : found) {
       if (seen.insert(path).second) FNamedPlaylists.push_back(std::move(path));
     }
-  }
+  };
+  for (const std::string& folder : namedFolders) find(folder, recursive);
+  // A playlist folder is looked at with its sub-folders: it holds playlists, not albums.
+  for (const std::string& folder : playlistFolders) find(AbsolutePath(folder), true);
 }
 
 void TPlaylistFollower::Followed(const std::string& from, const std::string& to, bool copy) {
-  FPlaces[TFileList::Absolute(from)] = Place{TFileList::Absolute(to), copy};
+  FPlaces[AbsolutePath(from)] = Place{AbsolutePath(to), copy};
 }
 
 void TPlaylistFollower::CompanionPlaylist(const std::string& from, const std::string& to) {
-  FCompanions.push_back(Playlist{FDryRun ? from : to, TFileList::Folder(from), to, true});
+  FCompanions.push_back(Playlist{FDryRun ? from : to, FolderOf(from), to, true});
 }
 
 void TPlaylistFollower::Finish(TFileOperation& operation,
@@ -58,7 +65,7 @@ void TPlaylistFollower::Finish(TFileOperation& operation,
   for (const std::string& path : FNamedPlaylists) {
     // One that went with its album is rewritten above, at its new place.
     if (FPlaces.contains(path)) continue;
-    Rewrite(Playlist{path, TFileList::Folder(path), path, false}, operation, done);
+    Rewrite(Playlist{path, FolderOf(path), path, false}, operation, done);
   }
 }
 
@@ -74,8 +81,13 @@ void TPlaylistFollower::Rewrite(const Playlist& playlist, TFileOperation& operat
     if (found == FPlaces.end() || (found->second.Copy && !playlist.Companion)) return {};
     return found->second.Path;
   };
+  // A file that stays where a playlist names it (for entries written on Windows).
+  const FileThere fileThere = [](const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+  };
   const PlaylistRewrite rewrite = RewritePlaylist(bytes, *kind, playlist.OldFolder,
-                                                  TFileList::Folder(playlist.Path), newPlaceOf);
+                                                  FolderOf(playlist.Path), newPlaceOf, fileThere);
   CompanionResult result;
   result.What = CompanionResult::Kind::Playlist;
   result.Of = playlist.Path;

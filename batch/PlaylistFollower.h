@@ -11,17 +11,21 @@ namespace brimsel {
 
 class TCancelToken;
 class TFileOperation;
+class TFolderListings;
 
-// Playlists follow the files of a batch: after every file, each playlist that the batch moved
-// or copied as a folder companion, and each that lies in a folder named for the batch (or below
-// one, with `recursive`), is rewritten so that its entries lead to their files' new places (see
-// RewritePlaylist). A playlist that stays only follows files that were moved, not copied: its
-// files are still where it says.
+// Playlists and cue sheets (the kinds of PlaylistKinds) follow the files of a batch: after every
+// file, each playlist that the batch moved or copied as a companion, each that lies in a folder
+// named for the batch (or below one, with `recursive`), and each in a playlist folder or below
+// it, is rewritten so that its entries lead to their files' new places (see RewritePlaylist). A
+// playlist that stays only follows files that were moved, not copied: its files are still where
+// it says.
 class TPlaylistFollower {
  public:
-  // Finds the playlists of the named folders now, before the batch changes them. In a dry run
-  // nothing moves, so a playlist's bytes are read where it was.
-  TPlaylistFollower(const std::vector<std::string>& namedFolders, bool recursive, bool dryRun);
+  // Finds the playlists of the named folders and of the playlist folders now, before the batch
+  // changes them, through the batch's folder listings (a folder the file list read is not read
+  // again). In a dry run nothing moves, so a playlist's bytes are read where it was.
+  TPlaylistFollower(TFolderListings& listings, const std::vector<std::string>& namedFolders,
+                    bool recursive, const std::vector<std::string>& playlistFolders, bool dryRun);
 
   // The batch moved (or, `copy`, copied) the file `from` to `to`.
   void Followed(const std::string& from, const std::string& to, bool copy);

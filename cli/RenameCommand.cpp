@@ -13,6 +13,7 @@
 
 #include "batch/BatchEngine.h"
 #include "batch/FileList.h"
+#include "platform/PathText.h"
 #include "cli/ConflictPrompt.h"
 #include "cli/ProgressLine.h"
 #include "cli/ResultLines.h"
@@ -42,10 +43,10 @@ BatchOrigin OriginOf(const std::vector<std::string>& paths) {
   origin.Program = ProgramCommandLine;
   std::set<std::string> seen;
   for (const std::string& path : paths) {
-    std::string folder = TFileList::Absolute(path);
+    std::string folder = AbsolutePath(path);
     struct stat info {};
     if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-      folder = TFileList::Folder(folder);
+      folder = FolderOf(folder);
     }
     if (seen.insert(folder).second) origin.Folders.push_back(std::move(folder));
   }

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string_view>
 
-#include "batch/FileList.h"
+#include "platform/PathText.h"
 #include "conversion/NameFields.h"
 #include "conversion/NamePattern.h"
 
@@ -137,7 +137,7 @@ bool TRenameOptions::Finish(const char* command) {
     FSettings.Pattern = std::move(pattern);
   }
   if (!FSettings.TargetRoot.empty())
-    FSettings.TargetRoot = TFileList::Absolute(FSettings.TargetRoot);
+    FSettings.TargetRoot = AbsolutePath(FSettings.TargetRoot);
   return true;
 }
 

@@ -47,7 +47,7 @@ int TWatchCommand::Run() {
 
   FOptions = BatchOptionsOf(FSettings.Rename, ConflictPolicy::Skip);
   for (const std::string& path : FSettings.Rename.Paths) {
-    const std::string folder = TFileList::Absolute(path);
+    const std::string folder = AbsolutePath(path);
     if (std::find(FFolders.begin(), FFolders.end(), folder) == FFolders.end()) {
       FFolders.push_back(folder);
     }

@@ -105,26 +105,32 @@ bool TTextCodec::EqualIgnoringAsciiCase(std::string_view a, std::string_view b) 
                     [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
 }
 
-std::string TTextCodec::Latin1ToUtf8(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  for (const char c : bytes) AppendUtf8(out, static_cast<unsigned char>(c));
-  return out;
-}
-
-bool TTextCodec::Utf8ToLatin1(std::string_view text, std::string& bytes) {
+bool TTextCodec::Utf8ToWindows1252(std::string_view text, std::string& bytes) {
   bytes.clear();
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  for (std::size_t i = 0; i < text.size();) {
     const auto lead = static_cast<unsigned char>(text[i]);
     if (lead < 0x80) {
       bytes.push_back(static_cast<char>(lead));
+      ++i;
       continue;
     }
-    // U+0080 to U+00FF are the two-byte sequences led by 0xC2 and 0xC3.
-    if ((lead != 0xC2 && lead != 0xC3) || i + 1 >= text.size()) return false;
-    const auto trail = static_cast<unsigned char>(text[++i]);
-    if ((trail & 0xC0U) != 0x80U) return false;
-    bytes.push_back(static_cast<char>(((lead & 0x03U) << 6) | (trail & 0x3FU)));
+    // The code point of a two- or three-byte sequence: Windows-1252 holds nothing beyond U+FFFF.
+    const std::size_t length = lead >= 0xE0 ? 3 : 2;
+    if (lead < 0xC2 || lead >= 0xF0 || i + length > text.size()) return false;
+    char32_t code = lead & (length == 3 ? 0x0FU : 0x1FU);
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto trail = static_cast<unsigned char>(text[i + k]);
+      if ((trail & 0xC0U) != 0x80U) return false;
+      code = (code << 6) | (trail & 0x3FU);
+    }
+    i += length;
+    if (code >= 0xA0 && code <= 0xFF) {
+      bytes.push_back(static_cast<char>(code));  // where Windows-1252 equals ISO 8859-1
+      continue;
+    }
+    const auto found = std::find(Windows1252High.begin(), Windows1252High.end(), code);
+    if (code == Replacement || found == Windows1252High.end()) return false;
+    bytes.push_back(static_cast<char>(0x80 + (found - Windows1252High.begin())));
   }
   return true;
 }

@@ -48,10 +48,9 @@ class TTextCodec {
   }
   // Whether two texts are the same but for the letter case of A to Z.
   static bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);
-  // ISO 8859-1 (Latin-1) byte by byte to UTF-8: every byte is the code point of its value.
-  static std::string Latin1ToUtf8(std::string_view bytes);
-  // Valid UTF-8 to ISO 8859-1; false when it holds a code point above U+00FF.
-  static bool Utf8ToLatin1(std::string_view text, std::string& bytes);
+  // Valid UTF-8 to Windows-1252 (the inverse of Windows1252ToUtf8); false when it holds a code
+  // point that Windows-1252 has no byte for.
+  static bool Utf8ToWindows1252(std::string_view text, std::string& bytes);
 };
 
 }  // namespace brimsel

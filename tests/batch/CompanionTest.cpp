@@ -73,9 +73,12 @@ TEST(CompanionRulesTest, FolderCompanionsAndArtworkFoldersIgnoreCaseAndHiddenFil
   EXPECT_TRUE(IsArtworkFolderName("Booklet"));
   EXPECT_FALSE(IsArtworkFolderName("Scans2"));
   ASSERT_NE(PlaylistKindOf("a.M3U"), nullptr);
-  EXPECT_TRUE(PlaylistKindOf("a.M3U")->Latin1WhenNotUtf8);
-  EXPECT_FALSE(PlaylistKindOf("a.m3u8")->Latin1WhenNotUtf8);
-  EXPECT_EQ(PlaylistKindOf("a.pls"), nullptr);
+  EXPECT_TRUE(PlaylistKindOf("a.M3U")->Windows1252WhenNotUtf8);
+  EXPECT_FALSE(PlaylistKindOf("a.m3u8")->Windows1252WhenNotUtf8);
+  EXPECT_EQ(PlaylistKindOf("a.CUE")->Syntax, PlaylistSyntax::Cue);
+  EXPECT_EQ(PlaylistKindOf("a.pls")->Syntax, PlaylistSyntax::Pls);
+  EXPECT_EQ(PlaylistKindOf("a.xspf")->Syntax, PlaylistSyntax::Xspf);
+  EXPECT_EQ(PlaylistKindOf("a.wpl"), nullptr);
   EXPECT_EQ(SidecarTail("01.en.lrc", "01"), ".en.lrc");
 }
 
@@ -118,7 +121,7 @@ TEST(PlaylistTextTest, APlaylistThatMovesKeepsItsRelativeEntriesLeadingToTheirFi
   EXPECT_EQ(rewrite.Text, "01 - One.flac\n../../../in/other/03.flac\n/abs/04.flac\n");
 }
 
-TEST(PlaylistTextTest, ALatin1PlaylistIsWrittenBackInLatin1) {
+TEST(PlaylistTextTest, AWindows1252PlaylistIsWrittenBackInWindows1252) {
   // "Ça.m3u" in Latin-1: "\xC7" is no UTF-8.
   const std::string before =
       "#EXTINF:1,\xC7"
@@ -155,7 +158,7 @@ TEST(PlaylistTextTest, APlaylistNotValidInItsEncodingIsLeftAloneWithAReason) {
       "\xC7"
       "a.flac\n01.flac\n",
       Kind("m3u"), "/in", "/in", greek);
-  EXPECT_NE(latin1.Reason.find("Latin-1"), std::string::npos);
+  EXPECT_NE(latin1.Reason.find("Windows-1252"), std::string::npos);
   EXPECT_EQ(latin1.Entries, 0U);
 }
 

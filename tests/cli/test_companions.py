@@ -186,12 +186,16 @@ class CompanionsTest(CompanionCase):
         self.assertIn(f"{self.incoming}/half (kept: 1 track of the folder stays)", output)
         self.assertIn(f"{road} (playlist: 2 entries rewritten)", output)
         self.assertIn(f"{flac}/album.m3u8 (playlist: 3 entries rewritten)", output)
+        # The cue sheet is a playlist too: its FILE line names the track's new name.
+        self.assertIn(f"{flac}/album.cue (playlist: 1 entry rewritten)", output)
+        with open(os.path.join(flac, "album.cue"), "rb") as f:
+            self.assertEqual(f.read(), b'FILE "01 - Song 1.flac" WAVE\n')
         # The lyrics come right after their track's line.
         lines = output.splitlines()
         track = next(i for i, line in enumerate(lines) if "/01.flac ->" in line)
         self.assertEqual(lines[track + 1],
                          f"{self.incoming}/{ALBUM}/01.lrc -> {flac}/01 - Song 1.lrc (move)")
-        self.assertTrue(lines[-1].endswith(", 5 companions moved, 2 playlists rewritten, "
+        self.assertTrue(lines[-1].endswith(", 5 companions moved, 3 playlists rewritten, "
                                            "4 pruned"), lines[-1])
 
         self.undo()
