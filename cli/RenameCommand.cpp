@@ -70,6 +70,9 @@ BatchOptions BatchOptionsOf(const RenameSettings& settings, ConflictPolicy uncho
   options.DryRun = settings.DryRun;
   options.Prune = settings.Prune;
   options.Companions = settings.Companions;
+  for (const std::string& folder : settings.PlaylistFolders) {
+    options.PlaylistFolders.push_back(AbsolutePath(folder));
+  }
   return options;
 }
 
@@ -82,6 +85,8 @@ int TRenameCommand::Run() {
   options.Origin = OriginOf(FSettings.Paths);
 
   TFileList list(FSettings.Recursive, options.Convert.Formats);
+  // The companion rules and the playlist search look at the folders the list reads.
+  if (options.Companions) list.KeepListings();
   for (const std::string& path : FSettings.Paths) list.Add(path);
   list.RemoveDuplicates();
   const std::size_t count = list.Count();

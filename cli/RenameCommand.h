@@ -47,6 +47,7 @@ struct RenameSettings {
   NameChoice Names = NameChoice::Auto;  // --names
   bool Prune = false;                   // --prune: remove the folders the batch left empty
   bool Companions = false;              // -c: companion files and playlists follow their tracks
+  std::vector<std::string> PlaylistFolders;  // --playlists: more folders whose playlists follow
   bool AsciiNames = false;              // --ascii: names made from tags in ASCII
   std::vector<std::string> Paths;
 };

@@ -112,11 +112,20 @@ TRenameOptions::TRenameOptions(CLI::App& command, RenameSettings& settings) : FS
                   "Start the pattern's path at this folder instead of each file's own folder")
       ->type_name("DIR")
       ->check(CLI::ExistingDirectory);
-  command.add_flag("-c,--companions", settings.Companions,
+  CLI::Option* companions = command.add_flag("-c,--companions", settings.Companions,
                    "Companion files follow their tracks: sidecars named after a track "
                    "(lyrics, cue sheet, cover) under its new name, a folder's covers, cue "
                    "sheets, logs, playlists and artwork sub-folders when all its tracks go to "
-                   "one folder; playlists that list moved files are rewritten");
+                   "one folder; playlists (.m3u, .m3u8, .pls, .xspf) and cue sheets that "
+                   "list moved files are rewritten");
+  command
+      .add_option("--playlists", settings.PlaylistFolders,
+                  "With -c: playlists and cue sheets in this folder and its sub-folders follow "
+                  "the moves too, without moving (repeatable)")
+      ->type_name("DIR")
+      ->check(CLI::ExistingDirectory)
+      ->allow_extra_args(false)
+      ->needs(companions);
   command.add_flag("--prune", settings.Prune,
                    "After the batch, remove the folders it left empty (never a folder "
                    "named here nor the --to folder); undo makes them again");

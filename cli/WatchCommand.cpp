@@ -70,6 +70,8 @@ int TWatchCommand::Run() {
   }
   // What is there already, as rename would take it.
   TFileList present(recursive, formats);
+  // One listing of each folder serves the list, the companion rules and the playlist search.
+  if (FOptions.Companions) present.KeepListings();
   for (const std::string& folder : FFolders) present.Add(folder);
   present.RemoveDuplicates();
   int status = RunBatch(present, stop) ? 0 : 1;

@@ -93,6 +93,8 @@ std::optional<std::string> Moved(const std::string& path) {
   static const std::map<std::string, std::string> places = {
       {"/in/album/01.flac", "/lib/Artist/Album/01 - One.flac"},
       {"/in/album/02.flac", "/lib/Artist/Album/02 - Été.flac"},
+      {"/in/album/03.flac", "/lib/Artist/Album [Live]/03 - Rock & Roll.flac"},
+      {"/in/album/Don’t.flac", "/lib/Artist/Album/04 - Don’t Stop.flac"},
   };
   const auto found = places.find(path);
   if (found == places.end()) return std::nullopt;
@@ -160,6 +162,125 @@ TEST(PlaylistTextTest, APlaylistNotValidInItsEncodingIsLeftAloneWithAReason) {
       Kind("m3u"), "/in", "/in", greek);
   EXPECT_NE(latin1.Reason.find("Windows-1252"), std::string::npos);
   EXPECT_EQ(latin1.Entries, 0U);
+}
+
+// Each kind of playlist and each way of writing an entry, with the bytes before and after.
+struct EntryFormCase {
+  const char* Name;
+  const char* Extension;
+  std::string Before;
+  const char* OldFolder;
+  const char* NewFolder;
+  std::string After;
+  std::size_t Entries;
+};
+
+void PrintTo(const EntryFormCase& value, std::ostream* out) {
+  *out << value.Name;
+}
+
+class PlaylistEntryFormTest : public ::testing::TestWithParam<EntryFormCase> {};
+
+TEST_P(PlaylistEntryFormTest, RewritesItsEntriesAndKeepsEveryOtherByte) {
+  const EntryFormCase& c = GetParam();
+  const PlaylistRewrite rewrite =
+      RewritePlaylist(c.Before, Kind(c.Extension), c.OldFolder, c.NewFolder, Moved);
+  EXPECT_EQ(rewrite.Reason, "");
+  EXPECT_EQ(rewrite.Text, c.After);
+  EXPECT_EQ(rewrite.Entries, c.Entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, PlaylistEntryFormTest,
+    ::testing::Values(
+        // Percent-encoded as desktop players write them; other hosts and schemes stay.
+        EntryFormCase{"FileUrls", "m3u8",
+                      "file:///in/album/01.flac\nfile://localhost/in/album/%30%32.flac\n"
+                      "FILE:/in/album/03.flac#t=1\nfile://nas/in/album/01.flac\n"
+                      "http://host/in/album/01.flac\n",
+                      "/in", "/in",
+                      "file:///lib/Artist/Album/01%20-%20One.flac\n"
+                      "file://localhost/lib/Artist/Album/02%20-%20%C3%89t%C3%A9.flac\n"
+                      "FILE:/lib/Artist/Album%20%5BLive%5D/03%20-%20Rock%20%26%20Roll.flac#t=1\n"
+                      "file://nas/in/album/01.flac\nhttp://host/in/album/01.flac\n",
+                      3},
+        // What the old URL left plain stays plain: "&" and UTF-8 as it is; small hex letters.
+        EntryFormCase{"FileUrlStyle", "m3u8",
+                      "file:///in/%61lbum/03.flac?&x\nfile:///in/album/%c3%a9/../02.flac\n"
+                      "file:///in/album/Don’t.flac\n",
+                      "/in", "/in",
+                      "file:///lib/Artist/Album%20%5BLive%5D/03%20-%20Rock%20%26%20Roll.flac?&x\n"
+                      "file:///lib/Artist/Album/02%20-%20%c3%89t%c3%a9.flac\n"
+                      "file:///lib/Artist/Album/04%20-%20Don’t%20Stop.flac\n",
+                      3},
+        // Made on Windows: backslashes, CR LF, Windows-1252 ("\x92" is "’"); a drive letter
+        // and a network host stay.
+        EntryFormCase{"WindowsPaths", "m3u",
+                      "#EXTM3U\r\nalbum\\01.flac\r\nalbum\\Don\x92t.flac\r\nC:\\in\\album\\01.flac"
+                      "\r\n\\\\nas\\in\\album\\01.flac\r\n",
+                      "/in", "/in",
+                      "#EXTM3U\r\n..\\lib\\Artist\\Album\\01 - One.flac\r\n"
+                      "..\\lib\\Artist\\Album\\04 - Don\x92t Stop.flac\r\nC:\\in\\album\\01.flac"
+                      "\r\n\\\\nas\\in\\album\\01.flac\r\n",
+                      2},
+        EntryFormCase{"Pls", "pls",
+                      "[playlist]\nFile1=album/01.flac\nTitle1=One\nLength1=3\n"
+                      "file2=/in/album/02.flac\nNumberOfEntries=2\nVersion=2\n",
+                      "/in", "/in",
+                      "[playlist]\nFile1=../lib/Artist/Album/01 - One.flac\nTitle1=One\nLength1=3\n"
+                      "file2=/lib/Artist/Album/02 - \xC3\x89t\xC3\xA9.flac\nNumberOfEntries=2\n"
+                      "Version=2\n",
+                      2},
+        // XML escapes read and written; a relative location is a percent-encoded path.
+        EntryFormCase{"Xspf", "xspf",
+                      "<?xml version=\"1.0\"?>\n<playlist><trackList>\n"
+                      "<track><location>file:///in/album/01.flac</location><title>A &amp; "
+                      "B</title></track>\n<track><location> album/0%33.flac </location></track>"
+                      "<track><location>http://x/?a=1&amp;b=2</location></track>\n"
+                      "</trackList></playlist>\n",
+                      "/in", "/in",
+                      "<?xml version=\"1.0\"?>\n<playlist><trackList>\n"
+                      "<track><location>file:///lib/Artist/Album/01%20-%20One.flac</location>"
+                      "<title>A &amp; B</title></track>\n<track><location> ../lib/Artist/"
+                      "Album%20%5BLive%5D/03%20-%20Rock%20%26%20Roll.flac </location></track>"
+                      "<track><location>http://x/?a=1&amp;b=2</location></track>\n"
+                      "</trackList></playlist>\n",
+                      2},
+        // A cue sheet that moves with its album: the quotes (added for a name with blanks),
+        // the type words and the other commands stay.
+        EntryFormCase{"CueSheet", "cue",
+                      "\xEF\xBB\xBFREM GENRE Rock\r\nFILE \"01.flac\" WAVE\r\n  TRACK 01 AUDIO\r\n"
+                      "    INDEX 01 00:00:00\r\nfile 02.flac WAVE\r\nFILE \"../other/x.wav\" WAVE\r\n",
+                      "/in/album", "/lib/Artist/Album",
+                      "\xEF\xBB\xBFREM GENRE Rock\r\nFILE \"01 - One.flac\" WAVE\r\n"
+                      "  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n"
+                      "file \"02 - \xC3\x89t\xC3\xA9.flac\" WAVE\r\n"
+                      "FILE \"../../../in/other/x.wav\" WAVE\r\n",
+                      3}),
+    [](const ::testing::TestParamInfo<EntryFormCase>& param) {
+      return std::string(param.param.Name);
+    });
+
+TEST(PlaylistTextTest, ABackslashNameThatIsAFileIsReadAsWritten) {
+  // On Linux "a\b.flac" may be one file's name: then it is no Windows path.
+  const auto there = [](const std::string& path) { return path == "/in/a\\b.flac"; };
+  const auto moved = [](const std::string& path) -> std::optional<std::string> {
+    if (path == "/in/a/b.flac") return std::string("/in/c/d.flac");
+    return std::nullopt;
+  };
+  EXPECT_EQ(RewritePlaylist("a\\b.flac\n", Kind("m3u"), "/in", "/in", moved, there).Entries, 0U);
+  EXPECT_EQ(RewritePlaylist("a\\b.flac\n", Kind("m3u"), "/in", "/in", moved).Text, "c\\d.flac\n");
+}
+
+TEST(PlaylistTextTest, ACueSheetCannotQuoteANameWithAQuote) {
+  const auto quoted = [](const std::string& path) -> std::optional<std::string> {
+    if (path == "/in/01.flac") return std::string("/in/Say \"Hi\".flac");
+    return std::nullopt;
+  };
+  const PlaylistRewrite rewrite =
+      RewritePlaylist("FILE \"01.flac\" WAVE\n", Kind("cue"), "/in", "/in", quoted);
+  EXPECT_NE(rewrite.Reason.find("cue sheet"), std::string::npos);
+  EXPECT_EQ(rewrite.Text, "");
 }
 
 // ---------------------------------------------------------------- through the engine
