@@ -81,7 +81,14 @@ BatchReport TBatchEngine::Run(const TFileList& files, const BatchCallbacks& call
   const auto sweep = [&](const ConvertPlan& plan) {
     if (FOptions.DryRun || !plan.Qualifies || plan.Source == plan.Destination) return;
     std::string folder = TFileMover::ParentOf(plan.Destination);
-    if (sweptFolders.insert(folder).second) TTemporaryFile::RemoveStale(folder);
+    if (!sweptFolders.insert(folder).second) return;
+    // A folder the batch listed already is not read again.
+    const FolderListing* listed = files.Listings().Find(folder);
+    if (listed != nullptr) {
+      TTemporaryFile::RemoveStale(folder, listed->Hidden);
+    } else {
+      TTemporaryFile::RemoveStale(folder);
+    }
   };
 
   // The folders that files were moved out of, for pruning after the batch.

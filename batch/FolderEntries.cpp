@@ -28,7 +28,10 @@ FolderListing ReadFolder(const std::string& folder) {
   }
   while (const dirent* item = ::readdir(dir.get())) {
     const std::string_view name = item->d_name;
-    if (IsHiddenName(name)) continue;
+    if (IsHiddenName(name)) {
+      if (name != "." && name != "..") listing.Hidden.emplace_back(name);
+      continue;
+    }
     // The listing's own file type spares a look at each entry; file systems that do not report
     // types are asked.
     unsigned char type = item->d_type;
@@ -47,6 +50,11 @@ FolderListing ReadFolder(const std::string& folder) {
   std::sort(listing.Entries.begin(), listing.Entries.end(),
             [](const FolderEntry& a, const FolderEntry& b) { return a.Name < b.Name; });
   return listing;
+}
+
+const FolderListing* TFolderListings::Find(const std::string& folder) const {
+  const auto found = FListings.find(folder);
+  return found == FListings.end() ? nullptr : &found->second;
 }
 
 const FolderListing& TFolderListings::List(const std::string& folder) {

@@ -19,6 +19,7 @@ struct FolderEntry {
 // the errno of a folder that could not be read (then there are no entries).
 struct FolderListing {
   std::vector<FolderEntry> Entries;
+  std::vector<std::string> Hidden;  // the hidden names, for the sweep of stale temporary files
   int Error = 0;
 };
 
@@ -33,6 +34,8 @@ class TFolderListings {
   // The listing of `folder` (absolute): read on the first call, kept for the batch. The reference
   // stays valid as long as the listings do.
   const FolderListing& List(const std::string& folder);
+  // The listing of `folder` when it was read already; none otherwise (nothing is read).
+  const FolderListing* Find(const std::string& folder) const;
   // How many folders were read.
   std::size_t Reads() const { return FListings.size(); }
 

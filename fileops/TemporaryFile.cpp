@@ -121,8 +121,14 @@ std::size_t TTemporaryFile::RemoveStale(const std::string& folder) {
       if (IsTemporaryName(item->d_name)) names.emplace_back(item->d_name);
     }
   }
+  return RemoveStale(folder, names);
+}
+
+std::size_t TTemporaryFile::RemoveStale(const std::string& folder,
+                                        std::span<const std::string> names) {
   std::size_t removed = 0;
   for (const std::string& name : names) {
+    if (!IsTemporaryName(name)) continue;
     const std::string path = JoinPath(folder, name);
     TUniqueFd fd(::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (!fd.IsOpen()) continue;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -55,6 +56,9 @@ class TTemporaryFile {
   // Removes the temporary files in `folder` whose writer is gone (nobody holds their lock); the
   // number removed. A temporary file that a running writer still holds is left alone.
   static std::size_t RemoveStale(const std::string& folder);
+  // The same for a folder whose names a listing of this batch already holds (`names`, its
+  // hidden ones at least): the folder is not read again.
+  static std::size_t RemoveStale(const std::string& folder, std::span<const std::string> names);
 
  private:
   TUniqueFd FOutput;

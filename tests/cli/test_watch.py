@@ -8,9 +8,11 @@ happens. Every line on standard output must be a JSON object. The program's path
 BRIMSEL_CLI. Run one test class: test_watch.py CLASS.
 """
 
+import collections
 import hashlib
 import json
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -540,6 +542,83 @@ class TroubleTest(WatchCase):
         self.assertEqual([line["destination"] for _, line in watcher.lines],
                          [os.path.join(self.env["HOME"], "Music", "Title by Artist.mp3")])
         self.assertEqual(self.finish(watcher), 143)
+
+
+def directory_reads(log):
+    """How often each folder was read (opened, then listed with getdents64) in an strace log."""
+    opened = {}    # by file descriptor: the folder opened and not read yet
+    pending = {}   # by thread: the folder of an openat not finished yet
+    reads = collections.Counter()
+    with open(log, "rb") as f:
+        for line in f.read().decode(errors="replace").splitlines():
+            thread, _, call = line.strip().partition(" ")
+            call = call.strip()
+            if call.startswith("getdents64("):
+                fd = int(re.match(r"getdents64\((\d+)", call).group(1))
+                if fd in opened:
+                    reads[opened.pop(fd)] += 1
+                continue
+            if call.startswith("openat("):
+                path = re.search(r'"([^"]*)"', call).group(1) if "O_DIRECTORY" in call else None
+                if "<unfinished" in call:
+                    pending[thread] = path
+                    continue
+            elif call.startswith("<... openat resumed>"):
+                path = pending.pop(thread, None)
+            else:
+                continue
+            result = re.search(r"= (-?\d+)", call)
+            if path is not None and result and int(result.group(1)) >= 0:
+                opened[int(result.group(1))] = path
+    return reads
+
+
+class ListingTest(WatchCase):
+    def finish_traced(self, watcher, tracer):
+        watcher.stop()
+        try:
+            tracer.wait(timeout=PATIENCE)
+        except subprocess.TimeoutExpired:
+            tracer.kill()
+            tracer.wait()
+
+
+    def test_with_companions_one_arriving_file_lists_the_tree_at_most_once(self):
+        strace = shutil.which("strace")
+        if strace is None:
+            self.skipTest("strace is not installed (Debian package strace)")
+        # 20,000 files in 200 folders, and a playlist that names the file to come.
+        folders = [os.path.join(self.incoming, f"album{a:03d}") for a in range(200)]
+        for folder in folders:
+            os.makedirs(folder)
+            for n in range(100):
+                open(os.path.join(folder, f"{n:02d}.lrc"), "wb").close()
+        lists = os.path.join(self.incoming, "lists")
+        os.makedirs(lists)
+        with open(os.path.join(lists, "all.m3u8"), "w") as f:
+            f.write("../album007/new.mp3\n../album008/00.lrc\n")
+        log = os.path.join(self.outside, "strace.log")
+        watcher = self.watch("--settle=0.2", "-r", "-c")
+        # Traced from here on: what the batch of the one arriving file reads.
+        tracer = subprocess.Popen([strace, "-f", "-qq", "-e", "trace=openat,getdents64", "-o",
+                                   log, "-p", str(watcher.process.pid)],
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(1)
+        arrived = self.put("new.mp3", mp3("Song", "Band"), folders[7])
+        # With -c the lines carry more keys than the plain ones: read them here.
+        watcher.wait_for(lambda w: len(w.batches()) == 1, "the batch of the arriving file")
+        self.finish_traced(watcher, tracer)
+        done = [json.loads(line) for line in watcher.bad]
+        self.assertEqual([line["source"] for line in done],
+                         [arrived, os.path.join(lists, "all.m3u8")])
+        self.assertEqual(done[1]["action"], "playlist")
+        reads = directory_reads(log)
+        # The batch of the one file looked for playlists, and each folder was read once.
+        self.assertIn(lists, reads)
+        self.assertEqual([path for path, count in reads.items() if count > 1], [])
+        self.assertLessEqual(len(reads), len(folders) + 2)
+        with open(os.path.join(lists, "all.m3u8")) as f:
+            self.assertEqual(f.read(), "../album007/Band - Song.mp3\n../album008/00.lrc\n")
 
 
 if __name__ == "__main__":
