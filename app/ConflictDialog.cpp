@@ -8,16 +8,6 @@
 
 namespace brimsel {
 
-namespace {
-
-QString FolderOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return {};
-  return Shown(slash == 0 ? std::string("/") : path.substr(0, slash));
-}
-
-}  // namespace
-
 TConflictDialog::TConflictDialog(const std::string& source, const std::string& destination,
                                  QWidget* parent)
     : QDialog(parent),
@@ -36,7 +26,7 @@ TConflictDialog::TConflictDialog(const std::string& source, const std::string& d
   FMessage.setText(
       tr("A file named\n%1\nalready exists in the folder %2.\n\n"
          "File to rename: %3")
-          .arg(ShownFileName(destination), FolderOf(destination), ShownFileName(source)));
+          .arg(ShownFileName(destination), Shown(FolderOf(destination)), ShownFileName(source)));
   FLayout.addWidget(&FMessage, 0, 0, 1, 4);
 
   struct Choice {

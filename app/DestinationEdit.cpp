@@ -26,10 +26,11 @@ QString Expanded(const QString& text) {
 
 }  // namespace
 
-TDestinationEdit::TDestinationEdit(QWidget* parent)
-    : QWidget(parent), FLayout(this), FEdit(this), FBrowse(this) {
-  FEdit.setObjectName(QStringLiteral("edDestino"));
-  FBrowse.setObjectName(QStringLiteral("bDestino"));
+TDestinationEdit::TDestinationEdit(QWidget* parent, Purpose purpose)
+    : QWidget(parent), FLayout(this), FEdit(this), FBrowse(this), FPurpose(purpose) {
+  const bool playlists = FPurpose == Purpose::Playlists;
+  FEdit.setObjectName(playlists ? QStringLiteral("edListas") : QStringLiteral("edDestino"));
+  FBrowse.setObjectName(playlists ? QStringLiteral("bListas") : QStringLiteral("bDestino"));
   FLayout.setContentsMargins(0, 0, 0, 0);
   FLayout.setSpacing(ButtonGap);
   FLayout.addWidget(&FEdit, 1);
@@ -52,10 +53,13 @@ QSize TDestinationEdit::sizeHint() const {
 }
 
 void TDestinationEdit::RetranslateUi() {
-  FEdit.setPlaceholderText(tr("each file's own folder"));
-  FEdit.setAccessibleName(tr("Destination folder"));
-  FBrowse.setAccessibleName(tr("Choose the destination folder"));
-  FBrowse.setToolTip(tr("Choose the destination folder"));
+  const bool playlists = FPurpose == Purpose::Playlists;
+  FEdit.setPlaceholderText(playlists ? tr("none") : tr("each file's own folder"));
+  FEdit.setAccessibleName(playlists ? tr("Playlists folder") : tr("Destination folder"));
+  const QString choose =
+      playlists ? tr("Choose the playlists folder") : tr("Choose the destination folder");
+  FBrowse.setAccessibleName(choose);
+  FBrowse.setToolTip(choose);
   Check();
 }
 
@@ -81,26 +85,34 @@ void TDestinationEdit::Check() {
     const QByteArray bytes = text.toUtf8();
     const std::string path(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     std::error_code error;
+    const bool playlists = FPurpose == Purpose::Playlists;
     if (!std::filesystem::path(path).is_absolute()) {
-      FError = tr("The destination %1 is not a full path").arg(text);
+      FError = playlists ? tr("The playlists folder %1 is not a full path").arg(text)
+                         : tr("The destination %1 is not a full path").arg(text);
     } else if (!std::filesystem::is_directory(path, error)) {
-      FError = tr("The destination folder %1 does not exist").arg(text);
+      FError = playlists ? tr("The playlists folder %1 does not exist").arg(text)
+                         : tr("The destination folder %1 does not exist").arg(text);
     } else {
       FFolder = AbsolutePath(path);
     }
   }
   FEdit.setProperty("invalid", !FError.isEmpty());
   FEdit.setStyleSheet(FError.isEmpty() ? QString() : QString(InvalidStyle));
-  FEdit.setToolTip(FError.isEmpty()
-                       ? tr("Where the pattern's path starts; empty: in each file's own folder")
-                       : FError);
+  const QString tip =
+      FPurpose == Purpose::Playlists
+          ? tr("With companion files: the playlists and cue sheets of this folder (and its "
+               "sub-folders) follow the files the batch moves")
+          : tr("Where the pattern's path starts; empty: in each file's own folder");
+  FEdit.setToolTip(FError.isEmpty() ? tip : FError);
 }
 
 // The folder dialog (in the desktop's language, Qt's own translation installed) starts at the
 // folder typed, when there is one.
 void TDestinationEdit::Choose() {
   const QString start = FFolder.empty() ? QDir::homePath() : Shown(FFolder);
-  const QString chosen = QFileDialog::getExistingDirectory(this, tr("Destination folder"), start);
+  const QString chosen = QFileDialog::getExistingDirectory(
+      this, FPurpose == Purpose::Playlists ? tr("Playlists folder") : tr("Destination folder"),
+      start);
   if (!chosen.isEmpty()) FEdit.setText(chosen);
 }
 

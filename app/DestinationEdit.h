@@ -14,11 +14,16 @@ namespace brimsel {
 // folder, as designed. A path that names no folder is marked (a red frame, the reason in the
 // tooltip) and holds the batch back, as a pattern that cannot be read does. "~" stands for the
 // home folder; a path must be a full one.
+//
+// The same field serves "Pasta de listas" ("Playlists folder"), the command line's --playlists:
+// a folder whose playlists follow the batch's moves; empty, the default, means none. One that
+// names no folder is marked the same way, but holds nothing back: it has no playlists to follow.
 class TDestinationEdit : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TDestinationEdit(QWidget* parent = nullptr);
+  enum class Purpose { Destination, Playlists };
+  explicit TDestinationEdit(QWidget* parent = nullptr, Purpose purpose = Purpose::Destination);
 
   QString Text() const { return FEdit.text(); }
   void SetText(const QString& text);
@@ -49,6 +54,7 @@ class TDestinationEdit : public QWidget {
   QHBoxLayout FLayout;
   QLineEdit FEdit;
   QToolButton FBrowse;
+  Purpose FPurpose;
   QString FError;
   std::string FFolder;
 };

@@ -32,8 +32,10 @@ constexpr int PatternRowHeight = 27;
 // companions and emptied-folders boxes (a check box's row).
 constexpr int DestinationRowHeight = 27;
 constexpr int BoxesRowHeight = 24;
+// The playlists folder under the boxes, lined up with the destination.
+constexpr int PlaylistsRowHeight = 27;
 constexpr int Panel4HeightWithOptions =
-    Panel4Height + PatternRowHeight + DestinationRowHeight + BoxesRowHeight;
+    Panel4Height + PatternRowHeight + DestinationRowHeight + BoxesRowHeight + PlaylistsRowHeight;
 constexpr int Panel5Height = 42;   // bottom strip
 constexpr int SpacerWidth = 4;     // Panel7 and Panel6
 constexpr int Panel2Width = 179;   // the folder panel at start
@@ -60,6 +62,8 @@ constexpr DesignRect EdDestinoRect{53, 73, 262, 19};
 constexpr DesignRect BHistoricoRect{323, 73, 130, 21};
 constexpr DesignRect CbCompanheirosRect{5, 100, 183, 17};
 constexpr DesignRect CbPodarRect{191, 100, 262, 17};
+constexpr DesignRect Label4Rect{5, 124, 46, 13};
+constexpr DesignRect EdListasRect{53, 124, 262, 19};
 constexpr DesignRect BTodasRect{6, 8, 149, 28};
 constexpr DesignRect BSelecionadasRect{156, 8, 149, 28};
 constexpr DesignRect BFecharRect{306, 8, 141, 28};
@@ -98,6 +102,8 @@ TDorvaneForm::TDorvaneForm(QWidget* parent)
       BHistorico(&Panel4),
       cbCompanheiros(&Panel4),
       cbPodar(&Panel4),
+      Label4(&Panel4),
+      edListas(&Panel4, TDestinationEdit::Purpose::Playlists),
       Panel7(&Panel1),
       Splitter1(Qt::Horizontal, &Panel1),
       Panel2(&Splitter1),
@@ -154,6 +160,8 @@ void TDorvaneForm::BuildLayout() {
            {&BHistorico, "BHistorico"},
            {&cbCompanheiros, "cbCompanheiros"},
            {&cbPodar, "cbPodar"},
+           {&Label4, "Label4"},
+           {&edListas, "Listas"},
            {&BTodas, "BTodas"},
            {&BSelecionadas, "BSelecionadas"},
            {&BFechar, "BFechar"},
@@ -203,6 +211,7 @@ void TDorvaneForm::BuildLayout() {
   Label3.setBuddy(&edDestino.Edit());
   cbCompanheiros.setChecked(false);
   cbPodar.setChecked(false);
+  Label4.setBuddy(&edListas.Edit());
   BHistorico.setAutoDefault(false);
   BHistorico.setCursor(Qt::PointingHandCursor);
 
@@ -278,6 +287,8 @@ void TDorvaneForm::BuildLayout() {
   setTabOrder(&edDestino.Browse(), &BHistorico);
   setTabOrder(&BHistorico, &cbCompanheiros);
   setTabOrder(&cbCompanheiros, &cbPodar);
+  setTabOrder(&cbPodar, &edListas.Edit());
+  setTabOrder(&edListas.Edit(), &edListas.Browse());
 
   // ActionList1: actions bound to no control; their shortcuts work wherever the focus is.
   struct ActionSpec {
@@ -316,6 +327,7 @@ void TDorvaneForm::RetranslateUi() {
   BHistorico.setText(tr("History…"));
   cbCompanheiros.setText(tr("Move companion files"));
   cbPodar.setText(tr("Remove emptied folders"));
+  Label4.setText(tr("Playlists folder:"));
   BTodas.setText(tr("Convert All"));
   BSelecionadas.setText(tr("Convert Selected"));
   BFechar.setText(tr("&Close"));
@@ -369,7 +381,9 @@ void TDorvaneForm::PlaceStripControls() {
                                 {&edDestino, EdDestinoRect},
                                 {&BHistorico, BHistoricoRect},
                                 {&cbCompanheiros, CbCompanheirosRect},
-                                {&cbPodar, CbPodarRect}},
+                                {&cbPodar, CbPodarRect},
+                                {&Label4, Label4Rect},
+                                {&edListas, EdListasRect}},
                                Panel4HeightWithOptions);
   const QSize bottom = PlaceStrip(
       {{&BTodas, BTodasRect}, {&BSelecionadas, BSelecionadasRect}, {&BFechar, BFecharRect}},

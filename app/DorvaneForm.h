@@ -60,6 +60,8 @@ class TDorvaneForm : public QWidget {
   QPushButton BHistorico;      // "Histórico…": the journal's batches
   QCheckBox cbCompanheiros;    // "Levar arquivos companheiros": companion files follow
   QCheckBox cbPodar;           // "Remover pastas esvaziadas": emptied folders go
+  QLabel Label4;               // "Pasta de listas:", the playlists folder's label
+  TDestinationEdit edListas;   // the playlists folder; empty: none
   QFrame Panel7;
   QSplitter Splitter1;  // between the folder panel and the file list
   QFrame Panel2;

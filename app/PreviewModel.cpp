@@ -45,6 +45,7 @@ std::string KeyOf(const std::string& folder, const BatchOptions& options) {
   key += convert.TargetRoot;
   key += '\n';
   if (convert.Pattern) key += convert.Pattern->Text();
+  for (const std::string& playlists : options.PlaylistFolders) key += '\n' + playlists;
   return key;
 }
 

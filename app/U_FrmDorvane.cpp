@@ -88,6 +88,8 @@ void TFrm_Dorvane::LoadSettings() {
   cbFormatos.setChecked(settings.AllFormats);
   cbCompanheiros.setChecked(settings.Companions);
   cbPodar.setChecked(settings.Prune);
+  edListas.SetText(QString::fromUtf8(settings.Playlists.data(),
+                                     static_cast<qsizetype>(settings.Playlists.size())));
   edDestino.SetText(QString::fromUtf8(settings.Destination.data(),
                                       static_cast<qsizetype>(settings.Destination.size())));
   cbPadrao.setEditText(settings.Pattern.empty() ? QString::fromUtf8(TNamePattern::DefaultText)
@@ -107,6 +109,7 @@ void TFrm_Dorvane::SaveSettings() const {
   settings.Destination = edDestino.Text().toStdString();
   settings.Companions = cbCompanheiros.isChecked();
   settings.Prune = cbPodar.isChecked();
+  settings.Playlists = edListas.Text().toStdString();
   settings.SplitterState = Splitter1.saveState();
   // A window that was never on the screen has no place of its own to keep.
   if (FShown) settings.Geometry = saveGeometry();
@@ -154,6 +157,7 @@ void TFrm_Dorvane::ConnectComponents() {
   connect(&edDestino, &TDestinationEdit::Changed, this, &TFrm_Dorvane::OptionsChanged);
   connect(&cbCompanheiros, &QCheckBox::toggled, this, &TFrm_Dorvane::SchedulePreview);
   connect(&cbPodar, &QCheckBox::toggled, this, &TFrm_Dorvane::SchedulePreview);
+  connect(&edListas, &TDestinationEdit::Changed, this, &TFrm_Dorvane::SchedulePreview);
   connect(&FPreview, &TPreviewModel::Changed, &FileListBox1, &TFileListBox::PreviewChanged);
 }
 
@@ -168,6 +172,8 @@ BatchOptions TFrm_Dorvane::CurrentBatchOptions() const {
   options.Convert.TargetRoot = edDestino.Folder();
   options.Companions = cbCompanheiros.isChecked();
   options.Prune = cbPodar.isChecked();
+  // A playlists folder that names no folder has no playlists to follow.
+  if (!edListas.Folder().empty()) options.PlaylistFolders.push_back(edListas.Folder());
   options.Threads = FPlanningThreads;
   return options;
 }

@@ -7,7 +7,7 @@ namespace brimsel {
 
 // What the window remembers between runs: the folder, the options (the two designed check
 // boxes, the formats box, the naming pattern, the destination folder, the companions and
-// emptied-folders boxes), its geometry and the
+// emptied-folders boxes, the playlists folder), its geometry and the
 // place of the splitter between the folder and the file list. An empty or missing value means
 // "as designed": the program's current folder, options unticked, the design size centred on the
 // screen, the folder list at its design width.
@@ -20,6 +20,7 @@ struct WindowSettings {
   std::string Destination;   // "Destino:" as typed; empty means each file's own folder
   bool Companions = false;   // "Levar arquivos companheiros"
   bool Prune = false;        // "Remover pastas esvaziadas"
+  std::string Playlists;     // "Pasta de listas:" as typed; empty means none
   QByteArray Geometry;       // QWidget::saveGeometry
   QByteArray SplitterState;  // QSplitter::saveState
 };

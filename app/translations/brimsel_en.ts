@@ -574,6 +574,30 @@ File to rename: %3</source>
         <source>Where the pattern&apos;s path starts; empty: in each file&apos;s own folder</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>none</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Playlists folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose the playlists folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The playlists folder %1 is not a full path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The playlists folder %1 does not exist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>With companion files: the playlists and cue sheets of this folder (and its sub-folders) follow the files the batch moves</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>brimsel::TDriveComboBox</name>
@@ -737,6 +761,10 @@ File to rename: %3</source>
     </message>
     <message>
         <source>Close the window</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Playlists folder:</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -579,6 +579,30 @@ Arquivo a renomear: %3</translation>
         <source>Where the pattern&apos;s path starts; empty: in each file&apos;s own folder</source>
         <translation>Onde começa o caminho do padrão; vazio: na própria pasta de cada arquivo</translation>
     </message>
+    <message>
+        <source>none</source>
+        <translation>nenhuma</translation>
+    </message>
+    <message>
+        <source>Playlists folder</source>
+        <translation>Pasta de listas</translation>
+    </message>
+    <message>
+        <source>Choose the playlists folder</source>
+        <translation>Escolher a pasta de listas</translation>
+    </message>
+    <message>
+        <source>The playlists folder %1 is not a full path</source>
+        <translation>A pasta de listas %1 não é um caminho completo</translation>
+    </message>
+    <message>
+        <source>The playlists folder %1 does not exist</source>
+        <translation>A pasta de listas %1 não existe</translation>
+    </message>
+    <message>
+        <source>With companion files: the playlists and cue sheets of this folder (and its sub-folders) follow the files the batch moves</source>
+        <translation>Com os arquivos companheiros: as listas de reprodução e folhas cue desta pasta (e das suas subpastas) acompanham os arquivos que o lote move</translation>
+    </message>
 </context>
 <context>
     <name>brimsel::TDriveComboBox</name>
@@ -743,6 +767,10 @@ Arquivo a renomear: %3</translation>
     <message>
         <source>Close the window</source>
         <translation>Fechar a janela</translation>
+    </message>
+    <message>
+        <source>Playlists folder:</source>
+        <translation>Pasta de listas:</translation>
     </message>
 </context>
 <context>

@@ -155,6 +155,7 @@ void LanguageTest::windowCaptions_data() {
       {"Historico", "History…", "Histórico…"},
       {"cbCompanheiros", "Move companion files", "Levar arquivos companheiros"},
       {"cbPodar", "Remove emptied folders", "Remover pastas esvaziadas"},
+      {"Label4", "Playlists folder:", "Pasta de listas:"},
   };
   for (const auto& row : rows) {
     QTest::addRow("en %s", row.Name) << English << row.Name << QString::fromUtf8(row.English);

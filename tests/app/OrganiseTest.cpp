@@ -384,9 +384,11 @@ void OrganiseTest::newOptionsStartOffAndAreRemembered() {
   QVERIFY(!Find<QCheckBox>("cbCompanheiros").isChecked());
   QVERIFY(!Find<QCheckBox>("cbPodar").isChecked());
   QCOMPARE(Find<QLineEdit>("edDestino").text(), QString());
+  QCOMPARE(Find<QLineEdit>("edListas").text(), QString());
   Find<QCheckBox>("cbCompanheiros").setChecked(true);
   Find<QCheckBox>("cbPodar").setChecked(true);
   SetDestination(Music("lib"));
+  Find<brimsel::TDestinationEdit>("Listas").SetText(QString::fromStdString(Music("lib")));
   FWindow->close();
   FWindow.reset();
 
@@ -394,9 +396,10 @@ void OrganiseTest::newOptionsStartOffAndAreRemembered() {
   QVERIFY(Find<QCheckBox>("cbCompanheiros").isChecked());
   QVERIFY(Find<QCheckBox>("cbPodar").isChecked());
   QCOMPARE(Find<QLineEdit>("edDestino").text(), QString::fromStdString(Music("lib")));
+  QCOMPARE(Find<QLineEdit>("edListas").text(), QString::fromStdString(Music("lib")));
   // Every new control has a name for a screen reader and a tooltip.
-  for (const char* name :
-       {"edDestino", "bDestino", "BHistorico", "cbCompanheiros", "cbPodar", "FileListBox1"}) {
+  for (const char* name : {"edDestino", "bDestino", "BHistorico", "cbCompanheiros", "cbPodar",
+                           "edListas", "bListas", "FileListBox1"}) {
     const auto& control = Find<QWidget>(name);
     QVERIFY2(!control.accessibleName().isEmpty(), name);
     QVERIFY2(!control.toolTip().isEmpty(), name);
