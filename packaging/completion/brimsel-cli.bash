@@ -9,7 +9,7 @@
 _brimsel_cli_commands="rename watch inspect undo"
 _brimsel_cli_global="-h --help --version"
 declare -A _brimsel_cli_options=(
-  [rename]="-h --help -n --dry-run --json -g --genre-folders -k --keep --on-conflict --names -r --recursive -j -p --pattern --to --prune -c --companions --formats --ascii"
+  [rename]="-h --help -n --dry-run --json -g --genre-folders -k --keep --on-conflict --names -r --recursive -j -p --pattern --to --prune -c --companions --playlists --formats --ascii"
   [inspect]="-h --help --json"
   [undo]="-h --help -n --dry-run --list --batch"
 )
@@ -23,12 +23,13 @@ declare -A _brimsel_cli_values=(
   [-p]=""
   [--pattern]=""
   [--to]=""
+  [--playlists]=""
   [--batch]=""
   [--settle]=""
   [--poll]=""
   [--config]=""
 )
-_brimsel_cli_folder_options="--to"
+_brimsel_cli_folder_options="--to --playlists"
 _brimsel_cli_file_options="--config"
 
 _brimsel_cli() {
