@@ -1,6 +1,7 @@
 #include "identity/AudioIdentity.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "formats/FormatReader.h"
 #include "identity/IdentityFormats.h"
@@ -128,6 +129,46 @@ bool ReadAudioShape(const std::string& path, AudioShape& shape) {
     shape = AudioShape{};
     return false;
   }
+}
+
+bool SameAudio(const std::string& left, const std::string& right) {
+  AudioShape leftShape;
+  AudioShape rightShape;
+  if (!ReadAudioShape(left, leftShape) || !ReadAudioShape(right, rightShape) ||
+      !(leftShape == rightShape)) {
+    return false;
+  }
+  AudioIdentity leftIdentity;
+  AudioIdentity rightIdentity;
+  return ReadAudioIdentity(left, leftIdentity) && ReadAudioIdentity(right, rightIdentity) &&
+         leftIdentity == rightIdentity;
+}
+
+bool SameBytes(const std::string& left, const std::string& right) {
+  const TReadOnlyFile leftFile(left);
+  const TReadOnlyFile rightFile(right);
+  if (!leftFile.IsOpen() || !rightFile.IsOpen() ||
+      leftFile.OpenedSize() != rightFile.OpenedSize()) {
+    return false;
+  }
+  const std::int64_t size = leftFile.OpenedSize();
+  const auto block = static_cast<std::size_t>(
+      std::min<std::int64_t>(size, static_cast<std::int64_t>(PayloadBlockSize)));
+  std::vector<std::uint8_t> leftBytes(block);
+  std::vector<std::uint8_t> rightBytes(block);
+  for (std::int64_t position = 0; position < size;) {
+    std::size_t leftCount = 0;
+    std::size_t rightCount = 0;
+    if (!leftFile.ReadAt(position, leftBytes, leftCount) ||
+        !rightFile.ReadAt(position, rightBytes, rightCount) || leftCount != rightCount ||
+        leftCount == 0 ||
+        !std::equal(leftBytes.begin(), leftBytes.begin() + static_cast<std::ptrdiff_t>(leftCount),
+                    rightBytes.begin())) {
+      return false;
+    }
+    position += static_cast<std::int64_t>(leftCount);
+  }
+  return true;
 }
 
 }  // namespace brimsel

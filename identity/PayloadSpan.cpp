@@ -153,10 +153,10 @@ bool ReadSpan(const TReadOnlyFile& file, PayloadSpan span, std::vector<std::uint
 bool HashSpan(const TReadOnlyFile& file, PayloadSpan span, TPayloadHash& hash) {
   std::vector<std::uint8_t> block(
       static_cast<std::size_t>(std::min<std::int64_t>(std::max<std::int64_t>(span.Size(), 0),
-                                                      PayloadBlockSize)));
+                                                      static_cast<std::int64_t>(PayloadBlockSize))));
   for (std::int64_t position = span.Start; position < span.End;) {
     const auto count =
-        static_cast<std::size_t>(std::min<std::int64_t>(span.End - position, PayloadBlockSize));
+        static_cast<std::size_t>(std::min<std::int64_t>(span.End - position, static_cast<std::int64_t>(PayloadBlockSize)));
     const std::span<std::uint8_t> piece(block.data(), count);
     if (!ReadBlock(file, position, piece)) return false;
     hash.Add(piece);
