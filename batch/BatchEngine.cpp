@@ -113,7 +113,9 @@ BatchReport TBatchEngine::Run(const TFileList& files, const BatchCallbacks& call
 
   // Duplicates, when asked for: found before a file's move, settled instead of it.
   std::optional<TDuplicateFinder> duplicates;
-  if (FOptions.Duplicates != DuplicatePolicy::Off) duplicates.emplace(files, FOptions.Duplicates);
+  if (FOptions.Duplicates != DuplicatePolicy::Off) {
+    duplicates.emplace(files, FOptions.Duplicates, FOptions.Threads);
+  }
 
   // A file's outcome is counted and handed to the face, in list order, its companions right
   // after it. False when it was cut short (a copy abandoned by the token): the file counts as
@@ -218,7 +220,7 @@ BatchReport TBatchEngine::Run(const TFileList& files, const BatchCallbacks& call
     if (companions) companions->Before(index);
     if (duplicates && files.Error(index).empty() && plan.Qualifies &&
         plan.Source != plan.Destination) {
-      const std::string twin = duplicates->TwinOf(plan.Source, plan.Destination);
+      const std::string twin = duplicates->TwinOf(index, plan.Source, plan.Destination);
       if (!twin.empty()) return finish(index, duplicates->Settle(plan.Source, twin, operation));
     }
     if (joins(index, plan)) {

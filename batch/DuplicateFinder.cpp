@@ -31,6 +31,21 @@ const AudioIdentity& TDuplicateFinder::IdentityOf(Sound& sound, const std::strin
   return sound.Identity;
 }
 
+// The files of the list whose shapes are read at once, ahead of the batch.
+constexpr std::size_t ShapesAhead = 64;
+
+void TDuplicateFinder::ReadShapes(
+    const std::vector<std::pair<std::string, SoundPointer>>& files) {
+  std::vector<std::size_t> todo;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (!files[i].second->ShapeRead) todo.push_back(i);
+  }
+  FWorkers.Run(todo.size(), [&](std::size_t t) {
+    const auto& [path, sound] = files[todo[t]];
+    ShapeOf(*sound, path);
+  });
+}
+
 TDuplicateFinder::Folder& TDuplicateFinder::Listed(const std::string& folder) {
   Folder& found = FFolders[folder];
   if (found.Listed) return found;
@@ -47,12 +62,27 @@ TDuplicateFinder::Folder& TDuplicateFinder::Listed(const std::string& folder) {
     SoundPointer sound = SoundOf(path);
     found.Files.emplace_back(std::move(path), std::move(sound));
   }
+  ReadShapes(found.Files);
   return found;
 }
 
-std::string TDuplicateFinder::TwinOf(const std::string& source, const std::string& destination) {
+std::string TDuplicateFinder::TwinOf(std::size_t index, const std::string& source,
+                                     const std::string& destination) {
   Folder& folder = Listed(TFileList::Folder(destination));
   if (folder.Files.empty()) return {};
+  // The sources' shapes, a block of the list at once.
+  if (index >= FShapedAhead) {
+    std::vector<std::pair<std::string, SoundPointer>> ahead;
+    const std::size_t end = std::min(FFiles.Count(), index + ShapesAhead);
+    for (std::size_t i = index; i < end; ++i) {
+      if (!FFiles.Error(i).empty()) continue;
+      std::string path = FFiles.Path(i);
+      SoundPointer sound = SoundOf(path);
+      ahead.emplace_back(std::move(path), std::move(sound));
+    }
+    ReadShapes(ahead);
+    FShapedAhead = end;
+  }
   const SoundPointer sound = SoundOf(source);
   const AudioShape* shape = ShapeOf(*sound, source);
   if (shape == nullptr) return {};

@@ -1,12 +1,16 @@
 #include "batch/DuplicateSearch.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <array>
 #include <map>
 #include <tuple>
 
 #include "batch/FileList.h"
-#include "batch/StepWorkers.h"
 #include "fileops/FileOperation.h"
 #include "platform/CancelToken.h"
 #include "platform/ReadOnlyFile.h"
@@ -15,23 +19,38 @@ namespace brimsel {
 
 namespace {
 
-// Files are handed to the threads in blocks: shapes cost a few small reads, identities a whole
-// file each.
-constexpr std::size_t ShapeBlock = 256;
-constexpr std::size_t IdentityBlock = 16;
+// How often the progress is told while the threads read.
+constexpr std::chrono::milliseconds ProgressInterval{100};
 
-// Runs task(i) for i below `count` in blocks on the workers, with progress between blocks;
-// false when the token stopped it.
-bool InBlocks(TStepWorkers& workers, std::size_t count, std::size_t block,
-              const std::function<void(std::size_t)>& task, const TCancelToken& cancel,
-              const std::function<void()>& after) {
-  for (std::size_t start = 0; start < count; start += block) {
-    if (cancel.Cancelled()) return false;
-    const std::size_t size = std::min(block, count - start);
-    workers.Run(size, [&](std::size_t i) { task(start + i); });
-    after();
+// Runs task(i) for every i below `count` on `threads` threads, each taking the next index as it
+// is free (no thread waits for a slower one); the calling thread tells the progress meanwhile.
+// False when the token stopped it (the indices not taken yet are left).
+bool OnThreads(unsigned threads, std::size_t count, const std::function<void(std::size_t)>& task,
+               const TCancelToken& cancel, const std::function<void(std::size_t)>& progress) {
+  std::atomic<std::size_t> next{0};
+  std::atomic<std::size_t> done{0};
+  std::mutex mutex;
+  std::condition_variable finished;
+  {
+    std::vector<std::jthread> workers;
+    for (unsigned t = 0; t < std::max(1U, threads); ++t) {
+      workers.emplace_back([&] {
+        for (std::size_t i = next++; i < count && !cancel.Cancelled(); i = next++) {
+          task(i);
+          if (++done == count) {
+            const std::lock_guard<std::mutex> lock(mutex);
+            finished.notify_all();
+          }
+        }
+      });
+    }
+    std::unique_lock<std::mutex> lock(mutex);
+    while (done < count && !cancel.Cancelled()) {
+      finished.wait_for(lock, ProgressInterval);
+      if (progress) progress(done);
+    }
   }
-  return true;
+  return done == count;
 }
 
 }  // namespace
@@ -48,23 +67,16 @@ DuplicateSearch FindDuplicates(const TFileList& files, unsigned threads,
   std::vector<AudioShape> shapes(count);
   std::vector<char> shaped(count, 0);
   std::vector<char> unreadable(count, 0);
-  TStepWorkers workers(std::max(1U, threads));
-  std::size_t done = 0;
-  std::size_t total = count;
-  const auto tell = [&] {
-    if (progress) progress(done, total);
-  };
-  bool whole = InBlocks(
-      workers, count, ShapeBlock,
+  bool whole = OnThreads(
+      threads, count,
       [&](std::size_t i) {
         if (!files.Error(i).empty()) return;
         shaped[i] = ReadAudioShape(paths[i], shapes[i]) ? 1 : 0;
         // A file without a shape is either without an identity or unreadable.
         if (shaped[i] == 0 && !TReadOnlyFile(paths[i]).IsOpen()) unreadable[i] = 1;
       },
-      cancel, [&] {
-        done = std::min(done + ShapeBlock, count);
-        tell();
+      cancel, [&](std::size_t done) {
+        if (progress) progress(done, count);
       });
   for (std::size_t i = 0; i < count; ++i) {
     if (!files.Error(i).empty()) {
@@ -94,16 +106,13 @@ DuplicateSearch FindDuplicates(const TFileList& files, unsigned threads,
   // The second pass: the candidates' identities, each file read whole once.
   std::vector<AudioIdentity> identities(candidates.size());
   std::vector<char> read(candidates.size(), 0);
-  done = count;
-  total = count + candidates.size();
-  whole = InBlocks(
-      workers, candidates.size(), IdentityBlock,
+  whole = OnThreads(
+      threads, candidates.size(),
       [&](std::size_t c) {
         read[c] = ReadAudioIdentity(paths[candidates[c]], identities[c]) ? 1 : 0;
       },
-      cancel, [&] {
-        done = std::min(done + IdentityBlock, total);
-        tell();
+      cancel, [&](std::size_t done) {
+        if (progress) progress(count + done, count + candidates.size());
       });
   if (!whole) {
     search.Cancelled = true;

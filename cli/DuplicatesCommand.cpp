@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <unordered_map>
@@ -12,9 +13,12 @@
 #include "cli/ProgressLine.h"
 #include "cli/StopSignals.h"
 #include "formats/FormatReader.h"
+#include "batch/StepWorkers.h"
 #include "mpeg/MPEGaudio.h"
+#include "tags/ID3v1.h"
+#include "tags/ID3v2.h"
 #include "platform/CancelToken.h"
-#include "platform/ReadOnlyFile.h"
+#include "platform/FileSnapshot.h"
 
 namespace brimsel {
 
@@ -34,25 +38,36 @@ struct ShownFile {
   std::string Title;
 };
 
-// An MPEG stream's bit rate and duration come from our own stream check, as rename and inspect
-// see them; every other format's from TagLib.
+// An MPEG file is described by our own readers, as rename and inspect see it: the stream check's
+// bit rate and duration, the ID3v2 tag's artist and title (the ID3v1 tag's when the ID3v2 tag
+// names neither); every other format by TagLib. All read one snapshot of the file.
 ShownFile Describe(const std::string& path) {
   ShownFile shown;
   shown.Path = path;
+  TFileSnapshot file;
+  if (!file.Load(path)) return shown;
+  shown.Size = file.Size();
+  TMPEGaudio audio;
+  if (audio.LoadFromSnapshot(file) && audio.StreamValid()) {
+    shown.Format = std::string(MpegFormatName);
+    shown.BitRate = audio.BitRate();
+    shown.Duration = audio.Duration();
+    TID3v2 v2;
+    TID3v1 v1;
+    v2.LoadFromSnapshot(file);
+    v1.LoadFromSnapshot(file);
+    const bool fromV2 = !v2.Artist().empty() || !v2.Title().empty();
+    shown.Artist = fromV2 ? v2.Artist() : v1.Artist();
+    shown.Title = fromV2 ? v2.Title() : v1.Title();
+    return shown;
+  }
   TFormatReader reader;
-  reader.LoadFromFile(path);
+  reader.LoadFromSnapshot(file, path);
   shown.Format = reader.Format();
   shown.BitRate = reader.Stream().BitRate;
   shown.Duration = static_cast<double>(reader.Stream().LengthMs) / 1000.0;
-  TMPEGaudio audio;
-  if (shown.Format == MpegFormatName && audio.LoadFromFile(path) && audio.StreamValid()) {
-    shown.BitRate = audio.BitRate();
-    shown.Duration = audio.Duration();
-  }
   shown.Artist = reader.Tags().Artist;
   shown.Title = reader.Tags().Title;
-  const TReadOnlyFile file(path);
-  if (file.IsOpen()) shown.Size = file.OpenedSize();
   return shown;
 }
 
@@ -117,12 +132,17 @@ int TDuplicatesCommand::Run() {
     return SignalExitBase + signal;
   }
 
-  // What each file of a group is, seen before any goes to the trash.
-  std::vector<std::vector<ShownFile>> shown;
-  for (const DuplicateGroup& group : search.Groups) {
-    std::vector<ShownFile>& files = shown.emplace_back();
-    for (const std::size_t index : group.Files) files.push_back(Describe(list.Path(index)));
+  // What each file of a group is, seen before any goes to the trash, on the -j threads.
+  std::vector<std::vector<ShownFile>> shown(search.Groups.size());
+  std::vector<std::pair<std::size_t, std::size_t>> places;  // (group, file)
+  for (std::size_t g = 0; g < search.Groups.size(); ++g) {
+    shown[g].resize(search.Groups[g].Files.size());
+    for (std::size_t i = 0; i < shown[g].size(); ++i) places.emplace_back(g, i);
   }
+  TStepWorkers(std::max(1U, FSettings.Jobs)).Run(places.size(), [&](std::size_t p) {
+    const auto [g, i] = places[p];
+    shown[g][i] = Describe(list.Path(search.Groups[g].Files[i]));
+  });
 
   // The others of each group go to the trash, as one batch; their outcomes by path.
   std::unordered_map<std::string, ConvertResult> trashed;

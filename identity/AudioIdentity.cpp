@@ -7,6 +7,7 @@
 #include "identity/IdentityFormats.h"
 #include "identity/PayloadReaders.h"
 #include "identity/PayloadSpan.h"
+#include "platform/FileSnapshot.h"
 #include "platform/ReadOnlyFile.h"
 
 namespace brimsel {
@@ -19,15 +20,36 @@ constexpr std::array<std::string_view, 6> KindNames = {
 static_assert(static_cast<std::size_t>(AudioIdentityKind::TaglessBytes) + 1 == KindNames.size());
 
 // Opens `path` and finds the row of its format; false (and a reason) when it cannot be read.
-bool OpenFormat(const std::string& path, TReadOnlyFile& file, const IdentityFormat*& format,
-                std::string& reason) {
-  file = TReadOnlyFile(path);
-  if (!file.IsOpen()) {
+// A file up to this size is read whole, in one read, when its identity is asked for: its readers
+// then work from memory.
+constexpr std::int64_t WholeReadLimit = std::int64_t{16} << 20;
+
+// Loads `path` into `file`: the whole file when `whole` and it is small enough, else its head
+// and tail (one open and two reads, TFileSnapshot), which serve the tags, the format's signature
+// and most shapes; the readers read the rest of the payload in large blocks.
+bool LoadFile(const std::string& path, bool whole, TFileSnapshot& file) {
+  if (whole) {
+    TReadOnlyFile opened(path);
+    if (!opened.IsOpen()) return false;
+    if (opened.OpenedSize() <= WholeReadLimit) {
+      std::vector<std::uint8_t> bytes(static_cast<std::size_t>(opened.OpenedSize()));
+      if (!opened.ReadExact(bytes)) return false;
+      file = TFileSnapshot(bytes);
+      return true;
+    }
+  }
+  return file.Load(path);
+}
+
+// Loads the file and finds the row of its format; false (and a reason) when it cannot be read.
+bool OpenFormat(const std::string& path, bool whole, TFileSnapshot& file,
+                const IdentityFormat*& format, std::string& reason) {
+  if (!LoadFile(path, whole, file)) {
     reason = "cannot open the file";
     return false;
   }
   PayloadSpan span;
-  if (!FindTagSpan(file, file.OpenedSize(), span)) {
+  if (!FindTagSpan(file, file.Size(), span)) {
     reason = "cannot read the file";
     return false;
   }
@@ -96,9 +118,9 @@ bool operator==(const AudioShape& left, const AudioShape& right) {
 bool ReadAudioIdentity(const std::string& path, AudioIdentity& identity) {
   identity = AudioIdentity{};
   try {
-    TReadOnlyFile file;
+    TFileSnapshot file;
     const IdentityFormat* format = nullptr;
-    if (!OpenFormat(path, file, format, identity.Reason)) return false;
+    if (!OpenFormat(path, true, file, format, identity.Reason)) return false;
     AudioIdentity found;
     if (!format->Read(file, found)) {
       identity = AudioIdentity{};
@@ -117,10 +139,10 @@ bool ReadAudioIdentity(const std::string& path, AudioIdentity& identity) {
 bool ReadAudioShape(const std::string& path, AudioShape& shape) {
   shape = AudioShape{};
   try {
-    TReadOnlyFile file;
+    TFileSnapshot file;
     const IdentityFormat* format = nullptr;
     std::string reason;
-    if (!OpenFormat(path, file, format, reason)) return false;
+    if (!OpenFormat(path, false, file, format, reason)) return false;
     AudioShape found;
     if (!format->Shape(file, found)) return false;
     shape = found;
