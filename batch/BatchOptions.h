@@ -9,6 +9,11 @@
 
 namespace brimsel {
 
+// What becomes of a file that holds the same audio as a file already where it would go
+// (--duplicates): nothing is looked for (Off), it stays where it is (Keep), or it goes to the
+// trash as a journaled step (Trash).
+enum class DuplicatePolicy { Off, Keep, Trash };
+
 // Everything that decides what one batch does to its files, the same for the window and the
 // command line.
 struct BatchOptions {
@@ -36,6 +41,9 @@ struct BatchOptions {
   // With Companions: more folders whose playlists and cue sheets (with their sub-folders') follow
   // the batch's moves without moving themselves (--playlists, "Pasta de listas").
   std::vector<std::string> PlaylistFolders;
+  // Files of the same audio as one already in their destination folder, or as an earlier file
+  // of the batch gone there, are duplicates (TDuplicateFinder): kept or trashed, never moved.
+  DuplicatePolicy Duplicates = DuplicatePolicy::Off;
   // Which program made the batch, and from which folders, as the journal records it.
   BatchOrigin Origin;
 };

@@ -36,8 +36,8 @@ ConflictPolicy UnchosenPolicy() {
   return isatty(STDIN_FILENO) != 0 ? ConflictPolicy::Ask : ConflictPolicy::Skip;
 }
 
-// The journal's record of who made the batch: this program, on the folders it was given (the
-// folder of each file given).
+}  // namespace
+
 BatchOrigin OriginOf(const std::vector<std::string>& paths) {
   BatchOrigin origin;
   origin.Program = ProgramCommandLine;
@@ -52,8 +52,6 @@ BatchOrigin OriginOf(const std::vector<std::string>& paths) {
   }
   return origin;
 }
-
-}  // namespace
 
 BatchOptions BatchOptionsOf(const RenameSettings& settings, ConflictPolicy unchosen) {
   BatchOptions options;
@@ -73,6 +71,7 @@ BatchOptions BatchOptionsOf(const RenameSettings& settings, ConflictPolicy uncho
   for (const std::string& folder : settings.PlaylistFolders) {
     options.PlaylistFolders.push_back(AbsolutePath(folder));
   }
+  options.Duplicates = settings.Duplicates;
   return options;
 }
 
@@ -130,7 +129,7 @@ int TRenameCommand::Run() {
 
   const std::string summary =
       SummaryLine(report, FSettings.DryRun, FSettings.Prune, report.Pruned.size(),
-                  FSettings.Companions, FSettings.KeepOriginal);
+                  FSettings.Companions, FSettings.KeepOriginal, FSettings.Duplicates);
   std::fputs(summary.c_str(), FSettings.Json ? stderr : stdout);
   std::fflush(stdout);
   if (stop.Cancelled()) {
