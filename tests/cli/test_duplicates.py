@@ -104,14 +104,14 @@ class DuplicatesRenameTest(DuplicateCase):
                       "(duplicate, trashed)", out)
         self.assertIn(f"{folder}/cover.jpg -> {shelf}/cover.jpg (duplicate, trashed)", out)
         self.assertEqual(out[-1], "2 moved, 0 copied, 0 unchanged, 0 skipped, 0 failed, "
-                                  "3 companions moved, 1 playlist rewritten, "
+                                  "3 companions moved, 2 playlists rewritten, "
                                   "2 duplicates trashed, 1 pruned")
         self.assertEqual(sorted(os.listdir(shelf)),
                          ["01 Track 1.flac", "01 Track 1.lrc", "02 Track 2.flac",
                           "03 Track 3.flac", "album.cue", "album.m3u8", "cover.jpg"])
         self.assertFalse(os.path.exists(self.incoming + "/" + ALBUM))
-        self.assertEqual(sorted(os.path.basename(p) for p in self.trashed())[:2],
-                         ["01 - Track 1.flac", "album.m3u8"])
+        self.assertEqual(sorted(os.path.basename(p) for p in self.trashed())[:3],
+                         ["01 - Track 1.flac", "album.cue", "album.m3u8"])
         self.undo_restores(before)
 
     def test_keep_leaves_the_twin_where_it_is_and_the_companions_still_follow(self):
@@ -132,8 +132,10 @@ class DuplicatesRenameTest(DuplicateCase):
         with open(os.path.join(shelf, "album.m3u8"), "rb") as f:
             self.assertEqual(f.read().decode().splitlines(),
                              ["01 Track 1.flac", "02 Track 2.flac", "03 Track 3.flac"])
-        # Only the playlist's old bytes went to the trash (as a rewrite's do).
-        self.assertEqual([os.path.basename(p) for p in self.trashed()], ["album.m3u8"])
+        # Only the old bytes of the playlist and of the cue sheet (a playlist too) went to the
+        # trash (as a rewrite's do).
+        self.assertEqual(sorted(os.path.basename(p) for p in self.trashed()),
+                         ["album.cue", "album.m3u8"])
 
     def test_copies_within_one_batch_and_retagged_copies_are_duplicates(self):
         # Two downloads of one song, retagged otherwise, filed into one folder: the second is
