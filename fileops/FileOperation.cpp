@@ -1,5 +1,6 @@
 #include "fileops/FileOperation.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -450,7 +451,11 @@ bool TFileOperation::MakeFolder(const std::string& path, std::string& reason) {
     reason = NotJournaled;
     return false;
   }
-  if (::mkdir(path.c_str(), 0777) != 0) {
+  // Made relative to its open parent, where it opens: only the new name is walked to.
+  const TFolderHandles::Handle parentFolder = FState->Folders.Folder(parent);
+  const std::string name = FileNameOf(path);
+  if ((parentFolder && !name.empty() ? ::mkdirat(parentFolder->Get(), name.c_str(), 0777)
+                                     : ::mkdir(path.c_str(), 0777)) != 0) {
     const int error = errno;
     FState->Drop(number);
     // Another program may have made it just now; a folder is what was asked for.
