@@ -52,9 +52,10 @@ unsigned TBatchPlanner::Threads() const {
 }
 
 void TBatchPlanner::Run(const Consumer& consume) {
-  // A real run reads on a thread of its own also with one thread: the next files are read while
-  // a file is moved (on a share, the two wait for their requests at once).
-  if (Threads() == 1 && !FGrouped) {
+  // A real run of more than one file reads on a thread of its own also with one thread: the
+  // next files are read while a file is moved (on a share, the two wait for their requests at
+  // once).
+  if (Threads() == 1 && (!FGrouped || FFiles.Count() <= 1)) {
     RunOnOneThread(consume);
   } else {
     RunOnThreads(consume);

@@ -429,6 +429,22 @@ TEST_F(BatchEngineTest, UndoTakesBackAFileReplacedByRenameWhileItsBatchRan) {
   }
 }
 
+// A real run reads on a thread of its own; an empty list or a single file needs none.
+TEST_F(BatchEngineTest, ARealRunOfNoFileOrOfOneFileOnOneThread) {
+  for (const int count : {0, 1}) {
+    const std::string folder = Music() + "/short" + std::to_string(count);
+    MakeFolder(folder, count);
+    BatchOptions options;
+    options.Threads = 1;
+    TJournal journal(folder + ".journal");
+    const BatchReport report =
+        TBatchEngine(options).Run(ListOf(folder), BatchCallbacks{}, TCancelToken{}, &journal);
+    EXPECT_EQ(report.End, BatchEnd::Finished);
+    EXPECT_EQ(report.Handled, static_cast<std::size_t>(count));
+    EXPECT_EQ(report.Count(ConvertAction::Moved), static_cast<std::size_t>(count));
+  }
+}
+
 TEST_F(BatchEngineTest, AbandonsALongCopyAndRemovesItsTemporaryFile) {
   const std::string folder = Music() + "/long";
   fs::create_directories(folder);
