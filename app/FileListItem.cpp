@@ -13,6 +13,7 @@
 
 #include "app/CompanionItem.h"
 #include "app/FileListBox.h"
+#include "app/ProblemColour.h"
 #include "conversion/ListedFiles.h"
 
 namespace brimsel {
@@ -35,8 +36,6 @@ constexpr std::array<OutcomeLook, 6> OutcomeLooks{{
     {PreviewOutcome::Conflict, QStyle::SP_MessageBoxWarning, Tint::Problem},
     {PreviewOutcome::Fail, QStyle::SP_MessageBoxCritical, Tint::Problem},
 }};
-// A conflict or a failure: a red that reads on white.
-constexpr QRgb ProblemColour = 0xc0392b;
 
 const OutcomeLook& LookOf(PreviewOutcome outcome) {
   for (const OutcomeLook& look : OutcomeLooks) {

@@ -9,6 +9,7 @@
 #include <array>
 
 #include "app/CoreReasons.h"
+#include "app/ProblemColour.h"
 #include "app/ShownText.h"
 
 namespace brimsel {
@@ -21,8 +22,6 @@ enum StepColumn { KindColumn, SourceColumn, DestinationColumn, UndoColumn };
 // The role of a batch row that holds its id.
 constexpr int IdRole = Qt::UserRole;
 constexpr QSize DesignSize{640, 420};
-// A refusal or a step that undo leaves alone: the window's red.
-constexpr QRgb ProblemColour = 0xc0392b;
 
 // The kinds of step in the window's language (the journal's own words for them are English).
 struct KindText {
@@ -233,8 +232,7 @@ void THistoryDialog::ShowSteps() {
 }
 
 void THistoryDialog::ShowRefusal(const QString& refusal) {
-  FNote.setStyleSheet(
-      QStringLiteral("color: #%1;").arg(ProblemColour & 0xffffff, 6, 16, QLatin1Char('0')));
+  FNote.setStyleSheet(ProblemTextStyle());
   FNote.setText(tr("Cannot undo this batch: %1").arg(refusal));
 }
 

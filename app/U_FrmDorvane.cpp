@@ -21,6 +21,7 @@
 #include "app/CoreReasons.h"
 #include "app/FolderDrop.h"
 #include "app/HistoryDialog.h"
+#include "app/ProblemColour.h"
 #include "app/ShownText.h"
 #include "app/WindowSettings.h"
 #include "conversion/NamePattern.h"
@@ -30,9 +31,6 @@
 namespace brimsel {
 
 namespace {
-
-// A pattern that cannot be read: its drop-down gets a red frame.
-constexpr QLatin1StringView InvalidPatternStyle{"QComboBox { border: 2px solid #c0392b; }"};
 
 bool IsFolder(const std::string& path) {
   std::error_code error;
@@ -212,7 +210,7 @@ void TFrm_Dorvane::PatternEdited() {
                         .arg(TCoreReasons::Shown(error.Message));
   }
   cbPadrao.setProperty("invalid", !valid);
-  cbPadrao.setStyleSheet(valid ? QString() : QString(InvalidPatternStyle));
+  cbPadrao.setStyleSheet(valid ? QString() : ProblemFrameStyle(QLatin1StringView("QComboBox")));
   cbPadrao.setToolTip(valid ? tr("Naming pattern: fields between %, such as %artist%, %title%, "
                                  "%album%, %track:2%; [optional parts]; / between folders")
                             : FPatternError);
