@@ -35,8 +35,12 @@ FieldShape ShapeOf(const Node& node) {
              : FieldShape::Text;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
 
 std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
@@ -132,8 +136,8 @@ class TLevelMatch {
     const NameField field = node.Choices.front();
     const std::string_view trimmed = Trimmed(raw);
     if (trimmed.empty()) return false;
-    const std::string value = ShapeOf(node) == FieldShape::Number ? WithoutLeadingZeros(trimmed)
-                                                                  : std::string(trimmed);
+    const std::string value =
+        ShapeOf(node) == FieldShape::Number ? WithoutLeadingZeros(trimmed) : std::string(trimmed);
     const auto index = static_cast<std::size_t>(field);
     if (FSet[index]) return FFields[field] == value && From(k + 1, end);
     FSet[index] = true;

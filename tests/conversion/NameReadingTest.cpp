@@ -19,7 +19,9 @@ struct ReadCase {
   const char* expected;
 };
 
-void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.what; }
+void PrintTo(const ReadCase& c, std::ostream* out) {
+  *out << c.what;
+}
 
 // The values a reading gave, in NameField order.
 std::string Described(const NameFields& fields) {
@@ -93,12 +95,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "/m/Band/Other - Song.mp3", false, ""},
         ReadCase{"a field named twice that agrees", "%artist%/%artist% - %title%",
                  "/m/Band/Band - Song.mp3", false, "artist=Band; title=Song"},
-        ReadCase{"a blank value is no value", "%artist% - %title%", "/in/  - Song.mp3", false,
-                 ""},
+        ReadCase{"a blank value is no value", "%artist% - %title%", "/in/  - Song.mp3", false, ""},
         ReadCase{"escaped literal", "%artist% \\[%title%\\]", "/in/Band [Song].mp3", false,
                  "artist=Band; title=Song"},
-        ReadCase{"track and total", "%track% of %tracktotal% %title%",
-                 "/in/03 of 12 Song.ogg", false, "title=Song; track=3; tracktotal=12"}),
+        ReadCase{"track and total", "%track% of %tracktotal% %title%", "/in/03 of 12 Song.ogg",
+                 false, "title=Song; track=3; tracktotal=12"}),
     [](const testing::TestParamInfo<ReadCase>& item) {
       std::string name;
       for (const char c : std::string_view(item.param.what)) {
@@ -135,8 +136,8 @@ TEST(NameReadingPatternTest, RefusesWhatCannotBeReadBack) {
 TEST(NameReadingPatternTest, ListsTheFieldsAPatternFills) {
   TNamePattern pattern;
   PatternError error;
-  ASSERT_TRUE(pattern.Parse("%albumartist%/[%disc%-]%track% %ignore% %title%", error,
-                            PatternUse::Reading));
+  ASSERT_TRUE(
+      pattern.Parse("%albumartist%/[%disc%-]%track% %ignore% %title%", error, PatternUse::Reading));
   const std::vector<NameField> fields = PatternFields(pattern);
   EXPECT_EQ(fields, (std::vector<NameField>{NameField::AlbumArtist, NameField::Disc,
                                             NameField::Track, NameField::Title}));
