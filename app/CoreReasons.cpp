@@ -149,6 +149,31 @@ constexpr std::array ReasonTexts{
                QT_TRANSLATE_NOOP("TCoreReasons", "cannot move the old file to the trash")},
     ReasonText{"the name was taken meanwhile",
                QT_TRANSLATE_NOOP("TCoreReasons", "the name was taken meanwhile")},
+    // tags filled from names: reading the name, the pattern read for names, the checked write
+    ReasonText{"the name does not match the pattern",
+               QT_TRANSLATE_NOOP("TCoreReasons", "the name does not match the pattern")},
+    ReasonText{
+        "the tags already hold every value the name gives",
+        QT_TRANSLATE_NOOP("TCoreReasons", "the tags already hold every value the name gives")},
+    ReasonText{"a / inside [...] cannot be read from a name",
+               QT_TRANSLATE_NOOP("TCoreReasons", "a / inside [...] cannot be read from a name")},
+    ReasonText{"a name is read into one field, not several",
+               QT_TRANSLATE_NOOP("TCoreReasons", "a name is read into one field, not several")},
+    ReasonText{"a name is read without modifiers",
+               QT_TRANSLATE_NOOP("TCoreReasons", "a name is read without modifiers")},
+    ReasonText{"filename cannot be read from a name",
+               QT_TRANSLATE_NOOP("TCoreReasons", "filename cannot be read from a name")},
+    ReasonText{"cannot write the tag", QT_TRANSLATE_NOOP("TCoreReasons", "cannot write the tag")},
+    ReasonText{"the written copy fails the check",
+               QT_TRANSLATE_NOOP("TCoreReasons", "the written copy fails the check")},
+    ReasonText{"the file changed meanwhile",
+               QT_TRANSLATE_NOOP("TCoreReasons", "the file changed meanwhile")},
+    ReasonText{"cannot open the copy for writing",
+               QT_TRANSLATE_NOOP("TCoreReasons", "cannot open the copy for writing")},
+    ReasonText{"TagLib cannot save the ID3v2 tag",
+               QT_TRANSLATE_NOOP("TCoreReasons", "TagLib cannot save the ID3v2 tag")},
+    ReasonText{"TagLib failed to write the tag",
+               QT_TRANSLATE_NOOP("TCoreReasons", "TagLib failed to write the tag")},
 };
 
 constexpr std::string_view DetailSeparator = ": ";

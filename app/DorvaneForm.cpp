@@ -32,8 +32,11 @@ constexpr int PatternRowHeight = 27;
 // companions and emptied-folders boxes (a check box's row).
 constexpr int DestinationRowHeight = 27;
 constexpr int BoxesRowHeight = 24;
+// The row of the library's tools under them: "Etiquetas pelo nome…" under "History…", as high as
+// the destination's row.
+constexpr int ToolsRowHeight = 27;
 constexpr int Panel4HeightWithOptions =
-    Panel4Height + PatternRowHeight + DestinationRowHeight + BoxesRowHeight;
+    Panel4Height + PatternRowHeight + DestinationRowHeight + BoxesRowHeight + ToolsRowHeight;
 constexpr int Panel5Height = 42;   // bottom strip
 constexpr int SpacerWidth = 4;     // Panel7 and Panel6
 constexpr int Panel2Width = 179;   // the folder panel at start
@@ -60,6 +63,7 @@ constexpr DesignRect EdDestinoRect{53, 73, 262, 19};
 constexpr DesignRect BHistoricoRect{323, 73, 130, 21};
 constexpr DesignRect CbCompanheirosRect{5, 100, 183, 17};
 constexpr DesignRect CbPodarRect{191, 100, 262, 17};
+constexpr DesignRect BEtiquetasRect{323, 124, 130, 21};
 constexpr DesignRect BTodasRect{6, 8, 149, 28};
 constexpr DesignRect BSelecionadasRect{156, 8, 149, 28};
 constexpr DesignRect BFecharRect{306, 8, 141, 28};
@@ -69,6 +73,7 @@ constexpr QKeyCombination ExpandirKey{Qt::Key_F5};
 constexpr QKeyCombination SelectAllKey{Qt::CTRL | Qt::Key_A};
 constexpr QKeyCombination DesfazerKey{Qt::CTRL | Qt::Key_Z};
 constexpr QKeyCombination HistoricoKey{Qt::CTRL | Qt::Key_H};
+constexpr QKeyCombination EtiquetasKey{Qt::CTRL | Qt::Key_T};
 
 // The naming patterns the drop-down offers: the default pattern first, then a few that users of
 // such tools reach for.
@@ -98,6 +103,7 @@ TDorvaneForm::TDorvaneForm(QWidget* parent)
       BHistorico(&Panel4),
       cbCompanheiros(&Panel4),
       cbPodar(&Panel4),
+      BEtiquetas(&Panel4),
       Panel7(&Panel1),
       Splitter1(Qt::Horizontal, &Panel1),
       Panel2(&Splitter1),
@@ -114,7 +120,8 @@ TDorvaneForm::TDorvaneForm(QWidget* parent)
       Expandir(&ActionList1),
       SelectAll(&ActionList1),
       Desfazer(&ActionList1),
-      Historico(&ActionList1) {}
+      Historico(&ActionList1),
+      EtiquetasPeloNome(&ActionList1) {}
 
 void TDorvaneForm::BuildLayout() {
   InitBrimselResources();
@@ -154,6 +161,7 @@ void TDorvaneForm::BuildLayout() {
            {&BHistorico, "BHistorico"},
            {&cbCompanheiros, "cbCompanheiros"},
            {&cbPodar, "cbPodar"},
+           {&BEtiquetas, "BEtiquetas"},
            {&BTodas, "BTodas"},
            {&BSelecionadas, "BSelecionadas"},
            {&BFechar, "BFechar"},
@@ -165,6 +173,7 @@ void TDorvaneForm::BuildLayout() {
            {&SelectAll, "SelectAll"},
            {&Desfazer, "Desfazer"},
            {&Historico, "Historico"},
+           {&EtiquetasPeloNome, "EtiquetasPeloNome"},
        }) {
     n.Object->setObjectName(QLatin1String(n.Name));
   }
@@ -205,6 +214,8 @@ void TDorvaneForm::BuildLayout() {
   cbPodar.setChecked(false);
   BHistorico.setAutoDefault(false);
   BHistorico.setCursor(Qt::PointingHandCursor);
+  BEtiquetas.setAutoDefault(false);
+  BEtiquetas.setCursor(Qt::PointingHandCursor);
 
   // Bottom strip: flat buttons that never take the focus.
   for (QToolButton* button : {&BTodas, &BSelecionadas, &BFechar}) {
@@ -278,6 +289,7 @@ void TDorvaneForm::BuildLayout() {
   setTabOrder(&edDestino.Browse(), &BHistorico);
   setTabOrder(&BHistorico, &cbCompanheiros);
   setTabOrder(&cbCompanheiros, &cbPodar);
+  setTabOrder(&cbPodar, &BEtiquetas);
 
   // ActionList1: actions bound to no control; their shortcuts work wherever the focus is.
   struct ActionSpec {
@@ -289,6 +301,7 @@ void TDorvaneForm::BuildLayout() {
            {&SelectAll, SelectAllKey},
            {&Desfazer, DesfazerKey},
            {&Historico, HistoricoKey},
+           {&EtiquetasPeloNome, EtiquetasKey},
        }) {
     spec.Action->setShortcut(QKeySequence(spec.Key));
     spec.Action->setShortcutContext(Qt::WindowShortcut);
@@ -323,9 +336,12 @@ void TDorvaneForm::RetranslateUi() {
   SelectAll.setText(tr("Select All"));
   Desfazer.setText(tr("Undo"));
   Historico.setText(tr("History…"));
+  BEtiquetas.setText(tr("Tags from Names…"));
+  EtiquetasPeloNome.setText(tr("Tags from Names…"));
   // Every control has a name for a screen reader and a tooltip; those that show a caption are
   // named after it.
   const QString historyKey = QKeySequence(HistoricoKey).toString(QKeySequence::NativeText);
+  const QString tagsKey = QKeySequence(EtiquetasKey).toString(QKeySequence::NativeText);
   struct Described {
     QWidget* Control;
     QString Name;
@@ -348,6 +364,10 @@ void TDorvaneForm::RetranslateUi() {
                "the destination)")},
            {&BHistorico, BHistorico.text(),
             tr("The recent batches, with their steps; undo any of them (%1)").arg(historyKey)},
+           {&BEtiquetas, BEtiquetas.text(),
+            tr("Fill the empty tags of the selected files (all listed files when none is "
+               "selected) from their names (%1)")
+                .arg(tagsKey)},
            {&BTodas, BTodas.text(), tr("Rename every file of the list")},
            {&BSelecionadas, BSelecionadas.text(), tr("Rename the selected files")},
            {&BFechar, BFechar.text().remove(QLatin1Char('&')), tr("Close the window")},
@@ -369,7 +389,8 @@ void TDorvaneForm::PlaceStripControls() {
                                 {&edDestino, EdDestinoRect},
                                 {&BHistorico, BHistoricoRect},
                                 {&cbCompanheiros, CbCompanheirosRect},
-                                {&cbPodar, CbPodarRect}},
+                                {&cbPodar, CbPodarRect},
+                                {&BEtiquetas, BEtiquetasRect}},
                                Panel4HeightWithOptions);
   const QSize bottom = PlaceStrip(
       {{&BTodas, BTodasRect}, {&BSelecionadas, BSelecionadasRect}, {&BFechar, BFecharRect}},

@@ -11,6 +11,8 @@
 #include "app/CoreReasons.h"
 #include "app/ProblemColour.h"
 #include "app/ShownText.h"
+#include "formats/ListedExtensions.h"
+#include "platform/PathText.h"
 
 namespace brimsel {
 
@@ -45,6 +47,19 @@ static_assert(
       return KindTexts.size() == static_cast<std::size_t>(JournalStep::Kind::Write) + 1;
     }(),
     "the words follow JournalStep::Kind, one for each kind");
+
+// A step's words: those of its kind, or of what it does where the kind says less. A rewritten
+// audio file had its tags written (a playlist's rewrite keeps the kind's words).
+QString StepWords(const JournalStep& step) {
+  if (step.Action == JournalStep::Kind::Write &&
+      IsListedName(FileNameOf(step.Destination), FormatSet::All)) {
+    return THistoryDialog::tr("write tags");
+  }
+  for (const KindText& text : KindTexts) {
+    if (text.Kind == step.Action) return THistoryDialog::tr(text.Shown);
+  }
+  return {};
+}
 
 QString FoldersOf(const JournalBatch& batch) {
   QStringList folders;
@@ -203,10 +218,7 @@ void THistoryDialog::ShowSteps() {
   if (id.empty()) return;
   const UndoReport report = FJournal.Undo(id, true);
   for (const UndoStepResult& step : report.Steps) {
-    QString kind;
-    for (const KindText& text : KindTexts) {
-      if (text.Kind == step.Step.Action) kind = tr(text.Shown);
-    }
+    const QString kind = StepWords(step.Step);
     QString outcome;
     if (!step.Undone) {
       outcome = TCoreReasons::Shown(step.Reason);

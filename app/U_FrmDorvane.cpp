@@ -23,6 +23,7 @@
 #include "app/HistoryDialog.h"
 #include "app/ProblemColour.h"
 #include "app/ShownText.h"
+#include "app/TagsFromNamesDialog.h"
 #include "app/WindowSettings.h"
 #include "conversion/NamePattern.h"
 #include "fileops/Undo.h"
@@ -138,6 +139,8 @@ void TFrm_Dorvane::ConnectComponents() {
   connect(&Desfazer, &QAction::triggered, this, &TFrm_Dorvane::DesfazerExecute);
   connect(&Historico, &QAction::triggered, this, &TFrm_Dorvane::HistoricoExecute);
   connect(&BHistorico, &QPushButton::clicked, this, &TFrm_Dorvane::HistoricoExecute);
+  connect(&EtiquetasPeloNome, &QAction::triggered, this, &TFrm_Dorvane::EtiquetasPeloNomeExecute);
+  connect(&BEtiquetas, &QPushButton::clicked, this, &TFrm_Dorvane::EtiquetasPeloNomeExecute);
   connect(&DirectoryListBox1, &TDirectoryListBox::DirectoryChanged, this,
           &TFrm_Dorvane::FolderChanged);
   connect(&DriveComboBox1, &TDriveComboBox::DriveChosen, this,
@@ -512,6 +515,38 @@ void TFrm_Dorvane::HistoricoExecute() {
   connect(&history, &THistoryDialog::UndoAsked, this,
           [this, &history](const std::string& id) { UndoBatch(id, &history); });
   history.exec();
+}
+
+// Etiquetas pelo nome (Ctrl+T): the dialog over the window for the selected files, or every
+// listed file when none is selected; "Apply" there writes the tags as one batch.
+void TFrm_Dorvane::EtiquetasPeloNomeExecute() {
+  if (FRunner.Busy()) return;
+  std::vector<int> rows = FileListBox1.RowsInListOrder(true);
+  if (rows.empty()) rows = FileListBox1.RowsInListOrder(false);
+  std::vector<std::string> paths;
+  paths.reserve(rows.size());
+  for (const int row : rows) {
+    std::string path = FileListBox1.FullPathAt(row);
+    if (!path.empty()) paths.push_back(std::move(path));
+  }
+  TTagsFromNamesDialog dialog(std::move(paths),
+                              cbFormatos.isChecked() ? FormatSet::All : FormatSet::Mpeg,
+                              FPlanningThreads, this);
+  connect(&dialog, &TTagsFromNamesDialog::ApplyAsked, this, [this, &dialog] { ApplyTags(dialog); });
+  dialog.exec();
+}
+
+// Writes the dialog's tags as one journaled batch, closes the dialog and reads the lists again:
+// the preview then shows the names the new tags give, and the status line what was written.
+void TFrm_Dorvane::ApplyTags(TTagsFromNamesDialog& dialog) {
+  if (FRunner.Busy()) return;
+  const std::string error = FRunner.RunTags(dialog.Options(), DirectoryListBox1.Directory(),
+                                            dialog.Paths(), [this] { ListsEnded(); });
+  dialog.accept();
+  SchedulePreview();
+  ShowSummary();
+  if (!error.empty()) QMessageBox::critical(this, QStringLiteral("Brimsel"), Shown(error));
+  CloseIfAsked();
 }
 
 void TFrm_Dorvane::ShowSummary() {

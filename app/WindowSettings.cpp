@@ -15,6 +15,7 @@ constexpr QLatin1StringView PatternKey{"window/pattern"};
 constexpr QLatin1StringView DestinationKey{"window/destination"};
 constexpr QLatin1StringView CompanionsKey{"window/companions"};
 constexpr QLatin1StringView PruneKey{"window/prune"};
+constexpr QLatin1StringView TagPatternKey{"window/tagPattern"};
 constexpr QLatin1StringView GeometryKey{"window/geometry"};
 constexpr QLatin1StringView SplitterKey{"window/splitter"};
 
@@ -31,6 +32,7 @@ WindowSettings LoadWindowSettings() {
   settings.Destination = store.value(DestinationKey).toByteArray().toStdString();
   settings.Companions = store.value(CompanionsKey, false).toBool();
   settings.Prune = store.value(PruneKey, false).toBool();
+  settings.TagPattern = store.value(TagPatternKey).toString().toStdString();
   settings.Geometry = store.value(GeometryKey).toByteArray();
   settings.SplitterState = store.value(SplitterKey).toByteArray();
   return settings;
@@ -46,6 +48,7 @@ void SaveWindowSettings(const WindowSettings& settings) {
   store.setValue(DestinationKey, QByteArray::fromStdString(settings.Destination));
   store.setValue(CompanionsKey, settings.Companions);
   store.setValue(PruneKey, settings.Prune);
+  store.setValue(TagPatternKey, QString::fromStdString(settings.TagPattern));
   store.setValue(GeometryKey, settings.Geometry);
   store.setValue(SplitterKey, settings.SplitterState);
 }

@@ -133,6 +133,13 @@
         <source>Error: %1</source>
         <translation>Fehler: %1</translation>
     </message>
+    <message numerus="yes">
+        <source>%n tagged</source>
+        <translation>
+            <numerusform>%n getaggt</numerusform>
+            <numerusform>%n getaggt</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>TCoreReasons</name>
@@ -469,6 +476,54 @@
         <comment>a file of the audio format %1</comment>
         <translation>%1-Datei</translation>
     </message>
+    <message>
+        <source>the name does not match the pattern</source>
+        <translation>der Name passt nicht zum Muster</translation>
+    </message>
+    <message>
+        <source>the tags already hold every value the name gives</source>
+        <translation>die Tags enthalten schon jeden Wert, den der Name gibt</translation>
+    </message>
+    <message>
+        <source>a / inside [...] cannot be read from a name</source>
+        <translation>ein / innerhalb von [...] lässt sich nicht aus einem Namen lesen</translation>
+    </message>
+    <message>
+        <source>a name is read into one field, not several</source>
+        <translation>ein Name wird in ein Feld gelesen, nicht in mehrere</translation>
+    </message>
+    <message>
+        <source>a name is read without modifiers</source>
+        <translation>ein Name wird ohne Modifikatoren gelesen</translation>
+    </message>
+    <message>
+        <source>filename cannot be read from a name</source>
+        <translation>filename lässt sich nicht aus einem Namen lesen</translation>
+    </message>
+    <message>
+        <source>cannot write the tag</source>
+        <translation>das Tag kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>the written copy fails the check</source>
+        <translation>die geschriebene Kopie besteht die Prüfung nicht</translation>
+    </message>
+    <message>
+        <source>the file changed meanwhile</source>
+        <translation>die Datei hat sich inzwischen geändert</translation>
+    </message>
+    <message>
+        <source>cannot open the copy for writing</source>
+        <translation>die Kopie kann nicht zum Schreiben geöffnet werden</translation>
+    </message>
+    <message>
+        <source>TagLib cannot save the ID3v2 tag</source>
+        <translation>TagLib kann das ID3v2-Tag nicht speichern</translation>
+    </message>
+    <message>
+        <source>TagLib failed to write the tag</source>
+        <translation>TagLib konnte das Tag nicht schreiben</translation>
+    </message>
 </context>
 <context>
     <name>brimsel::TBatchRunner</name>
@@ -551,6 +606,10 @@ File to rename: %3</source>
 gibt es schon im Ordner %2.
 
 Umzubenennende Datei: %3</translation>
+    </message>
+    <message>
+        <source>The existing file has the same audio.</source>
+        <translation>Die vorhandene Datei enthält dieselben Audiodaten.</translation>
     </message>
 </context>
 <context>
@@ -744,6 +803,14 @@ Umzubenennende Datei: %3</translation>
         <source>Close the window</source>
         <translation>Das Fenster schließen</translation>
     </message>
+    <message>
+        <source>Tags from Names…</source>
+        <translation>Tags aus Namen…</translation>
+    </message>
+    <message>
+        <source>Fill the empty tags of the selected files (all listed files when none is selected) from their names (%1)</source>
+        <translation>Die leeren Tags der ausgewählten Dateien (aller aufgelisteten, wenn keine ausgewählt ist) aus ihren Namen füllen (%1)</translation>
+    </message>
 </context>
 <context>
     <name>brimsel::THistoryDialog</name>
@@ -879,6 +946,10 @@ Umzubenennende Datei: %3</translation>
         <source>Cannot undo this batch: %1</source>
         <translation>Dieser Stapel kann nicht rückgängig gemacht werden: %1</translation>
     </message>
+    <message>
+        <source>write tags</source>
+        <translation>Tags schreiben</translation>
+    </message>
 </context>
 <context>
     <name>brimsel::TPreviewModel</name>
@@ -927,6 +998,117 @@ Umzubenennende Datei: %3</translation>
     <message>
         <source>skip: %1</source>
         <translation>übersprungen: %1</translation>
+    </message>
+</context>
+<context>
+    <name>brimsel::TTagsFromNamesDialog</name>
+    <message>
+        <source>Artist</source>
+        <translation>Interpret</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Album</source>
+        <translation>Album</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation>Genre</translation>
+    </message>
+    <message>
+        <source>Composer</source>
+        <translation>Komponist</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>Album Artist</source>
+        <translation>Albuminterpret</translation>
+    </message>
+    <message>
+        <source>Disc</source>
+        <translation>CD</translation>
+    </message>
+    <message>
+        <source>Discs</source>
+        <translation>CDs</translation>
+    </message>
+    <message>
+        <source>Track</source>
+        <translation>Titelnummer</translation>
+    </message>
+    <message>
+        <source>Tracks</source>
+        <translation>Titelanzahl</translation>
+    </message>
+    <message>
+        <source>File Name</source>
+        <translation>Dateiname</translation>
+    </message>
+    <message>
+        <source>Tags from Names</source>
+        <translation>Tags aus Namen</translation>
+    </message>
+    <message>
+        <source>&amp;Pattern:</source>
+        <translation>&amp;Muster:</translation>
+    </message>
+    <message>
+        <source>Overwrite filled fields</source>
+        <translation>Gefüllte Felder überschreiben</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Anwenden</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Pattern</source>
+        <translation>Muster</translation>
+    </message>
+    <message>
+        <source>Replace the values the tags hold with those the names give; otherwise only empty fields are filled</source>
+        <translation>Die Werte der Tags durch die aus den Namen ersetzen; sonst werden nur leere Felder gefüllt</translation>
+    </message>
+    <message>
+        <source>Tags</source>
+        <translation>Tags</translation>
+    </message>
+    <message>
+        <source>The values each file would get from its name, or why it gets none</source>
+        <translation>Die Werte, die jede Datei aus ihrem Namen bekäme, oder warum sie keine bekommt</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Hinweis</translation>
+    </message>
+    <message>
+        <source>Write the tags to the files as one batch that History can undo</source>
+        <translation>Die Tags als einen Stapel in die Dateien schreiben, den der Verlauf rückgängig machen kann</translation>
+    </message>
+    <message>
+        <source>Close without writing</source>
+        <translation>Schließen, ohne zu schreiben</translation>
+    </message>
+    <message>
+        <source>The pattern cannot be read at character %1: %2</source>
+        <translation>Das Muster kann beim Zeichen %1 nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>How the names read: fields between %, such as %artist%, %title%, %track%; %ignore% for text to pass over; [optional parts]; / between folders</source>
+        <translation>Wie die Namen gelesen werden: Felder zwischen %, etwa %artist%, %title%, %track%; %ignore% für zu überspringenden Text; [optionale Teile]; / zwischen Ordnern</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Datei</translation>
     </message>
 </context>
 </TS>

@@ -133,6 +133,13 @@
             <numerusform>%n emptied folders removed</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n tagged</source>
+        <translation>
+            <numerusform>%n tagged</numerusform>
+            <numerusform>%n tagged</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>TCoreReasons</name>
@@ -469,6 +476,54 @@
         <source>the folder&apos;s tracks go to %1 folders</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>the name does not match the pattern</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the tags already hold every value the name gives</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a / inside [...] cannot be read from a name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a name is read into one field, not several</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a name is read without modifiers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>filename cannot be read from a name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot write the tag</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the written copy fails the check</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the file changed meanwhile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot open the copy for writing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TagLib cannot save the ID3v2 tag</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TagLib failed to write the tag</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>brimsel::TBatchRunner</name>
@@ -545,6 +600,10 @@
 already exists in the folder %2.
 
 File to rename: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The existing file has the same audio.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -739,6 +798,14 @@ File to rename: %3</source>
         <source>Close the window</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Tags from Names…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fill the empty tags of the selected files (all listed files when none is selected) from their names (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>brimsel::THistoryDialog</name>
@@ -874,6 +941,10 @@ File to rename: %3</source>
         <source>rewrite</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>write tags</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>brimsel::TPreviewModel</name>
@@ -921,6 +992,117 @@ File to rename: %3</source>
     </message>
     <message>
         <source>playlist left alone: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>brimsel::TTagsFromNamesDialog</name>
+    <message>
+        <source>Artist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Album</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Composer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Album Artist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disc</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Discs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Track</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tracks</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tags from Names</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Pattern:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Overwrite filled fields</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pattern</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Replace the values the tags hold with those the names give; otherwise only empty fields are filled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tags</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The values each file would get from its name, or why it gets none</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Write the tags to the files as one batch that History can undo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close without writing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The pattern cannot be read at character %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>How the names read: fields between %, such as %artist%, %title%, %track%; %ignore% for text to pass over; [optional parts]; / between folders</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -133,6 +133,13 @@
         <source>Error: %1</source>
         <translation>Error: %1</translation>
     </message>
+    <message numerus="yes">
+        <source>%n tagged</source>
+        <translation>
+            <numerusform>%n etiquetado</numerusform>
+            <numerusform>%n etiquetados</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>TCoreReasons</name>
@@ -469,6 +476,54 @@
         <comment>a file of the audio format %1</comment>
         <translation>archivo %1</translation>
     </message>
+    <message>
+        <source>the name does not match the pattern</source>
+        <translation>el nombre no coincide con el patrón</translation>
+    </message>
+    <message>
+        <source>the tags already hold every value the name gives</source>
+        <translation>las etiquetas ya tienen todos los valores que da el nombre</translation>
+    </message>
+    <message>
+        <source>a / inside [...] cannot be read from a name</source>
+        <translation>una / dentro de [...] no puede leerse de un nombre</translation>
+    </message>
+    <message>
+        <source>a name is read into one field, not several</source>
+        <translation>un nombre se lee en un solo campo, no en varios</translation>
+    </message>
+    <message>
+        <source>a name is read without modifiers</source>
+        <translation>un nombre se lee sin modificadores</translation>
+    </message>
+    <message>
+        <source>filename cannot be read from a name</source>
+        <translation>filename no puede leerse de un nombre</translation>
+    </message>
+    <message>
+        <source>cannot write the tag</source>
+        <translation>no se puede escribir la etiqueta</translation>
+    </message>
+    <message>
+        <source>the written copy fails the check</source>
+        <translation>la copia escrita no pasa la comprobación</translation>
+    </message>
+    <message>
+        <source>the file changed meanwhile</source>
+        <translation>el archivo cambió mientras tanto</translation>
+    </message>
+    <message>
+        <source>cannot open the copy for writing</source>
+        <translation>no se puede abrir la copia para escribir</translation>
+    </message>
+    <message>
+        <source>TagLib cannot save the ID3v2 tag</source>
+        <translation>TagLib no puede guardar la etiqueta ID3v2</translation>
+    </message>
+    <message>
+        <source>TagLib failed to write the tag</source>
+        <translation>TagLib no pudo escribir la etiqueta</translation>
+    </message>
 </context>
 <context>
     <name>brimsel::TBatchRunner</name>
@@ -551,6 +606,10 @@ File to rename: %3</source>
 en la carpeta %2.
 
 Archivo a renombrar: %3</translation>
+    </message>
+    <message>
+        <source>The existing file has the same audio.</source>
+        <translation>El archivo existente tiene el mismo audio.</translation>
     </message>
 </context>
 <context>
@@ -744,6 +803,14 @@ Archivo a renombrar: %3</translation>
         <source>Close the window</source>
         <translation>Cerrar la ventana</translation>
     </message>
+    <message>
+        <source>Tags from Names…</source>
+        <translation>Etiquetas del nombre…</translation>
+    </message>
+    <message>
+        <source>Fill the empty tags of the selected files (all listed files when none is selected) from their names (%1)</source>
+        <translation>Rellenar las etiquetas vacías de los archivos seleccionados (de todos los listados cuando no hay ninguno seleccionado) a partir de sus nombres (%1)</translation>
+    </message>
 </context>
 <context>
     <name>brimsel::THistoryDialog</name>
@@ -879,6 +946,10 @@ Archivo a renombrar: %3</translation>
         <source>Cannot undo this batch: %1</source>
         <translation>No se puede deshacer este lote: %1</translation>
     </message>
+    <message>
+        <source>write tags</source>
+        <translation>escribir etiquetas</translation>
+    </message>
 </context>
 <context>
     <name>brimsel::TPreviewModel</name>
@@ -927,6 +998,117 @@ Archivo a renombrar: %3</translation>
     <message>
         <source>skip: %1</source>
         <translation>omitido: %1</translation>
+    </message>
+</context>
+<context>
+    <name>brimsel::TTagsFromNamesDialog</name>
+    <message>
+        <source>Artist</source>
+        <translation>Artista</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Título</translation>
+    </message>
+    <message>
+        <source>Album</source>
+        <translation>Álbum</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation>Género</translation>
+    </message>
+    <message>
+        <source>Composer</source>
+        <translation>Compositor</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>Año</translation>
+    </message>
+    <message>
+        <source>Album Artist</source>
+        <translation>Artista del álbum</translation>
+    </message>
+    <message>
+        <source>Disc</source>
+        <translation>Disco</translation>
+    </message>
+    <message>
+        <source>Discs</source>
+        <translation>Discos</translation>
+    </message>
+    <message>
+        <source>Track</source>
+        <translation>Pista</translation>
+    </message>
+    <message>
+        <source>Tracks</source>
+        <translation>Pistas</translation>
+    </message>
+    <message>
+        <source>File Name</source>
+        <translation>Nombre de archivo</translation>
+    </message>
+    <message>
+        <source>Tags from Names</source>
+        <translation>Etiquetas del nombre</translation>
+    </message>
+    <message>
+        <source>&amp;Pattern:</source>
+        <translation>&amp;Patrón:</translation>
+    </message>
+    <message>
+        <source>Overwrite filled fields</source>
+        <translation>Sobrescribir campos rellenos</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Aplicar</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>Pattern</source>
+        <translation>Patrón</translation>
+    </message>
+    <message>
+        <source>Replace the values the tags hold with those the names give; otherwise only empty fields are filled</source>
+        <translation>Cambiar los valores que tienen las etiquetas por los que dan los nombres; si no, solo se rellenan los campos vacíos</translation>
+    </message>
+    <message>
+        <source>Tags</source>
+        <translation>Etiquetas</translation>
+    </message>
+    <message>
+        <source>The values each file would get from its name, or why it gets none</source>
+        <translation>Los valores que cada archivo recibiría de su nombre, o por qué no recibe ninguno</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Nota</translation>
+    </message>
+    <message>
+        <source>Write the tags to the files as one batch that History can undo</source>
+        <translation>Escribir las etiquetas en los archivos como un lote que el Historial puede deshacer</translation>
+    </message>
+    <message>
+        <source>Close without writing</source>
+        <translation>Cerrar sin escribir</translation>
+    </message>
+    <message>
+        <source>The pattern cannot be read at character %1: %2</source>
+        <translation>No se puede leer el patrón en el carácter %1: %2</translation>
+    </message>
+    <message>
+        <source>How the names read: fields between %, such as %artist%, %title%, %track%; %ignore% for text to pass over; [optional parts]; / between folders</source>
+        <translation>Cómo se leen los nombres: campos entre %, como %artist%, %title%, %track%; %ignore% para texto que se salta; [partes opcionales]; / entre carpetas</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Archivo</translation>
     </message>
 </context>
 </TS>

@@ -133,6 +133,13 @@
         <source>Error: %1</source>
         <translation>Erreur: %1</translation>
     </message>
+    <message numerus="yes">
+        <source>%n tagged</source>
+        <translation>
+            <numerusform>%n étiqueté</numerusform>
+            <numerusform>%n étiquetés</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>TCoreReasons</name>
@@ -469,6 +476,54 @@
         <comment>a file of the audio format %1</comment>
         <translation>fichier %1</translation>
     </message>
+    <message>
+        <source>the name does not match the pattern</source>
+        <translation>le nom ne correspond pas au modèle</translation>
+    </message>
+    <message>
+        <source>the tags already hold every value the name gives</source>
+        <translation>les étiquettes ont déjà toutes les valeurs que donne le nom</translation>
+    </message>
+    <message>
+        <source>a / inside [...] cannot be read from a name</source>
+        <translation>un / dans [...] ne peut pas être lu d&apos;un nom</translation>
+    </message>
+    <message>
+        <source>a name is read into one field, not several</source>
+        <translation>un nom se lit dans un seul champ, pas dans plusieurs</translation>
+    </message>
+    <message>
+        <source>a name is read without modifiers</source>
+        <translation>un nom se lit sans modificateurs</translation>
+    </message>
+    <message>
+        <source>filename cannot be read from a name</source>
+        <translation>filename ne peut pas être lu d&apos;un nom</translation>
+    </message>
+    <message>
+        <source>cannot write the tag</source>
+        <translation>impossible d&apos;écrire l&apos;étiquette</translation>
+    </message>
+    <message>
+        <source>the written copy fails the check</source>
+        <translation>la copie écrite échoue à la vérification</translation>
+    </message>
+    <message>
+        <source>the file changed meanwhile</source>
+        <translation>le fichier a changé entre-temps</translation>
+    </message>
+    <message>
+        <source>cannot open the copy for writing</source>
+        <translation>impossible d&apos;ouvrir la copie en écriture</translation>
+    </message>
+    <message>
+        <source>TagLib cannot save the ID3v2 tag</source>
+        <translation>TagLib ne peut pas enregistrer l&apos;étiquette ID3v2</translation>
+    </message>
+    <message>
+        <source>TagLib failed to write the tag</source>
+        <translation>TagLib n&apos;a pas pu écrire l&apos;étiquette</translation>
+    </message>
 </context>
 <context>
     <name>brimsel::TBatchRunner</name>
@@ -551,6 +606,10 @@ File to rename: %3</source>
 existe déjà dans le dossier %2.
 
 Fichier à renommer: %3</translation>
+    </message>
+    <message>
+        <source>The existing file has the same audio.</source>
+        <translation>Le fichier existant contient le même audio.</translation>
     </message>
 </context>
 <context>
@@ -744,6 +803,14 @@ Fichier à renommer: %3</translation>
         <source>Close the window</source>
         <translation>Fermer la fenêtre</translation>
     </message>
+    <message>
+        <source>Tags from Names…</source>
+        <translation>Étiquettes du nom…</translation>
+    </message>
+    <message>
+        <source>Fill the empty tags of the selected files (all listed files when none is selected) from their names (%1)</source>
+        <translation>Remplir les étiquettes vides des fichiers sélectionnés (de tous les fichiers listés si aucun n&apos;est sélectionné) d&apos;après leurs noms (%1)</translation>
+    </message>
 </context>
 <context>
     <name>brimsel::THistoryDialog</name>
@@ -879,6 +946,10 @@ Fichier à renommer: %3</translation>
         <source>Cannot undo this batch: %1</source>
         <translation>Impossible d&apos;annuler ce lot: %1</translation>
     </message>
+    <message>
+        <source>write tags</source>
+        <translation>écrire les étiquettes</translation>
+    </message>
 </context>
 <context>
     <name>brimsel::TPreviewModel</name>
@@ -927,6 +998,117 @@ Fichier à renommer: %3</translation>
     <message>
         <source>skip: %1</source>
         <translation>ignoré: %1</translation>
+    </message>
+</context>
+<context>
+    <name>brimsel::TTagsFromNamesDialog</name>
+    <message>
+        <source>Artist</source>
+        <translation>Artiste</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Titre</translation>
+    </message>
+    <message>
+        <source>Album</source>
+        <translation>Album</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation>Genre</translation>
+    </message>
+    <message>
+        <source>Composer</source>
+        <translation>Compositeur</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>Année</translation>
+    </message>
+    <message>
+        <source>Album Artist</source>
+        <translation>Artiste de l&apos;album</translation>
+    </message>
+    <message>
+        <source>Disc</source>
+        <translation>Disque</translation>
+    </message>
+    <message>
+        <source>Discs</source>
+        <translation>Disques</translation>
+    </message>
+    <message>
+        <source>Track</source>
+        <translation>Piste</translation>
+    </message>
+    <message>
+        <source>Tracks</source>
+        <translation>Pistes</translation>
+    </message>
+    <message>
+        <source>File Name</source>
+        <translation>Nom du fichier</translation>
+    </message>
+    <message>
+        <source>Tags from Names</source>
+        <translation>Étiquettes du nom</translation>
+    </message>
+    <message>
+        <source>&amp;Pattern:</source>
+        <translation>&amp;Modèle:</translation>
+    </message>
+    <message>
+        <source>Overwrite filled fields</source>
+        <translation>Remplacer les champs remplis</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Appliquer</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Pattern</source>
+        <translation>Modèle</translation>
+    </message>
+    <message>
+        <source>Replace the values the tags hold with those the names give; otherwise only empty fields are filled</source>
+        <translation>Remplacer les valeurs des étiquettes par celles que donnent les noms; sinon seuls les champs vides sont remplis</translation>
+    </message>
+    <message>
+        <source>Tags</source>
+        <translation>Étiquettes</translation>
+    </message>
+    <message>
+        <source>The values each file would get from its name, or why it gets none</source>
+        <translation>Les valeurs que chaque fichier recevrait de son nom, ou pourquoi il n&apos;en reçoit aucune</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>Write the tags to the files as one batch that History can undo</source>
+        <translation>Écrire les étiquettes dans les fichiers en un lot que l&apos;Historique peut annuler</translation>
+    </message>
+    <message>
+        <source>Close without writing</source>
+        <translation>Fermer sans écrire</translation>
+    </message>
+    <message>
+        <source>The pattern cannot be read at character %1: %2</source>
+        <translation>Le modèle ne peut pas être lu au caractère %1: %2</translation>
+    </message>
+    <message>
+        <source>How the names read: fields between %, such as %artist%, %title%, %track%; %ignore% for text to pass over; [optional parts]; / between folders</source>
+        <translation>Comment les noms se lisent: des champs entre %, comme %artist%, %title%, %track%; %ignore% pour du texte à sauter; [parties facultatives]; / entre les dossiers</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Fichier</translation>
     </message>
 </context>
 </TS>

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLocale>
@@ -20,6 +21,7 @@
 #include "app/ConflictDialog.h"
 #include "app/CoreReasons.h"
 #include "app/PreviewModel.h"
+#include "app/TagsFromNamesDialog.h"
 #include "app/Translations.h"
 #include "app/U_FrmDorvane.h"
 #include "conversion/ConvertReasons.h"
@@ -54,6 +56,10 @@ using FiveTexts = std::array<const char*, 5>;
 // "Convert All" in each language: whether a language is installed shows in it.
 constexpr FiveTexts ConvertAll{"Convert All", "Converter Todas", "Convertir todas", "Tout convertir",
                                "Alle umwandeln"};
+
+// "Tags from Names…", the button and the action.
+constexpr FiveTexts TagsFromNames{"Tags from Names…", "Etiquetas pelo nome…",
+                                  "Etiquetas del nombre…", "Étiquettes du nom…", "Tags aus Namen…"};
 
 QString ConvertAllIn(const QString& code) {
   for (std::size_t i = 0; i < Languages.size(); ++i) {
@@ -91,6 +97,10 @@ class LanguageTest : public QObject {
   void conflictDialogInEveryLanguage();
   void tableHeaderAndQtsOwnButtons_data();
   void tableHeaderAndQtsOwnButtons();
+  void tagsFromNamesDialogInEveryLanguage_data();
+  void tagsFromNamesDialogInEveryLanguage();
+  void sameAudioLineInEveryLanguage_data();
+  void sameAudioLineInEveryLanguage();
   void summaryInEnglish();
   void summaryBeyondFiles();
   void coreReasons_data();
@@ -210,6 +220,8 @@ void LanguageTest::windowCaptions_data() {
       {"cbPodar",
        {"Remove emptied folders", "Remover pastas esvaziadas", "Eliminar carpetas vaciadas",
         "Supprimer les dossiers vidés", "Geleerte Ordner entfernen"}},
+      {"BEtiquetas", TagsFromNames},
+      {"EtiquetasPeloNome", TagsFromNames},
   };
   for (const auto& row : rows) {
     for (std::size_t i = 0; i < Languages.size(); ++i) {
@@ -383,6 +395,68 @@ void LanguageTest::conflictDialogInEveryLanguage() {
   }
   QCOMPARE(shown, buttons);
   QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("Message"))->text(), message);
+}
+
+void LanguageTest::tagsFromNamesDialogInEveryLanguage_data() {
+  QTest::addColumn<QLocale>("locale");
+  QTest::addColumn<QStringList>("captions");  // title, label, box, the two buttons, a header
+  const std::array<QStringList, 5> captions{{
+      {"Tags from Names", "&Pattern:", "Overwrite filled fields", "Apply", "Close", "Artist"},
+      {"Etiquetas pelo nome", "&Padrão:", "Substituir campos preenchidos", "Aplicar", "Fechar",
+       "Artista"},
+      {"Etiquetas del nombre", "&Patrón:", "Sobrescribir campos rellenos", "Aplicar", "Cerrar",
+       "Artista"},
+      {"Étiquettes du nom", "&Modèle:", "Remplacer les champs remplis", "Appliquer", "Fermer",
+       "Artiste"},
+      {"Tags aus Namen", "&Muster:", "Gefüllte Felder überschreiben", "Anwenden", "Schließen",
+       "Interpret"},
+  }};
+  for (std::size_t i = 0; i < Languages.size(); ++i) {
+    QTest::newRow(Languages[i].Code) << *Languages[i].Locale << captions[i];
+  }
+}
+
+// The dialog of "Tags from Names…" speaks the window's language, its table's headers included.
+void LanguageTest::tagsFromNamesDialogInEveryLanguage() {
+  QFETCH(QLocale, locale);
+  QFETCH(QStringList, captions);
+  brimsel::InstallWindowLanguage(locale);
+  brimsel::TTagsFromNamesDialog dialog({}, brimsel::FormatSet::Mpeg, 1);
+  const auto text = [&dialog](const char* name) {
+    return Text(brimsel::test::FindChild<QObject>(dialog, name));
+  };
+  auto& pattern = brimsel::test::FindChild<QComboBox>(dialog, "cbPadrao");
+  pattern.setEditText(QStringLiteral("%artist% - %title%"));
+  const QTreeWidgetItem* header =
+      brimsel::test::FindChild<QTreeWidget>(dialog, "lvEtiquetas").headerItem();
+  QCOMPARE(QStringList({dialog.windowTitle(), text("lbPadrao"), text("cbSubstituir"),
+                        text("bAplicar"), text("bFechar"), header->text(1)}),
+           captions);
+}
+
+void LanguageTest::sameAudioLineInEveryLanguage_data() {
+  QTest::addColumn<QLocale>("locale");
+  QTest::addColumn<QString>("line");
+  const FiveTexts lines{
+      "The existing file has the same audio.", "O arquivo existente tem o mesmo áudio.",
+      "El archivo existente tiene el mismo audio.", "Le fichier existant contient le même audio.",
+      "Die vorhandene Datei enthält dieselben Audiodaten."};
+  for (std::size_t i = 0; i < Languages.size(); ++i) {
+    QTest::newRow(Languages[i].Code) << *Languages[i].Locale << QString::fromUtf8(lines[i]);
+  }
+}
+
+// The replace question says in one more line when the taken name holds the same audio.
+void LanguageTest::sameAudioLineInEveryLanguage() {
+  QFETCH(QLocale, locale);
+  QFETCH(QString, line);
+  brimsel::InstallWindowLanguage(locale);
+  const brimsel::TConflictDialog other("/m/a.mp3", "/m/B - T.mp3");
+  const brimsel::TConflictDialog same("/m/a.mp3", "/m/B - T.mp3", nullptr, true);
+  const QString otherText = other.findChild<QLabel*>(QStringLiteral("Message"))->text();
+  const QString sameText = same.findChild<QLabel*>(QStringLiteral("Message"))->text();
+  QVERIFY(!otherText.contains(line));
+  QCOMPARE(sameText, otherText + QLatin1Char('\n') + line);
 }
 
 void LanguageTest::summaryInEnglish() {
