@@ -497,6 +497,24 @@ FileOpResult TFileOperation::Replace(const std::string& path, TTemporaryFile& wr
   return result;
 }
 
+FileOpResult TFileOperation::Trash(const std::string& path) {
+  FileOpResult result;
+  State& state = *FState;
+  const PathState at = state.View.Look(path);
+  std::string reason;
+  if (!at.Present || at.Folder) {
+    reason = at.Present ? "not a regular file: " + path : "no longer there: " + path;
+  } else if (state.View.MayChange(TFileMover::ParentOf(path), reason)) {
+    if (state.ClearName(path, reason)) {
+      result.Outcome = FileOpOutcome::Done;
+    } else {
+      reason = "cannot move the file to the trash: " + reason;
+    }
+  }
+  result.Reason = std::move(reason);
+  return result;
+}
+
 bool TFileOperation::MakeFolder(const std::string& path, std::string& reason) {
   TPathOverlay& view = FState->View;
   const PathState at = view.Look(path);
