@@ -14,6 +14,7 @@
 #include "app/ConflictDialog.h"
 #include "app/ShownText.h"
 #include "fileops/Undo.h"
+#include "identity/AudioIdentity.h"
 
 namespace brimsel {
 
@@ -184,7 +185,8 @@ ConflictAnswer TBatchRunner::AskConflict(const std::string& source,
   QApplication::setOverrideCursor(Qt::ArrowCursor);
   // Centred over the progress dialog while that is on the screen, else over the window.
   QWidget* owner = FDialogOwner != nullptr && FDialogOwner->isVisible() ? FDialogOwner : &FOwner;
-  TConflictDialog dialog(source, destination, owner);
+  // Whether the file under the taken name holds the same audio, asked of the core.
+  TConflictDialog dialog(source, destination, owner, SameAudio(source, destination));
   dialog.exec();
   QApplication::restoreOverrideCursor();
   return dialog.Answer();

@@ -77,6 +77,11 @@ std::size_t IndexOf(ConvertAction action) {
 }  // namespace
 
 void TBatchSummary::Add(const ConvertResult& result) {
+  // A duplicate counts as one, not by its action, as the core's report counts it.
+  if (result.Duplicate) {
+    ++(result.Trashed ? FDuplicatesTrashed : FDuplicatesKept);
+    return;
+  }
   const std::size_t index = IndexOf(result.Action);
   if (index >= FCounts.size()) return;
   ++FCounts[index];
@@ -157,6 +162,10 @@ std::string TBatchSummary::Text() const {
       counts.append(tr("%n playlist(s) rewritten", nullptr, ShownCount(FPlaylists)));
     if (FPruned != 0)
       counts.append(tr("%n emptied folder(s) removed", nullptr, ShownCount(FPruned)));
+    if (FDuplicatesTrashed != 0)
+      counts.append(tr("%n duplicate(s) trashed", nullptr, ShownCount(FDuplicatesTrashed)));
+    if (FDuplicatesKept != 0)
+      counts.append(tr("%n duplicate(s) left in place", nullptr, ShownCount(FDuplicatesKept)));
     text = counts.join(QStringLiteral(", "));
     if (FCancelled) text += tr(" (cancelled)");
   }

@@ -53,6 +53,8 @@ class TBatchSummary {
   std::array<std::size_t, 5> FCompanionCounts{};
   std::size_t FPlaylists = 0;
   std::size_t FPruned = 0;
+  std::size_t FDuplicatesTrashed = 0;
+  std::size_t FDuplicatesKept = 0;
   struct Detail {
     const char* Label;   // the line's label, untranslated
     std::string Name;    // the file's name

@@ -32,8 +32,8 @@ constexpr int PatternRowHeight = 27;
 // companions and emptied-folders boxes (a check box's row).
 constexpr int DestinationRowHeight = 27;
 constexpr int BoxesRowHeight = 24;
-// The row of the library's tools under them: "Etiquetas pelo nome…" under "History…", as high as
-// the destination's row.
+// The row of the library's tools under them: the duplicates box under the companions box, and
+// "Etiquetas pelo nome…" under "History…", as high as the destination's row.
 constexpr int ToolsRowHeight = 27;
 constexpr int Panel4HeightWithOptions =
     Panel4Height + PatternRowHeight + DestinationRowHeight + BoxesRowHeight + ToolsRowHeight;
@@ -63,6 +63,7 @@ constexpr DesignRect EdDestinoRect{53, 73, 262, 19};
 constexpr DesignRect BHistoricoRect{323, 73, 130, 21};
 constexpr DesignRect CbCompanheirosRect{5, 100, 183, 17};
 constexpr DesignRect CbPodarRect{191, 100, 262, 17};
+constexpr DesignRect CbDuplicatasRect{5, 124, 310, 17};
 constexpr DesignRect BEtiquetasRect{323, 124, 130, 21};
 constexpr DesignRect BTodasRect{6, 8, 149, 28};
 constexpr DesignRect BSelecionadasRect{156, 8, 149, 28};
@@ -103,6 +104,7 @@ TDorvaneForm::TDorvaneForm(QWidget* parent)
       BHistorico(&Panel4),
       cbCompanheiros(&Panel4),
       cbPodar(&Panel4),
+      cbDuplicatas(&Panel4),
       BEtiquetas(&Panel4),
       Panel7(&Panel1),
       Splitter1(Qt::Horizontal, &Panel1),
@@ -161,6 +163,7 @@ void TDorvaneForm::BuildLayout() {
            {&BHistorico, "BHistorico"},
            {&cbCompanheiros, "cbCompanheiros"},
            {&cbPodar, "cbPodar"},
+           {&cbDuplicatas, "cbDuplicatas"},
            {&BEtiquetas, "BEtiquetas"},
            {&BTodas, "BTodas"},
            {&BSelecionadas, "BSelecionadas"},
@@ -214,6 +217,7 @@ void TDorvaneForm::BuildLayout() {
   cbPodar.setChecked(false);
   BHistorico.setAutoDefault(false);
   BHistorico.setCursor(Qt::PointingHandCursor);
+  cbDuplicatas.setChecked(false);
   BEtiquetas.setAutoDefault(false);
   BEtiquetas.setCursor(Qt::PointingHandCursor);
 
@@ -289,7 +293,8 @@ void TDorvaneForm::BuildLayout() {
   setTabOrder(&edDestino.Browse(), &BHistorico);
   setTabOrder(&BHistorico, &cbCompanheiros);
   setTabOrder(&cbCompanheiros, &cbPodar);
-  setTabOrder(&cbPodar, &BEtiquetas);
+  setTabOrder(&cbPodar, &cbDuplicatas);
+  setTabOrder(&cbDuplicatas, &BEtiquetas);
 
   // ActionList1: actions bound to no control; their shortcuts work wherever the focus is.
   struct ActionSpec {
@@ -336,6 +341,7 @@ void TDorvaneForm::RetranslateUi() {
   SelectAll.setText(tr("Select All"));
   Desfazer.setText(tr("Undo"));
   Historico.setText(tr("History…"));
+  cbDuplicatas.setText(tr("Move duplicates to the trash"));
   BEtiquetas.setText(tr("Tags from Names…"));
   EtiquetasPeloNome.setText(tr("Tags from Names…"));
   // Every control has a name for a screen reader and a tooltip; those that show a caption are
@@ -364,6 +370,9 @@ void TDorvaneForm::RetranslateUi() {
                "the destination)")},
            {&BHistorico, BHistorico.text(),
             tr("The recent batches, with their steps; undo any of them (%1)").arg(historyKey)},
+           {&cbDuplicatas, cbDuplicatas.text(),
+            tr("A file whose audio the destination folder already holds, or an earlier file of "
+               "the batch brings there, goes to the trash instead of being renamed")},
            {&BEtiquetas, BEtiquetas.text(),
             tr("Fill the empty tags of the selected files (all listed files when none is "
                "selected) from their names (%1)")
@@ -390,6 +399,7 @@ void TDorvaneForm::PlaceStripControls() {
                                 {&BHistorico, BHistoricoRect},
                                 {&cbCompanheiros, CbCompanheirosRect},
                                 {&cbPodar, CbPodarRect},
+                                {&cbDuplicatas, CbDuplicatasRect},
                                 {&BEtiquetas, BEtiquetasRect}},
                                Panel4HeightWithOptions);
   const QSize bottom = PlaceStrip(

@@ -60,6 +60,7 @@ class TDorvaneForm : public QWidget {
   QPushButton BHistorico;      // "Histórico…": the journal's batches
   QCheckBox cbCompanheiros;    // "Levar arquivos companheiros": companion files follow
   QCheckBox cbPodar;           // "Remover pastas esvaziadas": emptied folders go
+  QCheckBox cbDuplicatas;      // "Mover duplicatas para a lixeira": duplicates go to the trash
   QPushButton BEtiquetas;      // "Etiquetas pelo nome…": tags filled from the files' names
   QFrame Panel7;
   QSplitter Splitter1;  // between the folder panel and the file list

@@ -87,6 +87,7 @@ void TFrm_Dorvane::LoadSettings() {
   cbFormatos.setChecked(settings.AllFormats);
   cbCompanheiros.setChecked(settings.Companions);
   cbPodar.setChecked(settings.Prune);
+  cbDuplicatas.setChecked(settings.Duplicates);
   edDestino.SetText(QString::fromUtf8(settings.Destination.data(),
                                       static_cast<qsizetype>(settings.Destination.size())));
   cbPadrao.setEditText(settings.Pattern.empty() ? QString::fromUtf8(TNamePattern::DefaultText)
@@ -106,6 +107,7 @@ void TFrm_Dorvane::SaveSettings() const {
   settings.Destination = edDestino.Text().toStdString();
   settings.Companions = cbCompanheiros.isChecked();
   settings.Prune = cbPodar.isChecked();
+  settings.Duplicates = cbDuplicatas.isChecked();
   settings.SplitterState = Splitter1.saveState();
   // A window that was never on the screen has no place of its own to keep.
   if (FShown) settings.Geometry = saveGeometry();
@@ -155,6 +157,7 @@ void TFrm_Dorvane::ConnectComponents() {
   connect(&edDestino, &TDestinationEdit::Changed, this, &TFrm_Dorvane::OptionsChanged);
   connect(&cbCompanheiros, &QCheckBox::toggled, this, &TFrm_Dorvane::SchedulePreview);
   connect(&cbPodar, &QCheckBox::toggled, this, &TFrm_Dorvane::SchedulePreview);
+  connect(&cbDuplicatas, &QCheckBox::toggled, this, &TFrm_Dorvane::SchedulePreview);
   connect(&FPreview, &TPreviewModel::Changed, &FileListBox1, &TFileListBox::PreviewChanged);
 }
 
@@ -169,6 +172,8 @@ BatchOptions TFrm_Dorvane::CurrentBatchOptions() const {
   options.Convert.TargetRoot = edDestino.Folder();
   options.Companions = cbCompanheiros.isChecked();
   options.Prune = cbPodar.isChecked();
+  // A duplicate goes to the trash with the box ticked; unticked, none is looked for.
+  options.Duplicates = cbDuplicatas.isChecked() ? DuplicatePolicy::Trash : DuplicatePolicy::Off;
   options.Threads = FPlanningThreads;
   return options;
 }
@@ -333,7 +338,7 @@ void TFrm_Dorvane::keyPressEvent(QKeyEvent* event) {
   const QKeySequence closeKey = QKeySequence::mnemonic(BFechar.text());
   if (!closeKey.isEmpty() && event->key() == closeKey[0].key() && modifiers == Qt::NoModifier &&
       (focus == &cbgenero || focus == &cbManter || focus == &cbFormatos ||
-       focus == &cbCompanheiros || focus == &cbPodar)) {
+       focus == &cbCompanheiros || focus == &cbPodar || focus == &cbDuplicatas)) {
     BFecharClick();
     return;
   }

@@ -20,6 +20,7 @@ struct WindowSettings {
   std::string Destination;  // "Destino:" as typed; empty means each file's own folder
   bool Companions = false;  // "Levar arquivos companheiros"
   bool Prune = false;       // "Remover pastas esvaziadas"
+  bool Duplicates = false;  // "Mover duplicatas para a lixeira"
   // "Etiquetas pelo nome…": the pattern as typed; empty means the first preset.
   std::string TagPattern;
   QByteArray Geometry;       // QWidget::saveGeometry

@@ -140,6 +140,20 @@
             <numerusform>%n getaggt</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n duplicate(s) trashed</source>
+        <translation>
+            <numerusform>%n Duplikat im Papierkorb</numerusform>
+            <numerusform>%n Duplikate im Papierkorb</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n duplicate(s) left in place</source>
+        <translation>
+            <numerusform>%n Duplikat an seinem Platz gelassen</numerusform>
+            <numerusform>%n Duplikate an ihrem Platz gelassen</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>TCoreReasons</name>
@@ -811,6 +825,14 @@ Umzubenennende Datei: %3</translation>
         <source>Fill the empty tags of the selected files (all listed files when none is selected) from their names (%1)</source>
         <translation>Die leeren Tags der ausgewählten Dateien (aller aufgelisteten, wenn keine ausgewählt ist) aus ihren Namen füllen (%1)</translation>
     </message>
+    <message>
+        <source>Move duplicates to the trash</source>
+        <translation>Duplikate in den Papierkorb verschieben</translation>
+    </message>
+    <message>
+        <source>A file whose audio the destination folder already holds, or an earlier file of the batch brings there, goes to the trash instead of being renamed</source>
+        <translation>Eine Datei, deren Audio der Zielordner schon enthält oder eine frühere Datei des Stapels dorthin bringt, kommt in den Papierkorb, statt umbenannt zu werden</translation>
+    </message>
 </context>
 <context>
     <name>brimsel::THistoryDialog</name>
@@ -998,6 +1020,10 @@ Umzubenennende Datei: %3</translation>
     <message>
         <source>skip: %1</source>
         <translation>übersprungen: %1</translation>
+    </message>
+    <message>
+        <source>duplicate of %1</source>
+        <translation>Duplikat von %1</translation>
     </message>
 </context>
 <context>

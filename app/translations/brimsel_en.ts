@@ -140,6 +140,20 @@
             <numerusform>%n tagged</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n duplicate(s) trashed</source>
+        <translation>
+            <numerusform>%n duplicate trashed</numerusform>
+            <numerusform>%n duplicates trashed</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n duplicate(s) left in place</source>
+        <translation>
+            <numerusform>%n duplicate left in place</numerusform>
+            <numerusform>%n duplicates left in place</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>TCoreReasons</name>
@@ -806,6 +820,14 @@ File to rename: %3</source>
         <source>Fill the empty tags of the selected files (all listed files when none is selected) from their names (%1)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Move duplicates to the trash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A file whose audio the destination folder already holds, or an earlier file of the batch brings there, goes to the trash instead of being renamed</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>brimsel::THistoryDialog</name>
@@ -992,6 +1014,10 @@ File to rename: %3</source>
     </message>
     <message>
         <source>playlist left alone: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>duplicate of %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

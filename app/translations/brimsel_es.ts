@@ -140,6 +140,20 @@
             <numerusform>%n etiquetados</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n duplicate(s) trashed</source>
+        <translation>
+            <numerusform>%n duplicado a la papelera</numerusform>
+            <numerusform>%n duplicados a la papelera</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n duplicate(s) left in place</source>
+        <translation>
+            <numerusform>%n duplicado dejado en su sitio</numerusform>
+            <numerusform>%n duplicados dejados en su sitio</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>TCoreReasons</name>
@@ -811,6 +825,14 @@ Archivo a renombrar: %3</translation>
         <source>Fill the empty tags of the selected files (all listed files when none is selected) from their names (%1)</source>
         <translation>Rellenar las etiquetas vacías de los archivos seleccionados (de todos los listados cuando no hay ninguno seleccionado) a partir de sus nombres (%1)</translation>
     </message>
+    <message>
+        <source>Move duplicates to the trash</source>
+        <translation>Mover duplicados a la papelera</translation>
+    </message>
+    <message>
+        <source>A file whose audio the destination folder already holds, or an earlier file of the batch brings there, goes to the trash instead of being renamed</source>
+        <translation>Un archivo cuyo audio ya tiene la carpeta de destino, o que un archivo anterior del lote lleva allí, va a la papelera en vez de renombrarse</translation>
+    </message>
 </context>
 <context>
     <name>brimsel::THistoryDialog</name>
@@ -998,6 +1020,10 @@ Archivo a renombrar: %3</translation>
     <message>
         <source>skip: %1</source>
         <translation>omitido: %1</translation>
+    </message>
+    <message>
+        <source>duplicate of %1</source>
+        <translation>duplicado de %1</translation>
     </message>
 </context>
 <context>

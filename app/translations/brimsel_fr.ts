@@ -140,6 +140,20 @@
             <numerusform>%n étiquetés</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n duplicate(s) trashed</source>
+        <translation>
+            <numerusform>%n doublon mis à la corbeille</numerusform>
+            <numerusform>%n doublons mis à la corbeille</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n duplicate(s) left in place</source>
+        <translation>
+            <numerusform>%n doublon laissé en place</numerusform>
+            <numerusform>%n doublons laissés en place</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>TCoreReasons</name>
@@ -811,6 +825,14 @@ Fichier à renommer: %3</translation>
         <source>Fill the empty tags of the selected files (all listed files when none is selected) from their names (%1)</source>
         <translation>Remplir les étiquettes vides des fichiers sélectionnés (de tous les fichiers listés si aucun n&apos;est sélectionné) d&apos;après leurs noms (%1)</translation>
     </message>
+    <message>
+        <source>Move duplicates to the trash</source>
+        <translation>Mettre les doublons à la corbeille</translation>
+    </message>
+    <message>
+        <source>A file whose audio the destination folder already holds, or an earlier file of the batch brings there, goes to the trash instead of being renamed</source>
+        <translation>Un fichier dont le dossier de destination a déjà l&apos;audio, ou qu&apos;un fichier précédent du lot y apporte, va à la corbeille au lieu d&apos;être renommé</translation>
+    </message>
 </context>
 <context>
     <name>brimsel::THistoryDialog</name>
@@ -998,6 +1020,10 @@ Fichier à renommer: %3</translation>
     <message>
         <source>skip: %1</source>
         <translation>ignoré: %1</translation>
+    </message>
+    <message>
+        <source>duplicate of %1</source>
+        <translation>doublon de %1</translation>
     </message>
 </context>
 <context>

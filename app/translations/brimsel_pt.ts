@@ -140,6 +140,20 @@
             <numerusform>%n etiquetados</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n duplicate(s) trashed</source>
+        <translation>
+            <numerusform>%n duplicata na lixeira</numerusform>
+            <numerusform>%n duplicatas na lixeira</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n duplicate(s) left in place</source>
+        <translation>
+            <numerusform>%n duplicata deixada no lugar</numerusform>
+            <numerusform>%n duplicatas deixadas no lugar</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>TCoreReasons</name>
@@ -811,6 +825,14 @@ Arquivo a renomear: %3</translation>
         <source>Fill the empty tags of the selected files (all listed files when none is selected) from their names (%1)</source>
         <translation>Preencher as etiquetas vazias dos arquivos selecionados (de todos os listados quando nenhum está selecionado) pelos seus nomes (%1)</translation>
     </message>
+    <message>
+        <source>Move duplicates to the trash</source>
+        <translation>Mover duplicatas para a lixeira</translation>
+    </message>
+    <message>
+        <source>A file whose audio the destination folder already holds, or an earlier file of the batch brings there, goes to the trash instead of being renamed</source>
+        <translation>Um arquivo cujo áudio a pasta de destino já tem, ou que um arquivo anterior do lote leva para lá, vai para a lixeira em vez de ser renomeado</translation>
+    </message>
 </context>
 <context>
     <name>brimsel::THistoryDialog</name>
@@ -998,6 +1020,10 @@ Arquivo a renomear: %3</translation>
     <message>
         <source>playlist left alone: %1</source>
         <translation>lista deixada como está: %1</translation>
+    </message>
+    <message>
+        <source>duplicate of %1</source>
+        <translation>duplicata de %1</translation>
     </message>
 </context>
 <context>

@@ -220,6 +220,10 @@ void LanguageTest::windowCaptions_data() {
       {"cbPodar",
        {"Remove emptied folders", "Remover pastas esvaziadas", "Eliminar carpetas vaciadas",
         "Supprimer les dossiers vidés", "Geleerte Ordner entfernen"}},
+      {"cbDuplicatas",
+       {"Move duplicates to the trash", "Mover duplicatas para a lixeira",
+        "Mover duplicados a la papelera", "Mettre les doublons à la corbeille",
+        "Duplikate in den Papierkorb verschieben"}},
       {"BEtiquetas", TagsFromNames},
       {"EtiquetasPeloNome", TagsFromNames},
   };
