@@ -14,6 +14,7 @@
 #include "app/ConflictDialog.h"
 #include "app/ShownText.h"
 #include "fileops/Undo.h"
+#include "identity/AudioIdentity.h"
 
 namespace brimsel {
 
@@ -46,16 +47,7 @@ std::string TBatchRunner::Run(BatchOptions options, const std::string& folder, c
       if (hooks.Fill) hooks.Fill(files);
       const int total = static_cast<int>(files.Count());
       std::optional<QProgressDialog> progress;
-      if (total > 0) {
-        progress.emplace(QString(), tr("Cancel"), 0, total, &FOwner);
-        progress->setObjectName(QStringLiteral("Progresso"));
-        progress->setWindowTitle(QStringLiteral("Brimsel"));
-        progress->setWindowModality(Qt::WindowModal);
-        progress->setMinimumDuration(300);
-        progress->setAutoClose(false);
-        progress->setAutoReset(false);
-        FDialogOwner = &*progress;
-      }
+      MakeProgress(progress, total);
 
       // The batch applies what the preview shows: the same options, with the user asked about
       // a taken name. The engine plans every file anew as it goes, so a file that changed
@@ -67,18 +59,8 @@ std::string TBatchRunner::Run(BatchOptions options, const std::string& folder, c
         return AskConflict(source, destination);
       };
       callbacks.Starting = [&](std::size_t index, std::size_t, const std::string& path) {
-        const int done = static_cast<int>(index);
         if (hooks.Starting) hooks.Starting(index);
-        if (!progress) return;
-        // Cancelling stops the batch before its next file.
-        if (progress->wasCanceled()) {
-          FCancel.Cancel();
-          return;
-        }
-        progress->setLabelText(
-            tr("File %1 of %2:\n%3").arg(done + 1).arg(total).arg(ShownFileName(path)));
-        // Lets events run (the cancel button, closing the window) between two files.
-        progress->setValue(done);
+        ShowProgress(progress, index, total, path);
       };
       callbacks.Apply = hooks.Apply;
       callbacks.Finished = [this](std::size_t, const ConvertResult& result) {
@@ -109,13 +91,102 @@ std::string TBatchRunner::Run(BatchOptions options, const std::string& folder, c
   return error;
 }
 
+std::string TBatchRunner::RunTags(TagBatchOptions options, const std::string& folder,
+                                  const std::vector<std::string>& paths,
+                                  const std::function<void()>& ended) {
+  FBusy = true;
+  FSummary = TBatchSummary{};
+  FLastTags = TagReport{};
+  FCancel.Reset();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  std::string error;
+  {
+    // The batch's clean-up, on every way out, errors included.
+    struct CleanUp {
+      TBatchRunner& Runner;
+      const std::function<void()>& Ended;
+      ~CleanUp() {
+        Runner.FDialogOwner = nullptr;
+        if (Ended) Ended();
+        Runner.FBusy = false;
+      }
+    } cleanUp{*this, ended};
+
+    try {
+      TFileList files(false, options.Tags.Formats);
+      files.NameFolder(folder);
+      for (const std::string& path : paths) files.AddListed(path);
+      const int total = static_cast<int>(files.Count());
+      std::optional<QProgressDialog> progress;
+      MakeProgress(progress, total);
+      options.DryRun = false;
+      options.Origin = BatchOrigin{std::string(ProgramWindow), {folder}};
+      TagCallbacks callbacks;
+      callbacks.Starting = [&](std::size_t index, std::size_t, const std::string& path) {
+        ShowProgress(progress, index, total, path);
+      };
+      callbacks.Finished = [this](std::size_t, const TagResult& result) {
+        FSummary.AddTag(result);
+      };
+      FLastTags = TTagBatch(options).Run(files, callbacks, FCancel, &FJournal);
+      switch (FLastTags.End) {
+        case BatchEnd::Finished:
+          break;
+        case BatchEnd::Cancelled:
+          FSummary.SetCancelled();
+          break;
+        case BatchEnd::Refused:
+          error = tr("cannot write the journal %1; nothing was changed")
+                      .arg(Shown(FLastTags.JournalPath))
+                      .toStdString();
+          break;
+      }
+      if (progress) progress->setValue(total);
+    } catch (const std::exception& e) {
+      error = e.what();
+    } catch (...) {
+      error = tr("unknown error").toStdString();
+    }
+  }
+  if (!error.empty()) FSummary.SetError(error);
+  return error;
+}
+
+void TBatchRunner::MakeProgress(std::optional<QProgressDialog>& progress, int total) {
+  if (total <= 0) return;
+  progress.emplace(QString(), tr("Cancel"), 0, total, &FOwner);
+  progress->setObjectName(QStringLiteral("Progresso"));
+  progress->setWindowTitle(QStringLiteral("Brimsel"));
+  progress->setWindowModality(Qt::WindowModal);
+  progress->setMinimumDuration(300);
+  progress->setAutoClose(false);
+  progress->setAutoReset(false);
+  FDialogOwner = &*progress;
+}
+
+void TBatchRunner::ShowProgress(std::optional<QProgressDialog>& progress, std::size_t index,
+                                int total, const std::string& path) {
+  if (!progress) return;
+  // Cancelling stops the batch before its next file.
+  if (progress->wasCanceled()) {
+    FCancel.Cancel();
+    return;
+  }
+  const int done = static_cast<int>(index);
+  progress->setLabelText(
+      tr("File %1 of %2:\n%3").arg(done + 1).arg(total).arg(ShownFileName(path)));
+  // Lets events run (the cancel button, closing the window) between two files.
+  progress->setValue(done);
+}
+
 ConflictAnswer TBatchRunner::AskConflict(const std::string& source,
                                          const std::string& destination) {
   // The user answers with the ordinary pointer, not the batch's wait cursor.
   QApplication::setOverrideCursor(Qt::ArrowCursor);
   // Centred over the progress dialog while that is on the screen, else over the window.
   QWidget* owner = FDialogOwner != nullptr && FDialogOwner->isVisible() ? FDialogOwner : &FOwner;
-  TConflictDialog dialog(source, destination, owner);
+  // Whether the file under the taken name holds the same audio, asked of the core.
+  TConflictDialog dialog(source, destination, owner, SameAudio(source, destination));
   dialog.exec();
   QApplication::restoreOverrideCursor();
   return dialog.Answer();

@@ -1,14 +1,18 @@
 #pragma once
 
 #include <QObject>
+#include <QProgressDialog>
 #include <QString>
 #include <QWidget>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/BatchSummary.h"
 #include "batch/BatchEngine.h"
+#include "batch/TagBatch.h"
 #include "fileops/FileOperation.h"
 #include "fileops/Journal.h"
 #include "platform/CancelToken.h"
@@ -44,6 +48,12 @@ class TBatchRunner : public QObject {
   // the batch's origin are the runner's). Returns the error that broke it off, empty when there
   // was none; the summary has the outcome.
   std::string Run(BatchOptions options, const std::string& folder, const Hooks& hooks);
+  // Runs one batch of tags from names over `paths` (absolute, in list order) in the folder
+  // `folder` with `options` (the batch's origin is the runner's), journaled as one batch with
+  // the same progress dialog; `ended` reads the lists again. Returns the error that broke it
+  // off, empty when there was none; the summary has the outcome.
+  std::string RunTags(TagBatchOptions options, const std::string& folder,
+                      const std::vector<std::string>& paths, const std::function<void()>& ended);
   // Undoes what is left of the batch `id`; `ended` reads the lists again. Returns the refusal
   // (a later batch moved the same files) or the error, empty when it went; the summary has the
   // steps undone.
@@ -60,14 +70,24 @@ class TBatchRunner : public QObject {
   TBatchSummary& Summary() { return FSummary; }
   const TBatchSummary& Summary() const { return FSummary; }
   const BatchReport& LastBatch() const { return FLastBatch; }
+  // The core's report of the latest batch of tags from names.
+  const TagReport& LastTags() const { return FLastTags; }
 
  private:
   ConflictAnswer AskConflict(const std::string& source, const std::string& destination);
+  // The progress dialog of a batch of `total` files (none for an empty batch); it is shown
+  // once the batch takes a moment, and cancelling it stops the batch before its next file.
+  void MakeProgress(std::optional<QProgressDialog>& progress, int total);
+  // File `index` of `total` (`path`) starts: the progress dialog shows it, or the user's
+  // cancel reaches the batch.
+  void ShowProgress(std::optional<QProgressDialog>& progress, std::size_t index, int total,
+                    const std::string& path);
 
   QWidget& FOwner;
   TJournal FJournal;
   TBatchSummary FSummary;
   BatchReport FLastBatch;
+  TagReport FLastTags;
   TCancelToken FCancel;             // stops the batch under way between two files
   QWidget* FDialogOwner = nullptr;  // the batch's progress dialog while a batch runs
   bool FBusy = false;

@@ -47,6 +47,29 @@ constexpr std::array<const char*, 5> CompanionWordTable{{
 
 constexpr const char* NotUndone = QT_TRANSLATE_NOOP("TBatchSummary", "Not undone");
 
+// The words for each outcome of a batch of tags from names, in the order of TagAction: the
+// count and the tooltip's label for a listed file (none: not listed).
+struct TagWords {
+  TagAction Action;
+  const char* Count;
+  const char* Detail;
+};
+constexpr std::array<TagWords, 4> TagWordTable{{
+    {TagAction::Tag, QT_TRANSLATE_N_NOOP("TBatchSummary", "%n tagged"), nullptr},
+    {TagAction::Unchanged, QT_TRANSLATE_N_NOOP("TBatchSummary", "%n unchanged"), nullptr},
+    {TagAction::Skip, QT_TRANSLATE_N_NOOP("TBatchSummary", "%n skipped"),
+     QT_TRANSLATE_NOOP("TBatchSummary", "Skipped")},
+    {TagAction::Fail, QT_TRANSLATE_N_NOOP("TBatchSummary", "%n failed"),
+     QT_TRANSLATE_NOOP("TBatchSummary", "Failed")},
+}};
+static_assert(
+    [] {
+      for (std::size_t i = 0; i < TagWordTable.size(); ++i)
+        if (static_cast<std::size_t>(TagWordTable[i].Action) != i) return false;
+      return true;
+    }(),
+    "the words are listed in the order of TagAction");
+
 std::size_t IndexOf(ConvertAction action) {
   return static_cast<std::size_t>(action);
 }
@@ -54,11 +77,26 @@ std::size_t IndexOf(ConvertAction action) {
 }  // namespace
 
 void TBatchSummary::Add(const ConvertResult& result) {
+  // A duplicate counts as one, not by its action, as the core's report counts it.
+  if (result.Duplicate) {
+    ++(result.Trashed ? FDuplicatesTrashed : FDuplicatesKept);
+    return;
+  }
   const std::size_t index = IndexOf(result.Action);
   if (index >= FCounts.size()) return;
   ++FCounts[index];
   if (const char* label = OutcomeWordTable[index].Detail; label != nullptr) {
     FDetails.push_back({label, FileNameOf(result.Source), result.Reason});
+  }
+}
+
+void TBatchSummary::AddTag(const TagResult& result) {
+  FIsTags = true;
+  const auto index = static_cast<std::size_t>(result.Action);
+  if (index >= FTagCounts.size()) return;
+  ++FTagCounts[index];
+  if (const char* label = TagWordTable[index].Detail; label != nullptr) {
+    FDetails.push_back({label, FileNameOf(result.Path), result.Reason});
   }
 }
 
@@ -87,6 +125,11 @@ std::size_t TBatchSummary::Count(ConvertAction action) const {
   return index < FCounts.size() ? FCounts[index] : 0;
 }
 
+std::size_t TBatchSummary::Count(TagAction action) const {
+  const auto index = static_cast<std::size_t>(action);
+  return index < FTagCounts.size() ? FTagCounts[index] : 0;
+}
+
 std::string TBatchSummary::Text() const {
   QString text;
   if (FIsUndo) {
@@ -97,6 +140,14 @@ std::string TBatchSummary::Text() const {
                  .arg(tr("%n step(s) undone", nullptr, ShownCount(FUndone)),
                       tr("%n not undone", nullptr, ShownCount(FNotUndone)));
     }
+  } else if (FIsTags) {
+    QStringList counts;
+    for (const TagWords& words : TagWordTable) {
+      counts.append(
+          tr(words.Count, nullptr, ShownCount(FTagCounts[static_cast<std::size_t>(words.Action)])));
+    }
+    text = counts.join(QStringLiteral(", "));
+    if (FCancelled) text += tr(" (cancelled)");
   } else {
     QStringList counts;
     for (const OutcomeWords& words : OutcomeWordTable) {
@@ -111,6 +162,10 @@ std::string TBatchSummary::Text() const {
       counts.append(tr("%n playlist(s) rewritten", nullptr, ShownCount(FPlaylists)));
     if (FPruned != 0)
       counts.append(tr("%n emptied folder(s) removed", nullptr, ShownCount(FPruned)));
+    if (FDuplicatesTrashed != 0)
+      counts.append(tr("%n duplicate(s) trashed", nullptr, ShownCount(FDuplicatesTrashed)));
+    if (FDuplicatesKept != 0)
+      counts.append(tr("%n duplicate(s) left in place", nullptr, ShownCount(FDuplicatesKept)));
     text = counts.join(QStringLiteral(", "));
     if (FCancelled) text += tr(" (cancelled)");
   }

@@ -9,7 +9,7 @@
 namespace brimsel {
 
 TConflictDialog::TConflictDialog(const std::string& source, const std::string& destination,
-                                 QWidget* parent)
+                                 QWidget* parent, bool sameAudio)
     : QDialog(parent),
       FLayout(this),
       FMessage(this),
@@ -23,10 +23,12 @@ TConflictDialog::TConflictDialog(const std::string& source, const std::string& d
 
   FMessage.setObjectName(QStringLiteral("Message"));
   FMessage.setTextFormat(Qt::PlainText);
-  FMessage.setText(
+  QString message =
       tr("A file named\n%1\nalready exists in the folder %2.\n\n"
          "File to rename: %3")
-          .arg(ShownFileName(destination), Shown(FolderOf(destination)), ShownFileName(source)));
+          .arg(ShownFileName(destination), Shown(FolderOf(destination)), ShownFileName(source));
+  if (sameAudio) message += QLatin1Char('\n') + tr("The existing file has the same audio.");
+  FMessage.setText(message);
   FLayout.addWidget(&FMessage, 0, 0, 1, 4);
 
   struct Choice {

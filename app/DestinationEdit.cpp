@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/ProblemColour.h"
 #include "app/ShownText.h"
 #include "platform/PathText.h"
 
@@ -13,8 +14,6 @@ namespace brimsel {
 
 namespace {
 
-// A destination that names no folder: its box gets a red frame, as an unreadable pattern's does.
-constexpr QLatin1StringView InvalidStyle{"QLineEdit { border: 2px solid #c0392b; }"};
 constexpr int ButtonGap = 2;
 
 // "~" and "~/…" name the home folder.
@@ -97,7 +96,8 @@ void TDestinationEdit::Check() {
     }
   }
   FEdit.setProperty("invalid", !FError.isEmpty());
-  FEdit.setStyleSheet(FError.isEmpty() ? QString() : QString(InvalidStyle));
+  FEdit.setStyleSheet(FError.isEmpty() ? QString()
+                                       : ProblemFrameStyle(QLatin1StringView("QLineEdit")));
   const QString tip =
       FPurpose == Purpose::Playlists
           ? tr("With companion files: the playlists and cue sheets of this folder (and its "

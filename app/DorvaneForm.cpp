@@ -34,8 +34,11 @@ constexpr int DestinationRowHeight = 27;
 constexpr int BoxesRowHeight = 24;
 // The playlists folder under the boxes, lined up with the destination.
 constexpr int PlaylistsRowHeight = 27;
-constexpr int Panel4HeightWithOptions =
-    Panel4Height + PatternRowHeight + DestinationRowHeight + BoxesRowHeight + PlaylistsRowHeight;
+// The row of the library's tools under it: the duplicates box under the companions box, and
+// "Etiquetas pelo nome…" under "History…", as high as the destination's row.
+constexpr int ToolsRowHeight = 27;
+constexpr int Panel4HeightWithOptions = Panel4Height + PatternRowHeight + DestinationRowHeight +
+                                        BoxesRowHeight + PlaylistsRowHeight + ToolsRowHeight;
 constexpr int Panel5Height = 42;   // bottom strip
 constexpr int SpacerWidth = 4;     // Panel7 and Panel6
 constexpr int Panel2Width = 179;   // the folder panel at start
@@ -64,6 +67,8 @@ constexpr DesignRect CbCompanheirosRect{5, 100, 183, 17};
 constexpr DesignRect CbPodarRect{191, 100, 262, 17};
 constexpr DesignRect Label4Rect{5, 124, 46, 13};
 constexpr DesignRect EdListasRect{53, 124, 262, 19};
+constexpr DesignRect CbDuplicatasRect{5, 151, 310, 17};
+constexpr DesignRect BEtiquetasRect{323, 151, 130, 21};
 constexpr DesignRect BTodasRect{6, 8, 149, 28};
 constexpr DesignRect BSelecionadasRect{156, 8, 149, 28};
 constexpr DesignRect BFecharRect{306, 8, 141, 28};
@@ -73,6 +78,7 @@ constexpr QKeyCombination ExpandirKey{Qt::Key_F5};
 constexpr QKeyCombination SelectAllKey{Qt::CTRL | Qt::Key_A};
 constexpr QKeyCombination DesfazerKey{Qt::CTRL | Qt::Key_Z};
 constexpr QKeyCombination HistoricoKey{Qt::CTRL | Qt::Key_H};
+constexpr QKeyCombination EtiquetasKey{Qt::CTRL | Qt::Key_T};
 
 // The naming patterns the drop-down offers: the default pattern first, then a few that users of
 // such tools reach for.
@@ -104,6 +110,8 @@ TDorvaneForm::TDorvaneForm(QWidget* parent)
       cbPodar(&Panel4),
       Label4(&Panel4),
       edListas(&Panel4, TDestinationEdit::Purpose::Playlists),
+      cbDuplicatas(&Panel4),
+      BEtiquetas(&Panel4),
       Panel7(&Panel1),
       Splitter1(Qt::Horizontal, &Panel1),
       Panel2(&Splitter1),
@@ -120,7 +128,8 @@ TDorvaneForm::TDorvaneForm(QWidget* parent)
       Expandir(&ActionList1),
       SelectAll(&ActionList1),
       Desfazer(&ActionList1),
-      Historico(&ActionList1) {}
+      Historico(&ActionList1),
+      EtiquetasPeloNome(&ActionList1) {}
 
 void TDorvaneForm::BuildLayout() {
   InitBrimselResources();
@@ -162,6 +171,8 @@ void TDorvaneForm::BuildLayout() {
            {&cbPodar, "cbPodar"},
            {&Label4, "Label4"},
            {&edListas, "Listas"},
+           {&cbDuplicatas, "cbDuplicatas"},
+           {&BEtiquetas, "BEtiquetas"},
            {&BTodas, "BTodas"},
            {&BSelecionadas, "BSelecionadas"},
            {&BFechar, "BFechar"},
@@ -173,6 +184,7 @@ void TDorvaneForm::BuildLayout() {
            {&SelectAll, "SelectAll"},
            {&Desfazer, "Desfazer"},
            {&Historico, "Historico"},
+           {&EtiquetasPeloNome, "EtiquetasPeloNome"},
        }) {
     n.Object->setObjectName(QLatin1String(n.Name));
   }
@@ -214,6 +226,9 @@ void TDorvaneForm::BuildLayout() {
   Label4.setBuddy(&edListas.Edit());
   BHistorico.setAutoDefault(false);
   BHistorico.setCursor(Qt::PointingHandCursor);
+  cbDuplicatas.setChecked(false);
+  BEtiquetas.setAutoDefault(false);
+  BEtiquetas.setCursor(Qt::PointingHandCursor);
 
   // Bottom strip: flat buttons that never take the focus.
   for (QToolButton* button : {&BTodas, &BSelecionadas, &BFechar}) {
@@ -289,6 +304,8 @@ void TDorvaneForm::BuildLayout() {
   setTabOrder(&cbCompanheiros, &cbPodar);
   setTabOrder(&cbPodar, &edListas.Edit());
   setTabOrder(&edListas.Edit(), &edListas.Browse());
+  setTabOrder(&edListas.Browse(), &cbDuplicatas);
+  setTabOrder(&cbDuplicatas, &BEtiquetas);
 
   // ActionList1: actions bound to no control; their shortcuts work wherever the focus is.
   struct ActionSpec {
@@ -300,6 +317,7 @@ void TDorvaneForm::BuildLayout() {
            {&SelectAll, SelectAllKey},
            {&Desfazer, DesfazerKey},
            {&Historico, HistoricoKey},
+           {&EtiquetasPeloNome, EtiquetasKey},
        }) {
     spec.Action->setShortcut(QKeySequence(spec.Key));
     spec.Action->setShortcutContext(Qt::WindowShortcut);
@@ -335,9 +353,13 @@ void TDorvaneForm::RetranslateUi() {
   SelectAll.setText(tr("Select All"));
   Desfazer.setText(tr("Undo"));
   Historico.setText(tr("History…"));
+  cbDuplicatas.setText(tr("Move duplicates to the trash"));
+  BEtiquetas.setText(tr("Tags from Names…"));
+  EtiquetasPeloNome.setText(tr("Tags from Names…"));
   // Every control has a name for a screen reader and a tooltip; those that show a caption are
   // named after it.
   const QString historyKey = QKeySequence(HistoricoKey).toString(QKeySequence::NativeText);
+  const QString tagsKey = QKeySequence(EtiquetasKey).toString(QKeySequence::NativeText);
   struct Described {
     QWidget* Control;
     QString Name;
@@ -360,6 +382,13 @@ void TDorvaneForm::RetranslateUi() {
                "the destination)")},
            {&BHistorico, BHistorico.text(),
             tr("The recent batches, with their steps; undo any of them (%1)").arg(historyKey)},
+           {&cbDuplicatas, cbDuplicatas.text(),
+            tr("A file whose audio the destination folder already holds, or an earlier file of "
+               "the batch brings there, goes to the trash instead of being renamed")},
+           {&BEtiquetas, BEtiquetas.text(),
+            tr("Fill the empty tags of the selected files (all listed files when none is "
+               "selected) from their names (%1)")
+                .arg(tagsKey)},
            {&BTodas, BTodas.text(), tr("Rename every file of the list")},
            {&BSelecionadas, BSelecionadas.text(), tr("Rename the selected files")},
            {&BFechar, BFechar.text().remove(QLatin1Char('&')), tr("Close the window")},
@@ -383,7 +412,9 @@ void TDorvaneForm::PlaceStripControls() {
                                 {&cbCompanheiros, CbCompanheirosRect},
                                 {&cbPodar, CbPodarRect},
                                 {&Label4, Label4Rect},
-                                {&edListas, EdListasRect}},
+                                {&edListas, EdListasRect},
+                                {&cbDuplicatas, CbDuplicatasRect},
+                                {&BEtiquetas, BEtiquetasRect}},
                                Panel4HeightWithOptions);
   const QSize bottom = PlaceStrip(
       {{&BTodas, BTodasRect}, {&BSelecionadas, BSelecionadasRect}, {&BFechar, BFecharRect}},

@@ -62,6 +62,8 @@ class TDorvaneForm : public QWidget {
   QCheckBox cbPodar;           // "Remover pastas esvaziadas": emptied folders go
   QLabel Label4;               // "Pasta de listas:", the playlists folder's label
   TDestinationEdit edListas;   // the playlists folder; empty: none
+  QCheckBox cbDuplicatas;      // "Mover duplicatas para a lixeira": duplicates go to the trash
+  QPushButton BEtiquetas;      // "Etiquetas pelo nome…": tags filled from the files' names
   QFrame Panel7;
   QSplitter Splitter1;  // between the folder panel and the file list
   QFrame Panel2;
@@ -79,6 +81,7 @@ class TDorvaneForm : public QWidget {
   QAction SelectAll;
   QAction Desfazer;
   QAction Historico;
+  QAction EtiquetasPeloNome;
 
   QVBoxLayout FFormLayout;
   QVBoxLayout FPanel1Layout;

@@ -13,6 +13,7 @@
 
 #include "app/CompanionItem.h"
 #include "app/FileListBox.h"
+#include "app/ProblemColour.h"
 #include "conversion/ListedFiles.h"
 
 namespace brimsel {
@@ -21,22 +22,24 @@ namespace {
 
 // How each outcome looks besides its text: an icon of the style, and whether the text is muted
 // (nothing happens) or red (the file cannot go where the batch would put it).
-enum class Tint { Plain, Muted, Problem };
+enum class Tint { Plain, Muted, Twin, Problem };
 struct OutcomeLook {
   PreviewOutcome Outcome;
   QStyle::StandardPixmap Icon;
   Tint Colour;
 };
-constexpr std::array<OutcomeLook, 6> OutcomeLooks{{
+constexpr std::array<OutcomeLook, 7> OutcomeLooks{{
     {PreviewOutcome::Move, QStyle::SP_ArrowRight, Tint::Plain},
     {PreviewOutcome::Copy, QStyle::SP_FileIcon, Tint::Plain},
     {PreviewOutcome::Unchanged, QStyle::SP_DialogApplyButton, Tint::Muted},
     {PreviewOutcome::Skip, QStyle::SP_MediaSkipForward, Tint::Muted},
+    {PreviewOutcome::Duplicate, QStyle::SP_TrashIcon, Tint::Twin},
     {PreviewOutcome::Conflict, QStyle::SP_MessageBoxWarning, Tint::Problem},
     {PreviewOutcome::Fail, QStyle::SP_MessageBoxCritical, Tint::Problem},
 }};
-// A conflict or a failure: a red that reads on white.
-constexpr QRgb ProblemColour = 0xc0392b;
+
+// A duplicate: a violet that reads on white, apart from the red of what cannot be done.
+constexpr QRgb DuplicateColour = 0x8e44ad;
 
 const OutcomeLook& LookOf(PreviewOutcome outcome) {
   for (const OutcomeLook& look : OutcomeLooks) {
@@ -73,6 +76,8 @@ QVariant TFileListItem::OutcomeBrush(PreviewOutcome outcome) {
       return {};
     case Tint::Muted:
       return QBrush(QApplication::palette().color(QPalette::Disabled, QPalette::Text));
+    case Tint::Twin:
+      return QBrush(QColor(DuplicateColour));
     case Tint::Problem:
       return QBrush(QColor(ProblemColour));
   }
@@ -106,9 +111,10 @@ QVariant TFileListItem::data(int column, int role) const {
   }
   switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
     case Qt::AccessibleTextRole:
       return ResultText();
+    case Qt::ToolTipRole:
+      return FPreview->ToolTip(FRaw);
     case Qt::DecorationRole:
     case Qt::ForegroundRole: {
       const ConvertResult* result = FPreview->Find(FRaw);

@@ -9,7 +9,10 @@
 #include <array>
 
 #include "app/CoreReasons.h"
+#include "app/ProblemColour.h"
 #include "app/ShownText.h"
+#include "formats/ListedExtensions.h"
+#include "platform/PathText.h"
 
 namespace brimsel {
 
@@ -21,8 +24,6 @@ enum StepColumn { KindColumn, SourceColumn, DestinationColumn, UndoColumn };
 // The role of a batch row that holds its id.
 constexpr int IdRole = Qt::UserRole;
 constexpr QSize DesignSize{640, 420};
-// A refusal or a step that undo leaves alone: the window's red.
-constexpr QRgb ProblemColour = 0xc0392b;
 
 // The kinds of step in the window's language (the journal's own words for them are English).
 struct KindText {
@@ -46,6 +47,19 @@ static_assert(
       return KindTexts.size() == static_cast<std::size_t>(JournalStep::Kind::Write) + 1;
     }(),
     "the words follow JournalStep::Kind, one for each kind");
+
+// A step's words: those of its kind, or of what it does where the kind says less. A rewritten
+// audio file had its tags written (a playlist's rewrite keeps the kind's words).
+QString StepWords(const JournalStep& step) {
+  if (step.Action == JournalStep::Kind::Write &&
+      IsListedName(FileNameOf(step.Destination), FormatSet::All)) {
+    return THistoryDialog::tr("write tags");
+  }
+  for (const KindText& text : KindTexts) {
+    if (text.Kind == step.Action) return THistoryDialog::tr(text.Shown);
+  }
+  return {};
+}
 
 QString FoldersOf(const JournalBatch& batch) {
   QStringList folders;
@@ -204,10 +218,7 @@ void THistoryDialog::ShowSteps() {
   if (id.empty()) return;
   const UndoReport report = FJournal.Undo(id, true);
   for (const UndoStepResult& step : report.Steps) {
-    QString kind;
-    for (const KindText& text : KindTexts) {
-      if (text.Kind == step.Step.Action) kind = tr(text.Shown);
-    }
+    const QString kind = StepWords(step.Step);
     QString outcome;
     if (!step.Undone) {
       outcome = TCoreReasons::Shown(step.Reason);
@@ -233,8 +244,7 @@ void THistoryDialog::ShowSteps() {
 }
 
 void THistoryDialog::ShowRefusal(const QString& refusal) {
-  FNote.setStyleSheet(
-      QStringLiteral("color: #%1;").arg(ProblemColour & 0xffffff, 6, 16, QLatin1Char('0')));
+  FNote.setStyleSheet(ProblemTextStyle());
   FNote.setText(tr("Cannot undo this batch: %1").arg(refusal));
 }
 

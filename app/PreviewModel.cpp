@@ -41,6 +41,7 @@ std::string KeyOf(const std::string& folder, const BatchOptions& options) {
   key += convert.Formats == FormatSet::All ? 'a' : '-';
   key += options.Companions ? 'c' : '-';
   key += options.Prune ? 'p' : '-';
+  key += options.Duplicates == DuplicatePolicy::Off ? '-' : 'd';
   key += '\n';
   key += convert.TargetRoot;
   key += '\n';
@@ -208,7 +209,15 @@ QString TPreviewModel::Text(const std::string& name) const {
   return result == nullptr ? QString() : Text(*result, FFolder, FTargetRoot);
 }
 
+QString TPreviewModel::ToolTip(const std::string& name) const {
+  const ConvertResult* result = Find(name);
+  if (result == nullptr) return {};
+  if (result->Duplicate) return Shown(result->Destination);
+  return Text(*result, FFolder, FTargetRoot);
+}
+
 PreviewOutcome TPreviewModel::OutcomeOf(const ConvertResult& result) {
+  if (result.Duplicate) return PreviewOutcome::Duplicate;
   switch (result.Action) {
     case ConvertAction::Moved:
       return PreviewOutcome::Move;
@@ -272,6 +281,9 @@ QString TPreviewModel::Text(const ConvertResult& result, const std::string& fold
   const std::string base = targetRoot.empty() ? folder : FolderOf(targetRoot);
   const QString destination = Shown(RelativeTo(result.Destination, base));
   const QString reason = TCoreReasons::Shown(result.Reason);
+  // The file holds the audio of its twin, which stays: named by its name alone (the whole path
+  // is the tooltip's).
+  if (result.Duplicate) return tr("duplicate of %1").arg(ShownFileName(result.Destination));
   switch (result.Action) {
     case ConvertAction::Moved:
       return destination;

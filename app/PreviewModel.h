@@ -18,7 +18,8 @@ namespace brimsel {
 
 // The kinds of outcome the file list tells apart (each with its own icon and colour), from the
 // least to the most serious.
-enum class PreviewOutcome { Move, Copy, Unchanged, Skip, Conflict, Fail };
+// A duplicate holds the audio of a file that stays (its twin): it is not renamed.
+enum class PreviewOutcome { Move, Copy, Unchanged, Skip, Duplicate, Conflict, Fail };
 
 // The companion files the engine reported right after one file (with "Move companion files"):
 // its sidecars, its folder's companions or why they stay when it is the folder's last file, and
@@ -62,8 +63,11 @@ class TPreviewModel : public QObject {
   const ConvertResult* Find(const std::string& name) const;
   // What the file list shows beside the file `name`; empty while it is not planned yet.
   QString Text(const std::string& name) const;
+  // The tooltip of that text: the text itself, or for a duplicate its twin's whole path.
+  QString ToolTip(const std::string& name) const;
   // The same for an outcome: the new name relative to the folder, "unchanged", "skip: reason"
-  // or "conflict: name (reason)", in the window's language. With a destination folder
+  // "conflict: name (reason)" or "duplicate of NAME", in the window's language. With a destination
+  // folder
   // (`targetRoot`), a new name below it is shown from the destination's own name on
   // ("Music/Artist/Album/01 - Title.flac").
   static QString Text(const ConvertResult& result, const std::string& folder,

@@ -18,7 +18,7 @@ QString WindowLanguageFor(const QLocale& locale);
 // Installs the translation for `locale` in the running application in place of the one this
 // function installed before, with Qt's own translation of the same language (its Yes/No/Cancel,
 // its folder dialog: the qt6-translations-l10n package); every widget then gets a LanguageChange
-// event. Returns the language installed ("pt", "en").
+// event. Returns the language installed ("pt", "es", "fr", "de", "en").
 QString InstallWindowLanguage(const QLocale& locale);
 
 }  // namespace brimsel

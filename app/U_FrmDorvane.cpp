@@ -21,7 +21,9 @@
 #include "app/CoreReasons.h"
 #include "app/FolderDrop.h"
 #include "app/HistoryDialog.h"
+#include "app/ProblemColour.h"
 #include "app/ShownText.h"
+#include "app/TagsFromNamesDialog.h"
 #include "app/WindowSettings.h"
 #include "conversion/NamePattern.h"
 #include "fileops/Undo.h"
@@ -30,9 +32,6 @@
 namespace brimsel {
 
 namespace {
-
-// A pattern that cannot be read: its drop-down gets a red frame.
-constexpr QLatin1StringView InvalidPatternStyle{"QComboBox { border: 2px solid #c0392b; }"};
 
 bool IsFolder(const std::string& path) {
   std::error_code error;
@@ -90,6 +89,7 @@ void TFrm_Dorvane::LoadSettings() {
   cbPodar.setChecked(settings.Prune);
   edListas.SetText(QString::fromUtf8(settings.Playlists.data(),
                                      static_cast<qsizetype>(settings.Playlists.size())));
+  cbDuplicatas.setChecked(settings.Duplicates);
   edDestino.SetText(QString::fromUtf8(settings.Destination.data(),
                                       static_cast<qsizetype>(settings.Destination.size())));
   cbPadrao.setEditText(settings.Pattern.empty() ? QString::fromUtf8(TNamePattern::DefaultText)
@@ -110,6 +110,7 @@ void TFrm_Dorvane::SaveSettings() const {
   settings.Companions = cbCompanheiros.isChecked();
   settings.Prune = cbPodar.isChecked();
   settings.Playlists = edListas.Text().toStdString();
+  settings.Duplicates = cbDuplicatas.isChecked();
   settings.SplitterState = Splitter1.saveState();
   // A window that was never on the screen has no place of its own to keep.
   if (FShown) settings.Geometry = saveGeometry();
@@ -143,6 +144,8 @@ void TFrm_Dorvane::ConnectComponents() {
   connect(&Desfazer, &QAction::triggered, this, &TFrm_Dorvane::DesfazerExecute);
   connect(&Historico, &QAction::triggered, this, &TFrm_Dorvane::HistoricoExecute);
   connect(&BHistorico, &QPushButton::clicked, this, &TFrm_Dorvane::HistoricoExecute);
+  connect(&EtiquetasPeloNome, &QAction::triggered, this, &TFrm_Dorvane::EtiquetasPeloNomeExecute);
+  connect(&BEtiquetas, &QPushButton::clicked, this, &TFrm_Dorvane::EtiquetasPeloNomeExecute);
   connect(&DirectoryListBox1, &TDirectoryListBox::DirectoryChanged, this,
           &TFrm_Dorvane::FolderChanged);
   connect(&DriveComboBox1, &TDriveComboBox::DriveChosen, this,
@@ -158,6 +161,7 @@ void TFrm_Dorvane::ConnectComponents() {
   connect(&cbCompanheiros, &QCheckBox::toggled, this, &TFrm_Dorvane::SchedulePreview);
   connect(&cbPodar, &QCheckBox::toggled, this, &TFrm_Dorvane::SchedulePreview);
   connect(&edListas, &TDestinationEdit::Changed, this, &TFrm_Dorvane::SchedulePreview);
+  connect(&cbDuplicatas, &QCheckBox::toggled, this, &TFrm_Dorvane::SchedulePreview);
   connect(&FPreview, &TPreviewModel::Changed, &FileListBox1, &TFileListBox::PreviewChanged);
 }
 
@@ -174,6 +178,8 @@ BatchOptions TFrm_Dorvane::CurrentBatchOptions() const {
   options.Prune = cbPodar.isChecked();
   // A playlists folder that names no folder has no playlists to follow.
   if (!edListas.Folder().empty()) options.PlaylistFolders.push_back(edListas.Folder());
+  // A duplicate goes to the trash with the box ticked; unticked, none is looked for.
+  options.Duplicates = cbDuplicatas.isChecked() ? DuplicatePolicy::Trash : DuplicatePolicy::Off;
   options.Threads = FPlanningThreads;
   return options;
 }
@@ -218,7 +224,7 @@ void TFrm_Dorvane::PatternEdited() {
                         .arg(TCoreReasons::Shown(error.Message));
   }
   cbPadrao.setProperty("invalid", !valid);
-  cbPadrao.setStyleSheet(valid ? QString() : QString(InvalidPatternStyle));
+  cbPadrao.setStyleSheet(valid ? QString() : ProblemFrameStyle(QLatin1StringView("QComboBox")));
   cbPadrao.setToolTip(valid ? tr("Naming pattern: fields between %, such as %artist%, %title%, "
                                  "%album%, %track:2%; [optional parts]; / between folders")
                             : FPatternError);
@@ -338,7 +344,7 @@ void TFrm_Dorvane::keyPressEvent(QKeyEvent* event) {
   const QKeySequence closeKey = QKeySequence::mnemonic(BFechar.text());
   if (!closeKey.isEmpty() && event->key() == closeKey[0].key() && modifiers == Qt::NoModifier &&
       (focus == &cbgenero || focus == &cbManter || focus == &cbFormatos ||
-       focus == &cbCompanheiros || focus == &cbPodar)) {
+       focus == &cbCompanheiros || focus == &cbPodar || focus == &cbDuplicatas)) {
     BFecharClick();
     return;
   }
@@ -520,6 +526,38 @@ void TFrm_Dorvane::HistoricoExecute() {
   connect(&history, &THistoryDialog::UndoAsked, this,
           [this, &history](const std::string& id) { UndoBatch(id, &history); });
   history.exec();
+}
+
+// Etiquetas pelo nome (Ctrl+T): the dialog over the window for the selected files, or every
+// listed file when none is selected; "Apply" there writes the tags as one batch.
+void TFrm_Dorvane::EtiquetasPeloNomeExecute() {
+  if (FRunner.Busy()) return;
+  std::vector<int> rows = FileListBox1.RowsInListOrder(true);
+  if (rows.empty()) rows = FileListBox1.RowsInListOrder(false);
+  std::vector<std::string> paths;
+  paths.reserve(rows.size());
+  for (const int row : rows) {
+    std::string path = FileListBox1.FullPathAt(row);
+    if (!path.empty()) paths.push_back(std::move(path));
+  }
+  TTagsFromNamesDialog dialog(std::move(paths),
+                              cbFormatos.isChecked() ? FormatSet::All : FormatSet::Mpeg,
+                              FPlanningThreads, this);
+  connect(&dialog, &TTagsFromNamesDialog::ApplyAsked, this, [this, &dialog] { ApplyTags(dialog); });
+  dialog.exec();
+}
+
+// Writes the dialog's tags as one journaled batch, closes the dialog and reads the lists again:
+// the preview then shows the names the new tags give, and the status line what was written.
+void TFrm_Dorvane::ApplyTags(TTagsFromNamesDialog& dialog) {
+  if (FRunner.Busy()) return;
+  const std::string error = FRunner.RunTags(dialog.Options(), DirectoryListBox1.Directory(),
+                                            dialog.Paths(), [this] { ListsEnded(); });
+  dialog.accept();
+  SchedulePreview();
+  ShowSummary();
+  if (!error.empty()) QMessageBox::critical(this, QStringLiteral("Brimsel"), Shown(error));
+  CloseIfAsked();
 }
 
 void TFrm_Dorvane::ShowSummary() {

@@ -19,6 +19,7 @@
 namespace brimsel {
 
 class THistoryDialog;
+class TTagsFromNamesDialog;
 
 // The main window: pick a drive and a folder, see the folder's audio files with what the batch
 // would do with each, set the two options (and the naming pattern, whether every format is
@@ -47,6 +48,7 @@ class TFrm_Dorvane : public TDorvaneForm {
   void SelectAllExecute();
   void DesfazerExecute();
   void HistoricoExecute();
+  void EtiquetasPeloNomeExecute();
 
   // What the latest batch or undo did (the status line shows it).
   const TBatchSummary& LastSummary() const { return FRunner.Summary(); }
@@ -95,6 +97,7 @@ class TFrm_Dorvane : public TDorvaneForm {
   void UpdateBatchCommands();
   bool BatchReady();
   void UndoBatch(const std::string& id, THistoryDialog* history);
+  void ApplyTags(TTagsFromNamesDialog& dialog);
   void FormatsToggled();
   void SchedulePreview();
   BatchOptions CurrentBatchOptions() const;

@@ -16,6 +16,8 @@ constexpr QLatin1StringView DestinationKey{"window/destination"};
 constexpr QLatin1StringView CompanionsKey{"window/companions"};
 constexpr QLatin1StringView PruneKey{"window/prune"};
 constexpr QLatin1StringView PlaylistsKey{"window/playlists"};
+constexpr QLatin1StringView TagPatternKey{"window/tagPattern"};
+constexpr QLatin1StringView DuplicatesKey{"window/duplicates"};
 constexpr QLatin1StringView GeometryKey{"window/geometry"};
 constexpr QLatin1StringView SplitterKey{"window/splitter"};
 
@@ -33,6 +35,8 @@ WindowSettings LoadWindowSettings() {
   settings.Companions = store.value(CompanionsKey, false).toBool();
   settings.Prune = store.value(PruneKey, false).toBool();
   settings.Playlists = store.value(PlaylistsKey).toByteArray().toStdString();
+  settings.TagPattern = store.value(TagPatternKey).toString().toStdString();
+  settings.Duplicates = store.value(DuplicatesKey, false).toBool();
   settings.Geometry = store.value(GeometryKey).toByteArray();
   settings.SplitterState = store.value(SplitterKey).toByteArray();
   return settings;
@@ -49,6 +53,8 @@ void SaveWindowSettings(const WindowSettings& settings) {
   store.setValue(CompanionsKey, settings.Companions);
   store.setValue(PruneKey, settings.Prune);
   store.setValue(PlaylistsKey, QByteArray::fromStdString(settings.Playlists));
+  store.setValue(TagPatternKey, QString::fromStdString(settings.TagPattern));
+  store.setValue(DuplicatesKey, settings.Duplicates);
   store.setValue(GeometryKey, settings.Geometry);
   store.setValue(SplitterKey, settings.SplitterState);
 }

@@ -1,6 +1,7 @@
 // brimsel: the window that names audio files after their tags.
 
 #include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QPixmap>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "app/TagsFromNamesDialog.h"
 #include "app/Translations.h"
 #include "app/U_FrmDorvane.h"
 #include "platform/Licence.h"
@@ -19,34 +21,58 @@ namespace {
 
 // With BRIMSEL_SCREENSHOT=<file.png> in the environment the program saves a picture of its
 // window as the screen shows it, once the window is on the screen with its preview, and then
-// closes it; BRIMSEL_SCREENSHOT_SIZE=<width>x<height> sets the window's size first. The
-// project's screenshot test uses this.
-void SaveScreenshotWhenShown(brimsel::TFrm_Dorvane& window, const QString& file, QTimer& poll) {
+// closes it; BRIMSEL_SCREENSHOT_SIZE=<width>x<height> sets the window's size first. With
+// BRIMSEL_SCREENSHOT_DIALOG=tags as well, the picture is of the "Tags from Names…" dialog, opened
+// over the window once its preview is there and taken once the dialog's table is there. The
+// project's screenshot tests use this.
+void SaveScreenshotWhenShown(brimsel::TFrm_Dorvane& window, const QString& file, bool tagsDialog,
+                             QTimer& poll) {
   constexpr int PollMs = 50;
   constexpr int SettleMs = 400;  // time to paint after the window is first exposed
   constexpr int GiveUpMs = 20000;
   poll.setInterval(PollMs);
-  QObject::connect(&poll, &QTimer::timeout, &window, [&window, file, &poll, waited = 0]() mutable {
-    waited += PollMs;
-    const QWindow* handle = window.windowHandle();
-    const bool exposed = handle != nullptr && handle->isExposed();
-    // The picture shows the preview of the folder's files.
-    if ((!exposed || !window.Preview().Ready()) && waited < GiveUpMs) return;
-    poll.stop();
-    QTimer::singleShot(SettleMs, &window, [&window, file] {
-      QPixmap picture;
-      if (QScreen* screen = window.screen(); screen != nullptr) {
-        const QRect frame = window.frameGeometry();
-        picture = screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
-      }
-      if (picture.isNull()) picture = window.grab();
-      if (!picture.save(file, "PNG")) {
-        std::fprintf(stderr, "brimsel: could not save the screenshot to %s\n",
-                     file.toLocal8Bit().constData());
-      }
-      window.close();
-    });
-  });
+  QObject::connect(
+      &poll, &QTimer::timeout, &window,
+      [&window, file, tagsDialog, &poll, waited = 0, opened = false]() mutable {
+        waited += PollMs;
+        const bool timedOut = waited >= GiveUpMs;
+        // The picture shows the preview of the folder's files.
+        const QWindow* handle = window.windowHandle();
+        const bool ready = handle != nullptr && handle->isExposed() && window.Preview().Ready();
+        if (!ready && !timedOut) return;
+        QWidget* shown = &window;
+        if (tagsDialog) {
+          if (!opened) {
+            // The dialog runs its own event loop, in which this timer goes on.
+            opened = true;
+            waited = 0;
+            QTimer::singleShot(0, &window, [&window] { window.EtiquetasPeloNomeExecute(); });
+            return;
+          }
+          auto* dialog =
+              qobject_cast<brimsel::TTagsFromNamesDialog*>(QApplication::activeModalWidget());
+          const bool dialogReady = dialog != nullptr && dialog->windowHandle() != nullptr &&
+                                   dialog->windowHandle()->isExposed() && dialog->Preview().Ready();
+          if (!dialogReady && !timedOut) return;
+          if (dialog != nullptr) shown = dialog;
+        }
+        poll.stop();
+        QTimer::singleShot(SettleMs, shown, [&window, shown, file] {
+          QPixmap picture;
+          if (QScreen* screen = shown->screen(); screen != nullptr) {
+            const QRect frame = shown->frameGeometry();
+            picture = screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+          }
+          if (picture.isNull()) picture = shown->grab();
+          if (!picture.save(file, "PNG")) {
+            std::fprintf(stderr, "brimsel: could not save the screenshot to %s\n",
+                         file.toLocal8Bit().constData());
+          }
+          if (shown != &window) static_cast<QDialog*>(shown)->reject();
+          // Closed once the dialog's own event loop has ended.
+          QTimer::singleShot(0, &window, [&window] { window.close(); });
+        });
+      });
   poll.start();
 }
 
@@ -79,7 +105,8 @@ int main(int argc, char** argv) {
   QApplication::setOrganizationName(QStringLiteral("brimsel"));
   QApplication::setApplicationName(QStringLiteral("brimsel"));
   QGuiApplication::setDesktopFileName(QStringLiteral("brimsel"));
-  // Portuguese under a Portuguese locale, English under every other one.
+  // The locale's language when the window speaks it (Portuguese, Spanish, French, German), else
+  // English.
   brimsel::InstallWindowLanguage(QLocale::system());
 
   brimsel::TFrm_Dorvane window;
@@ -91,7 +118,12 @@ int main(int argc, char** argv) {
 
   QTimer screenshotPoll;
   const QString screenshot = qEnvironmentVariable("BRIMSEL_SCREENSHOT");
-  if (!screenshot.isEmpty()) SaveScreenshotWhenShown(window, screenshot, screenshotPoll);
+  if (!screenshot.isEmpty()) {
+    SaveScreenshotWhenShown(
+        window, screenshot,
+        qEnvironmentVariable("BRIMSEL_SCREENSHOT_DIALOG") == QStringLiteral("tags"),
+        screenshotPoll);
+  }
 
   QApplication::exec();
   // Every way of closing the window ends the program normally.

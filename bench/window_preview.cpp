@@ -3,7 +3,8 @@
 // the batch engine's dry run over the same files with the same threads and no window. A timer
 // ticking every few milliseconds on the window's thread measures how long the window went
 // without answering meanwhile (its longest gap). Then it ticks "Separar por Gênero" and times the
-// preview planned again.
+// preview planned again; then ticks "Mover duplicatas para a lixeira" (no file has a twin) and
+// unticks it, timing both previews: the ratio is what looking for duplicates costs.
 //
 // Usage: QT_QPA_PLATFORM=offscreen window_preview [N]     (default 10000 files)
 
@@ -128,6 +129,14 @@ int main(int argc, char** argv) {
   genre->setChecked(true);
   const Waited second = WaitForPreview(window, again);
 
+  auto* duplicates = window.findChild<QCheckBox*>(QStringLiteral("cbDuplicatas"));
+  const auto on = Clock::now();
+  duplicates->setChecked(true);
+  const Waited withDuplicates = WaitForPreview(window, on);
+  const auto off = Clock::now();
+  duplicates->setChecked(false);
+  const Waited withoutDuplicates = WaitForPreview(window, off);
+
   std::printf("files: %d, planning threads: %u\n", count, threads);
   std::printf("floor: engine dry run without a window: %.0f ms\n", floorMs);
   std::printf("window open, file list filled: %.0f ms\n", openMs);
@@ -140,5 +149,10 @@ int main(int argc, char** argv) {
       "debounce); longest gap: %.1f ms over %d ticks\n",
       second.Ms, second.Ms / floorMs, brimsel::TPreviewModel::DebounceMs, second.LongestGapMs,
       second.Ticks);
+  std::printf(
+      "duplicates box ticked (no twins) to full preview: %.0f ms; unticked again: %.0f ms "
+      "(%.2f x, the %d ms debounce in both)\n",
+      withDuplicates.Ms, withoutDuplicates.Ms, withDuplicates.Ms / withoutDuplicates.Ms,
+      brimsel::TPreviewModel::DebounceMs);
   return planned == static_cast<std::size_t>(count) ? 0 : 1;
 }

@@ -17,6 +17,7 @@
 #include "cli/OptionsFile.h"
 #include "cli/RenameCommand.h"
 #include "cli/RenameOptions.h"
+#include "cli/TagCommand.h"
 #include "cli/UndoCommand.h"
 #include "cli/WatchCommand.h"
 #include "platform/Licence.h"
@@ -27,7 +28,7 @@ namespace {
 constexpr int UsageError = 2;
 
 // The commands of the program.
-constexpr std::array<std::string_view, 5> CommandNames = {"rename", "watch", "inspect",
+constexpr std::array<std::string_view, 6> CommandNames = {"rename",     "watch", "tag", "inspect",
                                                           "duplicates", "undo"};
 
 bool IsCommand(std::string_view word) {
@@ -115,6 +116,13 @@ int Main(int argc, char** argv) {
       ->required()
       ->check(CLI::ExistingDirectory);
 
+  brimsel::TagSettings tag;
+  CLI::App* tagCommand = app.add_subcommand(
+      "tag",
+      "Fill empty tag fields from file names, through a checked copy; undo restores "
+      "every file byte for byte.");
+  brimsel::TTagCommand::AddOptions(*tagCommand, tag);
+
   std::vector<std::string> inspectFiles;
   bool inspectJson = false;
   CLI::App* inspectCommand =
@@ -168,8 +176,8 @@ int Main(int argc, char** argv) {
   // CLI11 would only say that a command is missing; name the word it did not know.
   if (argc > 1 && argv[1][0] != '-' && !IsCommand(argv[1])) {
     std::fprintf(stderr,
-                 "brimsel-cli: unknown command '%s' (the commands are rename, watch, inspect, "
-                 "duplicates and undo)\n"
+                 "brimsel-cli: unknown command '%s' (the commands are rename, watch, tag, "
+                 "inspect, duplicates and undo)\n"
                  "Run 'brimsel-cli --help' for usage.\n",
                  argv[1]);
     return UsageError;
@@ -211,6 +219,7 @@ int Main(int argc, char** argv) {
     watch.PollAlways = pollOption->count() > 0;
     return brimsel::TWatchCommand(std::move(watch)).Run();
   }
+  if (tagCommand->parsed()) return brimsel::TTagCommand(std::move(tag)).Run();
   if (duplicatesCommand->parsed()) {
     return brimsel::TDuplicatesCommand(std::move(duplicates)).Run();
   }

@@ -60,6 +60,7 @@ std::string TConverter::ReadFields(const std::string& path) {
 std::string TConverter::ReadFields(const TFileSnapshot& file, const std::string& path) {
   FFields.Clear();
   FV1WouldName = false;
+  FFromID3v1Only = false;
   FFields[NameField::FileName] = FileNameField(path);
   if (!FTagV2.LoadFromSnapshot(file)) return Text(ConvertReason::CannotReadID3v2);
   // The ID3v2 tag decides by its presence alone; ID3v1 is read only without one.
@@ -78,6 +79,7 @@ std::string TConverter::ReadFields(const TFileSnapshot& file, const std::string&
   }
   if (FTagV1.LoadFromSnapshot(file) && FTagV1.Present()) {
     FillFieldsFromID3v1(FTagV1, FFields);
+    FFromID3v1Only = true;
     return {};
   }
   return Text(ConvertReason::NoTag);
@@ -108,6 +110,7 @@ NameRules TConverter::RulesFor(const ConvertOptions& options) {
 
 std::string TConverter::ReadTags(const std::string& path, FormatSet formats) {
   FFields.Clear();
+  FFromID3v1Only = false;
   FOtherFormat = false;
   FSourceIdentity = {};
   FSourceIsFile = false;

@@ -93,6 +93,13 @@ class TConverter {
   // The same from a file already read (`file`, whose path is `path`).
   std::string ReadFields(const TFileSnapshot& file, const std::string& path);
 
+  // Checks the stream, then fills Fields() from the file's tags; returns a reason when it
+  // cannot (a file without a tag: "no ID3 tag", with its stream checked).
+  std::string ReadTags(const std::string& path, FormatSet formats);
+  // Whether the values of the file handled last came from an ID3v1 tag, the file having no
+  // ID3v2 tag.
+  bool FromID3v1Only() const { return FFromID3v1Only; }
+
   // Values of the file handled last.
   const NameFields& Fields() const { return FFields; }
   const std::string& Title() const { return FFields[NameField::Title]; }
@@ -101,8 +108,6 @@ class TConverter {
   const std::string& TargetDir() const { return FTargetDir; }
 
  private:
-  // Checks the stream, then fills FFields from the file's tags; returns a reason when it cannot.
-  std::string ReadTags(const std::string& path, FormatSet formats);
   // The same from a file of another format (`file`, named `path`), read through TagLib.
   std::string ReadOtherFormat(const TFileSnapshot& file, const std::string& path);
   // Why a file whose tags were read gives neither title nor artist.
@@ -117,6 +122,7 @@ class TConverter {
   TFormatReader FOther;
   bool FOtherFormat = false;  // the file handled last was read through TagLib
   bool FV1WouldName = false;  // the ID3v2 tag names nothing, the unused ID3v1 tag would
+  bool FFromID3v1Only = false;
   // Who the file handled last is, from its open; unknown for a link.
   FileIdentity FSourceIdentity;
   bool FSourceIsFile = false;

@@ -18,6 +18,8 @@ constexpr char LevelSeparator = '/';
 constexpr char Escape = '\\';
 constexpr char Alternative = '|';
 constexpr char ModifierMark = ':';
+// The word of a field matched and dropped, when a pattern reads names.
+constexpr std::string_view IgnoreWord = "ignore";
 
 // The 1-based character position of the byte at `offset` of `text` (UTF-8).
 std::size_t CharacterPosition(std::string_view text, std::size_t offset) {
@@ -28,7 +30,7 @@ std::size_t CharacterPosition(std::string_view text, std::size_t offset) {
 
 class TPatternParser {
  public:
-  explicit TPatternParser(std::string_view text) : FText(text) {}
+  TPatternParser(std::string_view text, PatternUse use) : FText(text), FUse(use) {}
 
   bool Run(std::vector<Node>& nodes, PatternError& error) {
     std::vector<Node> top;
@@ -80,6 +82,10 @@ class TPatternParser {
         ++i;
       } else if (c == LevelSeparator) {
         flush();
+        // A name's levels are its folders: an optional one could not tell which folder it is.
+        if (FUse == PatternUse::Reading && !open.empty()) {
+          return Fail(i, "a / inside [...] cannot be read from a name", error);
+        }
         Node level;
         level.What = Node::Kind::Level;
         current().push_back(std::move(level));
@@ -107,6 +113,19 @@ class TPatternParser {
       const std::size_t bar = std::min(FText.find(Alternative, start), namesEnd);
       const std::string_view name = FText.substr(start, bar - start);
       if (name.empty()) return Fail(start, "a field name is missing", error);
+      if (FUse == PatternUse::Reading) {
+        if (bar < namesEnd) return Fail(bar, "a name is read into one field, not several", error);
+        if (namesEnd < close) {
+          return Fail(namesEnd, "a name is read without modifiers", error);
+        }
+        if (name == IgnoreWord) {
+          field.Ignored = true;
+          return true;
+        }
+        if (name == NameFieldNames[static_cast<std::size_t>(NameField::FileName)]) {
+          return Fail(start, "filename cannot be read from a name", error);
+        }
+      }
       const std::optional<NameField> known = FindNameField(name);
       if (!known) return Fail(start, "unknown field '" + std::string(name) + "'", error);
       field.Choices.push_back(*known);
@@ -152,6 +171,7 @@ class TPatternParser {
   }
 
   std::string_view FText;
+  PatternUse FUse;
 };
 
 // The text of a pattern's nodes: the levels, split where the pattern has "/", and whether any
@@ -209,9 +229,9 @@ TNamePattern::TNamePattern() {
   Parse(DefaultText, error);
 }
 
-bool TNamePattern::Parse(std::string_view text, PatternError& error) {
+bool TNamePattern::Parse(std::string_view text, PatternError& error, PatternUse use) {
   std::vector<Node> nodes;
-  if (!TPatternParser(text).Run(nodes, error)) return false;
+  if (!TPatternParser(text, use).Run(nodes, error)) return false;
   FText = std::string(text);
   FNodes = std::move(nodes);
   return true;

@@ -17,6 +17,11 @@ struct PatternError {
   std::string Message;
 };
 
+// What a pattern is read for: to give names (Naming), or to read values out of names that it
+// gave (Reading: see NameReading). Reading takes one field per %...%, without modifiers, and
+// the word "ignore" for text that is matched and dropped.
+enum class PatternUse { Naming, Reading };
+
 // A naming pattern: literal text, %field%, %field:N% (zero padding), %a|b|c% (the first field
 // with a value), modifiers chained after the field or the list (%artist:swap:initial%: upper,
 // lower, ascii, initial, swap, N; see ValueModifiers), [optional sections] kept only when a
@@ -31,7 +36,7 @@ class TNamePattern {
   TNamePattern();
 
   // Reads `text`; on false the pattern is unchanged and `error` names the problem and where.
-  bool Parse(std::string_view text, PatternError& error);
+  bool Parse(std::string_view text, PatternError& error, PatternUse use = PatternUse::Naming);
 
   const std::string& Text() const { return FText; }
   // Whether this is the default pattern, which keeps the name rules of "Artist - Title.ext".
@@ -54,7 +59,10 @@ class TNamePattern {
     std::vector<NameField> Choices;        // Field: the alternatives, in order
     std::vector<ValueModifier> Modifiers;  // Field: applied to the value, left to right
     std::vector<Node> Children;            // Section: its contents
+    bool Ignored = false;                  // Field, when reading: "%ignore%", no field at all
   };
+  // The parsed pattern, for the reader of names.
+  const std::vector<Node>& Nodes() const { return FNodes; }
 
  private:
   std::string FText;

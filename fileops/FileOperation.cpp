@@ -423,6 +423,70 @@ FileOpResult TFileOperation::Rewrite(const std::string& path, std::string_view b
   return stop(FileOpOutcome::Done, warning);
 }
 
+bool TFileOperation::DryRun() const {
+  return FState->Settings.DryRun;
+}
+
+FileOpResult TFileOperation::Replace(const std::string& path, TTemporaryFile& written,
+                                     const FileIdentity& original) {
+  FileOpResult result;
+  result.Destination = path;
+  const auto stop = [&result](std::string reason) {
+    result.Outcome = FileOpOutcome::Failed;
+    result.Reason = std::move(reason);
+    return result;
+  };
+  State& state = *FState;
+  std::string reason;
+  if (!state.View.MayChange(TFileMover::ParentOf(path), reason)) return stop(reason);
+  FileIdentity now;
+  bool regular = false;
+  if (!TFileMover::Identify(path, now, &regular) || !regular || now.Device != original.Device ||
+      now.Inode != original.Inode || now.Size != original.Size) {
+    return stop("the file changed meanwhile: " + path);
+  }
+  // Both intents are in the journal before anything is made; the completions follow the rename.
+  std::uint64_t trashStep = 0;
+  if (!state.Note(JournalStep::Kind::Trash, path, {}, &now, trashStep)) return stop(NotJournaled);
+  TrashedFile trashed;
+  const bool kept = TTrash::Send(path, trashed, reason, TTrash::Way::Keep);
+  if (!kept && !TTrash::Send(path, trashed, reason)) {
+    state.Drop(trashStep);
+    return stop("cannot move the old file to the trash: " + reason);
+  }
+  // What a failure after this leaves: the old file under its name again, nothing in the trash.
+  const auto takeBack = [&] {
+    if (kept) {
+      ::unlink(trashed.File.c_str());
+      ::unlink(trashed.Info.c_str());
+    } else {
+      std::string ignored;
+      TTrash::Restore(trashed, ignored);
+    }
+    state.Drop(trashStep);
+  };
+  std::uint64_t writeStep = 0;
+  if (!state.Note(JournalStep::Kind::Write, {}, path, nullptr, writeStep)) {
+    takeBack();
+    return stop(NotJournaled);
+  }
+  const bool named = kept ? written.NameOver(path, reason)
+                          : written.Name(path, reason) == TFileMover::Status::Done;
+  if (!named) {
+    state.Drop(writeStep);
+    takeBack();
+    return stop(reason.empty() ? "the name was taken meanwhile: " + path : reason);
+  }
+  std::string warning;
+  if (!state.Complete(trashStep, JournalStep::Kind::Trash, path, trashed.File, trashed.Info) ||
+      !state.Complete(writeStep, JournalStep::Kind::Write, {}, path)) {
+    warning = NotCompleted;
+  }
+  result.Outcome = FileOpOutcome::Done;
+  result.Reason = warning;
+  return result;
+}
+
 FileOpResult TFileOperation::Trash(const std::string& path) {
   FileOpResult result;
   State& state = *FState;

@@ -13,6 +13,7 @@ namespace brimsel {
 
 class TCancelToken;
 class TJournal;
+class TTemporaryFile;
 
 // What to do when a destination name is already taken.
 enum class ConflictPolicy {
@@ -69,6 +70,16 @@ class TFileOperation {
   // for byte: the old file goes to the trash, the new bytes are written beside it under a hidden
   // temporary name and take its name, with its permission bits. In a dry run only the checks.
   FileOpResult Rewrite(const std::string& path, std::string_view bytes);
+  // Puts `written` (a finished hidden temporary file beside `path`, on the disk) in place of the
+  // file at `path`, which must still be `original` (device, inode and size), with the journaled
+  // steps that Rewrite makes: the old file to the trash, the new one under its name. Where the
+  // volume gives a file a second name, the old file enters the trash as a hard link and the new
+  // one takes its name in one rename, so that the name holds the old file or the new one at
+  // every moment, even through a kill; elsewhere the old file moves to the trash first. Not in a
+  // dry run.
+  FileOpResult Replace(const std::string& path, TTemporaryFile& written,
+                       const FileIdentity& original);
+  bool DryRun() const;
 
   // Overlapped apply, for a real run with a journal. PrepareMove checks a move as Move does
   // before it makes it; false when the move must go the one-at-a-time way instead (a dry run,

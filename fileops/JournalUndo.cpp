@@ -3,7 +3,9 @@
 #include <set>
 #include <utility>
 
+#include "fileops/FileMover.h"
 #include "fileops/PathOverlay.h"
+#include "fileops/TemporaryFile.h"
 #include "fileops/Undo.h"
 
 namespace brimsel {
@@ -86,6 +88,19 @@ UndoReport UndoFromHistory(
                                       : UndoNotedStep(step.Intent, batch.Info.Time, view, dryRun);
     if (!dryRun && result.Undone) markUndone(batch.Info.Id, it->first);
     report.Steps.push_back(std::move(result));
+  }
+  // A batch cut off by a kill may have left a hidden copy it was writing: nobody holds it now.
+  if (!dryRun) {
+    std::set<std::string> folders(batch.Info.Origin.Folders.begin(),
+                                  batch.Info.Origin.Folders.end());
+    for (const auto& [number, step] : batch.Steps) {
+      const JournalStep& made = step.Made ? step.Step : step.Intent;
+      if (!made.Source.empty()) folders.insert(TFileMover::ParentOf(made.Source));
+      if (!made.Destination.empty() && made.Action != JournalStep::Kind::Trash) {
+        folders.insert(TFileMover::ParentOf(made.Destination));
+      }
+    }
+    for (const std::string& folder : folders) TTemporaryFile::RemoveStale(folder);
   }
   return report;
 }

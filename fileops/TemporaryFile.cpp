@@ -2,7 +2,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +22,9 @@
 namespace brimsel {
 
 namespace {
+
+// How much one copy request asks the kernel for, and the buffer of a copy it cannot make.
+constexpr std::size_t CopyRangeBytes = 1U << 20U;
 
 // Every hidden name starts so.
 constexpr std::string_view NamePrefix = ".brimsel-";
@@ -90,6 +95,59 @@ bool TTemporaryFile::WriteWhole(std::string_view bytes, unsigned int mode, std::
   return true;
 }
 
+bool TTemporaryFile::CopyOf(int source, unsigned int mode, bool& reflinked, std::string& reason) {
+  const int output = FOutput.Get();
+  const auto fail = [&](int error) {
+    reason = TFileMover::Reason(error, TFileMover::ParentOf(FPath));
+    return false;
+  };
+  reflinked = ::ioctl(output, FICLONE, source) == 0;
+  if (!reflinked) {
+    // The kernel copies (and may still share blocks) where it can; a volume or kernel that
+    // cannot (EXDEV, EINVAL, ENOSYS, EOPNOTSUPP) is copied through a buffer from the start.
+    bool copied = true;
+    for (;;) {
+      const ssize_t count = ::copy_file_range(source, nullptr, output, nullptr, CopyRangeBytes, 0);
+      if (count == 0) break;
+      if (count > 0) continue;
+      if (errno == EINTR) continue;
+      if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
+        return fail(errno);
+      }
+      copied = false;
+      break;
+    }
+    if (!copied) {
+      if (::ftruncate(output, 0) != 0 || ::lseek(source, 0, SEEK_SET) != 0 ||
+          ::lseek(output, 0, SEEK_SET) != 0) {
+        return fail(errno);
+      }
+      std::vector<std::uint8_t> buffer(CopyRangeBytes);
+      for (;;) {
+        const ssize_t count = ::read(source, buffer.data(), buffer.size());
+        if (count == 0) break;
+        if (count < 0) {
+          if (errno == EINTR) continue;
+          return fail(errno);
+        }
+        if (!WriteAll(output, std::span(buffer).first(static_cast<std::size_t>(count)))) {
+          return fail(errno);
+        }
+      }
+    }
+  }
+  if (::fchmod(output, mode & 07777U) != 0 && !MetadataRefused(errno)) return fail(errno);
+  return true;
+}
+
+bool TTemporaryFile::Flush(std::string& reason) {
+  if (::fsync(FOutput.Get()) != 0) {
+    reason = TFileMover::Reason(errno, TFileMover::ParentOf(FPath));
+    return false;
+  }
+  return true;
+}
+
 bool TTemporaryFile::MetadataRefused(int error) {
   return error == EPERM || error == EOPNOTSUPP;
 }
@@ -101,6 +159,17 @@ TFileMover::Status TTemporaryFile::Name(const std::string& to, std::string& reas
   FOutput.Close();
   TFileMover::SyncFolder(TFileMover::ParentOf(to));
   return TFileMover::Status::Done;
+}
+
+bool TTemporaryFile::NameOver(const std::string& to, std::string& reason) {
+  if (::rename(FPath.c_str(), to.c_str()) != 0) {
+    reason = TFileMover::Reason(errno, to);
+    return false;
+  }
+  FNamed = true;
+  FOutput.Close();
+  TFileMover::SyncFolder(TFileMover::ParentOf(to));
+  return true;
 }
 
 std::string TTemporaryFile::RandomName(std::string_view suffix) {

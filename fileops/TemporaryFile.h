@@ -31,12 +31,25 @@ class TTemporaryFile {
   // false with a reason. A volume that cannot store permission bits keeps the file as it is.
   bool WriteWhole(std::string_view bytes, unsigned int mode, std::string& reason);
 
+  // Makes the file a copy of the open file `source` with the permission bits `mode`: a reflink
+  // (the volume shares the blocks until either file changes them) where the volume offers one,
+  // else a copy of the bytes in the kernel, else through a buffer. False with a reason (a full
+  // volume, for one); `reflinked` says which way it went. Not flushed: see Flush.
+  bool CopyOf(int source, unsigned int mode, bool& reflinked, std::string& reason);
+  // Puts the file's bytes on the disk; false with a reason.
+  bool Flush(std::string& reason);
+
   // Gives the file, written in full and on the disk, its final name `to` without replacing a
   // file there; the folder's entry is flushed too. The lock goes with the descriptor, so it stays
   // open until the file has its final name: a cleaner that found the file unlocked would take a
   // finished file for an abandoned one. The bytes are on disk already; closing afterwards has
   // nothing left to report.
   TFileMover::Status Name(const std::string& to, std::string& reason);
+
+  // Gives the file its final name `to` in one rename that replaces the file there (see
+  // TFileOperation::Replace, which keeps that file in the trash first); the folder's entry is
+  // flushed too.
+  bool NameOver(const std::string& to, std::string& reason);
 
   // A file system that cannot store permission bits or times (FAT, some network shares) refuses
   // them with these errors; the file is still good.

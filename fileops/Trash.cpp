@@ -113,6 +113,17 @@ std::string VariantInsert(int variant) {
   return insert;
 }
 
+// A second name `to` for the file `path` (a hard link), never replacing a file there.
+TFileMover::Status LinkNoReplace(const std::string& path, const std::string& to,
+                                 std::string& reason) {
+  if (::link(path.c_str(), to.c_str()) == 0) return TFileMover::Status::Done;
+  const int error = errno;
+  if (error == EEXIST) return TFileMover::Status::Occupied;
+  if (error == EXDEV) return TFileMover::Status::CrossDevice;
+  reason = TFileMover::Reason(error, path);
+  return TFileMover::Status::Failed;
+}
+
 }  // namespace
 
 std::string TTrash::HomeTrash() {
@@ -156,7 +167,7 @@ bool TTrash::VolumeTrash(const std::string& topdir, std::string& trash, std::str
   return true;
 }
 
-bool TTrash::Send(const std::string& path, TrashedFile& trashed, std::string& reason) {
+bool TTrash::Send(const std::string& path, TrashedFile& trashed, std::string& reason, Way way) {
   // The original name is recorded through the real folder, so that it still holds when the
   // path was relative or went through links; the file itself, if a link, is not followed.
   const std::string name = FileNameOf(path);
@@ -179,7 +190,7 @@ bool TTrash::Send(const std::string& path, TrashedFile& trashed, std::string& re
   dev_t homeDevice = 0;
   if (NearestDevice(home, homeDevice) && homeDevice == info.st_dev) {
     if (!TFileMover::MakeFolders(home, 0700, reason)) return false;
-    return SendTo(original, home, "", trashed, reason);
+    return SendTo(original, home, "", trashed, reason, way);
   }
   const std::string topdir = TopFolder(realFolder, info.st_dev);
   std::string trash;
@@ -187,7 +198,7 @@ bool TTrash::Send(const std::string& path, TrashedFile& trashed, std::string& re
     reason = "no usable trash on this file system: " + reason;
     return false;
   }
-  return SendTo(original, trash, topdir, trashed, reason);
+  return SendTo(original, trash, topdir, trashed, reason, way);
 }
 
 bool TTrash::Find(const std::string& path, std::uint64_t device, std::uint64_t inode,
@@ -230,7 +241,7 @@ bool TTrash::Find(const std::string& path, std::uint64_t device, std::uint64_t i
 }
 
 bool TTrash::SendTo(const std::string& path, const std::string& trash, const std::string& topdir,
-                    TrashedFile& trashed, std::string& reason) {
+                    TrashedFile& trashed, std::string& reason, Way way) {
   const std::string filesFolder = JoinPath(trash, "files");
   const std::string infoFolder = JoinPath(trash, "info");
   if (!PrivateFolder(trash, reason) || !PrivateFolder(filesFolder, reason) ||
@@ -274,7 +285,9 @@ bool TTrash::SendTo(const std::string& path, const std::string& trash, const std
     }
 
     const std::string filePath = JoinPath(filesFolder, trashName);
-    const TFileMover::Status status = TFileMover::RenameNoReplace(path, filePath, reason);
+    const TFileMover::Status status = way == Way::Move
+                                          ? TFileMover::RenameNoReplace(path, filePath, reason)
+                                          : LinkNoReplace(path, filePath, reason);
     if (status == TFileMover::Status::Done) {
       TFileMover::SyncFolder(infoFolder);
       TFileMover::SyncFolder(filesFolder);

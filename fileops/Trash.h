@@ -22,7 +22,13 @@ struct TrashedFile {
 class TTrash {
  public:
   // Moves `path` (a file or a link) into the trash that serves its file system.
-  static bool Send(const std::string& path, TrashedFile& trashed, std::string& reason);
+  // How a file goes into the trash: moved (its name is free afterwards), or kept (a second name
+  // for it in the trash, a hard link, while it keeps its own name until a new file replaces it
+  // in one rename: the name never stands empty).
+  enum class Way { Move, Keep };
+
+  static bool Send(const std::string& path, TrashedFile& trashed, std::string& reason,
+                   Way way = Way::Move);
   // Finds the file that had the name `path` (device and inode as given) in the trash that serves
   // its file system, where Send would have put it; false when it is not there.
   static bool Find(const std::string& path, std::uint64_t device, std::uint64_t inode,
@@ -40,7 +46,7 @@ class TTrash {
   // Moves `path` into the given trash folder. Its .trashinfo gives the original name absolute
   // when `topdir` is empty (the home trash) and relative to `topdir` otherwise.
   static bool SendTo(const std::string& path, const std::string& trash, const std::string& topdir,
-                     TrashedFile& trashed, std::string& reason);
+                     TrashedFile& trashed, std::string& reason, Way way = Way::Move);
 
   // Percent-encodes a path for the Path key of a .trashinfo (every byte but the unreserved
   // characters and "/").

@@ -252,7 +252,14 @@ UndoStepResult UndoNotedStep(JournalStep step, std::int64_t batchTime, TPathOver
       const PathState source = view.Look(step.Source);
       if (source.Present && source.Identity.Device == step.Device &&
           source.Identity.Inode == step.Inode) {
-        break;  // still at its name: not trashed
+        // Still at its name: not trashed. A second name that a replace cut off before its
+        // rename gave it in the trash goes; the file keeps its own.
+        TrashedFile kept;
+        if (!dryRun && TTrash::Find(step.Source, step.Device, step.Inode, kept)) {
+          ::unlink(kept.File.c_str());
+          ::unlink(kept.Info.c_str());
+        }
+        break;
       }
       TrashedFile trashed;
       if (TTrash::Find(step.Source, step.Device, step.Inode, trashed)) {

@@ -1,74 +1,18 @@
 #include "formats/FormatReader.h"
 
-#include <taglib/aifffile.h>
-#include <taglib/apefile.h>
-#include <taglib/asffile.h>
-#include <taglib/flacfile.h>
-#include <taglib/id3v2framefactory.h>
-#include <taglib/mp4file.h>
-#include <taglib/mpcfile.h>
-#include <taglib/mpegfile.h>
-#include <taglib/oggflacfile.h>
-#include <taglib/opusfile.h>
-#include <taglib/speexfile.h>
 #include <taglib/tpropertymap.h>
-#include <taglib/trueaudiofile.h>
-#include <taglib/vorbisfile.h>
-#include <taglib/wavfile.h>
-#include <taglib/wavpackfile.h>
 
 #include <algorithm>
 #include <memory>
 
 #include "formats/AsfCheck.h"
+#include "formats/FormatClasses.h"
 #include "formats/ReadOnlyStream.h"
 #include "platform/TextCodec.h"
 
 namespace brimsel {
 
 namespace {
-
-using FilePointer = std::unique_ptr<TagLib::File>;
-
-struct FormatClass {
-  std::string_view Name;
-  std::string_view Family;  // the family of signatures (FormatSignatures) its files begin with
-  bool (*Recognises)(TagLib::IOStream* stream);
-  FilePointer (*Open)(TagLib::IOStream* stream);
-};
-
-template <class File>
-FilePointer OpenFile(TagLib::IOStream* stream) {
-  return std::make_unique<File>(stream, true, TagLib::AudioProperties::Average);
-}
-
-// FLAC and MPEG files may carry ID3v2 tags and take the frame factory first.
-template <class File>
-FilePointer OpenWithFrames(TagLib::IOStream* stream) {
-  return std::make_unique<File>(stream, TagLib::ID3v2::FrameFactory::instance(), true,
-                                TagLib::AudioProperties::Average);
-}
-
-// The formats TagLib recognises by their content, tried in this order. MPEG comes last: its
-// frame-sync search is the loosest test, and MPEG streams are judged by our own stream check.
-const std::array<FormatClass, 14> FormatClasses = {{
-    {"Ogg Vorbis", "Ogg", &TagLib::Ogg::Vorbis::File::isSupported,
-     &OpenFile<TagLib::Ogg::Vorbis::File>},
-    {"Ogg FLAC", "Ogg", &TagLib::Ogg::FLAC::File::isSupported, &OpenFile<TagLib::Ogg::FLAC::File>},
-    {"FLAC", "FLAC", &TagLib::FLAC::File::isSupported, &OpenWithFrames<TagLib::FLAC::File>},
-    {"Musepack", "Musepack", &TagLib::MPC::File::isSupported, &OpenFile<TagLib::MPC::File>},
-    {"WavPack", "WavPack", &TagLib::WavPack::File::isSupported, &OpenFile<TagLib::WavPack::File>},
-    {"Speex", "Ogg", &TagLib::Ogg::Speex::File::isSupported, &OpenFile<TagLib::Ogg::Speex::File>},
-    {"Opus", "Ogg", &TagLib::Ogg::Opus::File::isSupported, &OpenFile<TagLib::Ogg::Opus::File>},
-    {"TrueAudio", "TrueAudio", &TagLib::TrueAudio::File::isSupported,
-     &OpenFile<TagLib::TrueAudio::File>},
-    {"MP4", "MP4", &TagLib::MP4::File::isSupported, &OpenFile<TagLib::MP4::File>},
-    {"WAV", "RIFF", &TagLib::RIFF::WAV::File::isSupported, &OpenFile<TagLib::RIFF::WAV::File>},
-    {"AIFF", "AIFF", &TagLib::RIFF::AIFF::File::isSupported, &OpenFile<TagLib::RIFF::AIFF::File>},
-    {"APE", "APE", &TagLib::APE::File::isSupported, &OpenFile<TagLib::APE::File>},
-    {"ASF", "ASF", &TagLib::ASF::File::isSupported, &OpenFile<TagLib::ASF::File>},
-    {MpegFormatName, {}, &TagLib::MPEG::File::isSupported, &OpenWithFrames<TagLib::MPEG::File>},
-}};
 
 // What the first bytes of a file of each family are. A file whose first bytes announce a family
 // is offered to that family's formats first: one content test instead of a row of them.
@@ -226,33 +170,15 @@ bool TFormatReader::Read(TagLib::IOStream& stream) {
     FReason = "empty file";
     return false;
   }
-  stream.seek(0, TagLib::IOStream::Beginning);
-  const TagLib::ByteVector head = stream.readBlock(SignatureSize);
-  const std::string_view family = AnnouncedFormat(std::span(
-      reinterpret_cast<const std::uint8_t*>(head.data()), static_cast<std::size_t>(head.size())));
-  // The announced family's formats first, then the rest in the table's order.
-  std::array<const FormatClass*, FormatClasses.size()> order{};
-  std::size_t placed = 0;
-  for (const FormatClass& format : FormatClasses) {
-    if (!family.empty() && format.Family == family) order[placed++] = &format;
-  }
-  for (const FormatClass& format : FormatClasses) {
-    if (family.empty() || format.Family != family) order[placed++] = &format;
-  }
   FilePointer file;
-  for (const FormatClass* candidate : order) {
-    const FormatClass& format = *candidate;
-    stream.seek(0, TagLib::IOStream::Beginning);
-    if (!format.Recognises(&stream)) continue;
-    stream.seek(0, TagLib::IOStream::Beginning);
-    FFormat = std::string(format.Name);
+  if (const FormatClass* format = RecogniseFormat(stream)) {
+    FFormat = std::string(format->Name);
     // Record counts that the bytes cannot hold would cost TagLib's ASF reader dearly.
     if (FFormat == "ASF" && !AsfCountsFit(stream)) {
       FReason = "damaged or cut short";
       return false;
     }
-    file = format.Open(&stream);
-    break;
+    file = format->Open(&stream);
   }
   if (!file) {
     FReason = "unrecognised format";

@@ -133,6 +133,27 @@
             <numerusform>%n emptied folders removed</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n tagged</source>
+        <translation>
+            <numerusform>%n tagged</numerusform>
+            <numerusform>%n tagged</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n duplicate(s) trashed</source>
+        <translation>
+            <numerusform>%n duplicate trashed</numerusform>
+            <numerusform>%n duplicates trashed</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n duplicate(s) left in place</source>
+        <translation>
+            <numerusform>%n duplicate left in place</numerusform>
+            <numerusform>%n duplicates left in place</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>TCoreReasons</name>
@@ -430,7 +451,11 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>a new name cannot be written in Latin-1</source>
+        <source>a new name cannot be written in Windows-1252</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a new name cannot be written in a cue sheet</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -467,6 +492,54 @@
     </message>
     <message>
         <source>the folder&apos;s tracks go to %1 folders</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the name does not match the pattern</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the tags already hold every value the name gives</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a / inside [...] cannot be read from a name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a name is read into one field, not several</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a name is read without modifiers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>filename cannot be read from a name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot write the tag</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the written copy fails the check</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the file changed meanwhile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot open the copy for writing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TagLib cannot save the ID3v2 tag</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TagLib failed to write the tag</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -545,6 +618,10 @@
 already exists in the folder %2.
 
 File to rename: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The existing file has the same audio.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -765,6 +842,21 @@ File to rename: %3</source>
     </message>
     <message>
         <source>Playlists folder:</source>
+    </message>
+    <message>
+        <source>Tags from Names…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fill the empty tags of the selected files (all listed files when none is selected) from their names (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move duplicates to the trash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A file whose audio the destination folder already holds, or an earlier file of the batch brings there, goes to the trash instead of being renamed</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -902,6 +994,10 @@ File to rename: %3</source>
         <source>rewrite</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>write tags</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>brimsel::TPreviewModel</name>
@@ -949,6 +1045,121 @@ File to rename: %3</source>
     </message>
     <message>
         <source>playlist left alone: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>duplicate of %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>brimsel::TTagsFromNamesDialog</name>
+    <message>
+        <source>Artist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Album</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Composer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Album Artist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disc</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Discs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Track</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tracks</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tags from Names</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Pattern:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Overwrite filled fields</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pattern</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Replace the values the tags hold with those the names give; otherwise only empty fields are filled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tags</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The values each file would get from its name, or why it gets none</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Write the tags to the files as one batch that History can undo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close without writing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The pattern cannot be read at character %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>How the names read: fields between %, such as %artist%, %title%, %track%; %ignore% for text to pass over; [optional parts]; / between folders</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -133,6 +133,27 @@
             <numerusform>%n pastas esvaziadas removidas</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n tagged</source>
+        <translation>
+            <numerusform>%n etiquetado</numerusform>
+            <numerusform>%n etiquetados</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n duplicate(s) trashed</source>
+        <translation>
+            <numerusform>%n duplicata na lixeira</numerusform>
+            <numerusform>%n duplicatas na lixeira</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n duplicate(s) left in place</source>
+        <translation>
+            <numerusform>%n duplicata deixada no lugar</numerusform>
+            <numerusform>%n duplicatas deixadas no lugar</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>TCoreReasons</name>
@@ -430,8 +451,12 @@
         <translation>não é UTF-8 válido</translation>
     </message>
     <message>
-        <source>a new name cannot be written in Latin-1</source>
-        <translation>um nome novo não pode ser escrito em Latin-1</translation>
+        <source>a new name cannot be written in Windows-1252</source>
+        <translation>um nome novo não pode ser escrito em Windows-1252</translation>
+    </message>
+    <message>
+        <source>a new name cannot be written in a cue sheet</source>
+        <translation>um nome novo não pode ser escrito numa folha de cue</translation>
     </message>
     <message>
         <source>cannot move the old file to the trash</source>
@@ -468,6 +493,54 @@
     <message>
         <source>the folder&apos;s tracks go to %1 folders</source>
         <translation>as faixas da pasta vão para %1 pastas</translation>
+    </message>
+    <message>
+        <source>the name does not match the pattern</source>
+        <translation>o nome não corresponde ao padrão</translation>
+    </message>
+    <message>
+        <source>the tags already hold every value the name gives</source>
+        <translation>as etiquetas já têm todos os valores que o nome dá</translation>
+    </message>
+    <message>
+        <source>a / inside [...] cannot be read from a name</source>
+        <translation>uma / dentro de [...] não pode ser lida de um nome</translation>
+    </message>
+    <message>
+        <source>a name is read into one field, not several</source>
+        <translation>um nome é lido em um só campo, não em vários</translation>
+    </message>
+    <message>
+        <source>a name is read without modifiers</source>
+        <translation>um nome é lido sem modificadores</translation>
+    </message>
+    <message>
+        <source>filename cannot be read from a name</source>
+        <translation>filename não pode ser lido de um nome</translation>
+    </message>
+    <message>
+        <source>cannot write the tag</source>
+        <translation>não foi possível gravar a etiqueta</translation>
+    </message>
+    <message>
+        <source>the written copy fails the check</source>
+        <translation>a cópia gravada não passa na verificação</translation>
+    </message>
+    <message>
+        <source>the file changed meanwhile</source>
+        <translation>o arquivo mudou nesse meio-tempo</translation>
+    </message>
+    <message>
+        <source>cannot open the copy for writing</source>
+        <translation>não foi possível abrir a cópia para gravação</translation>
+    </message>
+    <message>
+        <source>TagLib cannot save the ID3v2 tag</source>
+        <translation>o TagLib não consegue salvar a etiqueta ID3v2</translation>
+    </message>
+    <message>
+        <source>TagLib failed to write the tag</source>
+        <translation>o TagLib não conseguiu gravar a etiqueta</translation>
     </message>
 </context>
 <context>
@@ -551,6 +624,10 @@ File to rename: %3</source>
 na pasta %2.
 
 Arquivo a renomear: %3</translation>
+    </message>
+    <message>
+        <source>The existing file has the same audio.</source>
+        <translation>O arquivo existente tem o mesmo áudio.</translation>
     </message>
 </context>
 <context>
@@ -772,6 +849,22 @@ Arquivo a renomear: %3</translation>
         <source>Playlists folder:</source>
         <translation>Pasta de listas:</translation>
     </message>
+    <message>
+        <source>Tags from Names…</source>
+        <translation>Etiquetas pelo nome…</translation>
+    </message>
+    <message>
+        <source>Fill the empty tags of the selected files (all listed files when none is selected) from their names (%1)</source>
+        <translation>Preencher as etiquetas vazias dos arquivos selecionados (de todos os listados quando nenhum está selecionado) pelos seus nomes (%1)</translation>
+    </message>
+    <message>
+        <source>Move duplicates to the trash</source>
+        <translation>Mover duplicatas para a lixeira</translation>
+    </message>
+    <message>
+        <source>A file whose audio the destination folder already holds, or an earlier file of the batch brings there, goes to the trash instead of being renamed</source>
+        <translation>Um arquivo cujo áudio a pasta de destino já tem, ou que um arquivo anterior do lote leva para lá, vai para a lixeira em vez de ser renomeado</translation>
+    </message>
 </context>
 <context>
     <name>brimsel::THistoryDialog</name>
@@ -907,6 +1000,10 @@ Arquivo a renomear: %3</translation>
         <source>rewrite</source>
         <translation>reescrever</translation>
     </message>
+    <message>
+        <source>write tags</source>
+        <translation>gravar etiquetas</translation>
+    </message>
 </context>
 <context>
     <name>brimsel::TPreviewModel</name>
@@ -955,6 +1052,121 @@ Arquivo a renomear: %3</translation>
     <message>
         <source>playlist left alone: %1</source>
         <translation>lista deixada como está: %1</translation>
+    </message>
+    <message>
+        <source>duplicate of %1</source>
+        <translation>duplicata de %1</translation>
+    </message>
+</context>
+<context>
+    <name>brimsel::TTagsFromNamesDialog</name>
+    <message>
+        <source>Artist</source>
+        <translation>Artista</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Título</translation>
+    </message>
+    <message>
+        <source>Album</source>
+        <translation>Álbum</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation>Gênero</translation>
+    </message>
+    <message>
+        <source>Composer</source>
+        <translation>Compositor</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>Ano</translation>
+    </message>
+    <message>
+        <source>Album Artist</source>
+        <translation>Artista do álbum</translation>
+    </message>
+    <message>
+        <source>Disc</source>
+        <translation>Disco</translation>
+    </message>
+    <message>
+        <source>Discs</source>
+        <translation>Discos</translation>
+    </message>
+    <message>
+        <source>Track</source>
+        <translation>Faixa</translation>
+    </message>
+    <message>
+        <source>Tracks</source>
+        <translation>Faixas</translation>
+    </message>
+    <message>
+        <source>File Name</source>
+        <translation>Nome do arquivo</translation>
+    </message>
+    <message>
+        <source>Tags from Names</source>
+        <translation>Etiquetas pelo nome</translation>
+    </message>
+    <message>
+        <source>&amp;Pattern:</source>
+        <translation>&amp;Padrão:</translation>
+    </message>
+    <message>
+        <source>Overwrite filled fields</source>
+        <translation>Substituir campos preenchidos</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Aplicar</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
+    <message>
+        <source>Pattern</source>
+        <translation>Padrão</translation>
+    </message>
+    <message>
+        <source>Replace the values the tags hold with those the names give; otherwise only empty fields are filled</source>
+        <translation>Trocar os valores que as etiquetas têm pelos que os nomes dão; senão só os campos vazios são preenchidos</translation>
+    </message>
+    <message>
+        <source>Tags</source>
+        <translation>Etiquetas</translation>
+    </message>
+    <message>
+        <source>The values each file would get from its name, or why it gets none</source>
+        <translation>Os valores que cada arquivo receberia do seu nome, ou por que não recebe nenhum</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Nota</translation>
+    </message>
+    <message>
+        <source>Write the tags to the files as one batch that History can undo</source>
+        <translation>Gravar as etiquetas nos arquivos como um lote que o Histórico pode desfazer</translation>
+    </message>
+    <message>
+        <source>Close without writing</source>
+        <translation>Fechar sem gravar</translation>
+    </message>
+    <message>
+        <source>The pattern cannot be read at character %1: %2</source>
+        <translation>O padrão não pode ser lido no caractere %1: %2</translation>
+    </message>
+    <message>
+        <source>How the names read: fields between %, such as %artist%, %title%, %track%; %ignore% for text to pass over; [optional parts]; / between folders</source>
+        <translation>Como os nomes são lidos: campos entre %, como %artist%, %title%, %track%; %ignore% para texto a pular; [partes opcionais]; / entre pastas</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Arquivo</translation>
     </message>
 </context>
 </TS>

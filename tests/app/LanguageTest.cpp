@@ -1,10 +1,12 @@
-// The window's languages: Portuguese under a Portuguese locale, English under every other one;
-// captions, keys, dialogs, the status line and the core's reasons, on the offscreen platform.
+// The window's languages: Portuguese, Spanish, French or German under a locale of that language,
+// English under every other one; captions, keys, dialogs, the status line and the core's reasons,
+// on the offscreen platform.
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLocale>
@@ -12,12 +14,14 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <array>
 #include <memory>
 
 #include "app/BatchSummary.h"
 #include "app/ConflictDialog.h"
 #include "app/CoreReasons.h"
 #include "app/PreviewModel.h"
+#include "app/TagsFromNamesDialog.h"
 #include "app/Translations.h"
 #include "app/U_FrmDorvane.h"
 #include "conversion/ConvertReasons.h"
@@ -29,6 +33,40 @@ namespace {
 
 const QLocale Portuguese(QLocale::Portuguese, QLocale::Brazil);
 const QLocale English = QLocale::c();
+const QLocale Spanish(QLocale::Spanish, QLocale::Spain);
+const QLocale French(QLocale::French, QLocale::France);
+const QLocale German(QLocale::German, QLocale::Germany);
+
+// The window's five languages, in the order of the columns of the tables below.
+struct WindowLanguage {
+  const char* Code;
+  const QLocale* Locale;
+};
+constexpr std::array<WindowLanguage, 5> Languages{{
+    {"en", &English},
+    {"pt", &Portuguese},
+    {"es", &Spanish},
+    {"fr", &French},
+    {"de", &German},
+}};
+
+// A text in the five languages, in the order of Languages.
+using FiveTexts = std::array<const char*, 5>;
+
+// "Convert All" in each language: whether a language is installed shows in it.
+constexpr FiveTexts ConvertAll{"Convert All", "Converter Todas", "Convertir todas", "Tout convertir",
+                               "Alle umwandeln"};
+
+// "Tags from Names…", the button and the action.
+constexpr FiveTexts TagsFromNames{"Tags from Names…", "Etiquetas pelo nome…",
+                                  "Etiquetas del nombre…", "Étiquettes du nom…", "Tags aus Namen…"};
+
+QString ConvertAllIn(const QString& code) {
+  for (std::size_t i = 0; i < Languages.size(); ++i) {
+    if (code == QLatin1String(Languages[i].Code)) return QString::fromUtf8(ConvertAll[i]);
+  }
+  return QStringLiteral("<no language %1>").arg(code);
+}
 
 QString Text(const QObject& object) {
   if (const auto* label = qobject_cast<const QLabel*>(&object)) return label->text();
@@ -55,17 +93,25 @@ class LanguageTest : public QObject {
   void languageChangesWhileTheWindowIsOpen();
   void closeKeyFollowsTheLanguage_data();
   void closeKeyFollowsTheLanguage();
-  void conflictDialogInBothLanguages_data();
-  void conflictDialogInBothLanguages();
+  void conflictDialogInEveryLanguage_data();
+  void conflictDialogInEveryLanguage();
   void tableHeaderAndQtsOwnButtons_data();
   void tableHeaderAndQtsOwnButtons();
+  void tagsFromNamesDialogInEveryLanguage_data();
+  void tagsFromNamesDialogInEveryLanguage();
+  void sameAudioLineInEveryLanguage_data();
+  void sameAudioLineInEveryLanguage();
   void summaryInEnglish();
   void summaryBeyondFiles();
   void coreReasons_data();
   void coreReasons();
   void everyConversionReasonIsTranslated();
-  void companionCountInBothLanguages_data();
-  void companionCountInBothLanguages();
+  void coreReasonsInEveryLanguage_data();
+  void coreReasonsInEveryLanguage();
+  void summaryInEveryLanguage_data();
+  void summaryInEveryLanguage();
+  void companionCountInEveryLanguage_data();
+  void companionCountInEveryLanguage();
 
  private:
   void ShowWindow();
@@ -102,8 +148,14 @@ void LanguageTest::languageForLocale_data() {
   QTest::newRow("pt_AO") << QLocale(QStringLiteral("pt_AO")) << "pt";
   QTest::newRow("en_US") << QLocale(QStringLiteral("en_US")) << "en";
   QTest::newRow("en_GB") << QLocale(QStringLiteral("en_GB")) << "en";
-  QTest::newRow("de_DE, no translation") << QLocale(QStringLiteral("de_DE")) << "en";
-  QTest::newRow("es_ES, no translation") << QLocale(QStringLiteral("es_ES")) << "en";
+  QTest::newRow("es_ES") << QLocale(QStringLiteral("es_ES")) << "es";
+  QTest::newRow("es_MX") << QLocale(QStringLiteral("es_MX")) << "es";
+  QTest::newRow("fr_FR") << QLocale(QStringLiteral("fr_FR")) << "fr";
+  QTest::newRow("fr_CA") << QLocale(QStringLiteral("fr_CA")) << "fr";
+  QTest::newRow("de_DE") << QLocale(QStringLiteral("de_DE")) << "de";
+  QTest::newRow("de_AT") << QLocale(QStringLiteral("de_AT")) << "de";
+  QTest::newRow("it_IT, no translation") << QLocale(QStringLiteral("it_IT")) << "en";
+  QTest::newRow("nl_NL, no translation") << QLocale(QStringLiteral("nl_NL")) << "en";
   QTest::newRow("C") << QLocale::c() << "en";
 }
 
@@ -113,8 +165,7 @@ void LanguageTest::languageForLocale() {
   QCOMPARE(brimsel::WindowLanguageFor(locale), language);
   QCOMPARE(brimsel::InstallWindowLanguage(locale), language);
   QCOMPARE(QCoreApplication::translate("brimsel::TFrm_Dorvane", "Convert All"),
-           language == QStringLiteral("pt") ? QStringLiteral("Converter Todas")
-                                            : QStringLiteral("Convert All"));
+           ConvertAllIn(language));
 }
 
 // Run by ctest once per environment (LANG, LC_ALL, LANGUAGE) with the language it must give in
@@ -125,41 +176,65 @@ void LanguageTest::systemLocaleDecidesTheLanguage() {
   if (expected.isEmpty()) QSKIP("run by ctest under a given locale");
   QCOMPARE(brimsel::InstallWindowLanguage(QLocale::system()), expected);
   ShowWindow();
-  QCOMPARE(Find<QToolButton>("BTodas").text(), expected == QStringLiteral("pt")
-                                                   ? QStringLiteral("Converter Todas")
-                                                   : QStringLiteral("Convert All"));
+  QCOMPARE(Find<QToolButton>("BTodas").text(), ConvertAllIn(expected));
 }
 
 void LanguageTest::windowCaptions_data() {
   QTest::addColumn<QLocale>("locale");
   QTest::addColumn<QString>("name");
   QTest::addColumn<QString>("caption");
+  // English, Portuguese (the designed captions), Spanish, French, German.
   const struct {
     const char* Name;
-    const char* English;
-    const char* Portuguese;
+    FiveTexts Captions;
   } rows[] = {
-      {"Label1", "Look in:", "Examinar:"},
-      {"cbgenero", "Separate by Genre", "Separar por Gênero"},
-      {"cbManter", "Keep original file", "Manter arquivo original"},
-      {"BTodas", "Convert All", "Converter Todas"},
-      {"BSelecionadas", "Convert Selected", "Converter Selecionadas"},
-      {"BFechar", "&Close", "&Fechar"},
-      {"Expandir", "Show or Hide Folders", "Expande"},
-      {"SelectAll", "Select All", "Selecionar Todas"},
-      {"Desfazer", "Undo", "Desfazer"},
-      {"Label2", "&Pattern:", "&Padrão:"},
-      {"cbFormatos", "&All formats", "&Todos os formatos"},
-      {"Label3", "Destination:", "Destino:"},
-      {"BHistorico", "History…", "Histórico…"},
-      {"Historico", "History…", "Histórico…"},
-      {"cbCompanheiros", "Move companion files", "Levar arquivos companheiros"},
-      {"cbPodar", "Remove emptied folders", "Remover pastas esvaziadas"},
-      {"Label4", "Playlists folder:", "Pasta de listas:"},
+      {"Label1", {"Look in:", "Examinar:", "Buscar en:", "Regarder dans:", "Suchen in:"}},
+      {"cbgenero",
+       {"Separate by Genre", "Separar por Gênero", "Separar por género", "Séparer par genre",
+        "Nach Genre trennen"}},
+      {"cbManter",
+       {"Keep original file", "Manter arquivo original", "Conservar archivo original",
+        "Garder l'original", "Original behalten"}},
+      {"BTodas", ConvertAll},
+      {"BSelecionadas",
+       {"Convert Selected", "Converter Selecionadas", "Convertir seleccionadas",
+        "Convertir la sélection", "Auswahl umwandeln"}},
+      {"BFechar", {"&Close", "&Fechar", "&Cerrar", "&Fermer", "&Schließen"}},
+      {"Expandir",
+       {"Show or Hide Folders", "Expande", "Mostrar u ocultar carpetas",
+        "Afficher ou masquer les dossiers", "Ordner ein- oder ausblenden"}},
+      {"SelectAll",
+       {"Select All", "Selecionar Todas", "Seleccionar todas", "Tout sélectionner",
+        "Alle auswählen"}},
+      {"Desfazer", {"Undo", "Desfazer", "Deshacer", "Annuler", "Rückgängig"}},
+      {"Label2", {"&Pattern:", "&Padrão:", "&Patrón:", "&Modèle:", "&Muster:"}},
+      {"cbFormatos",
+       {"&All formats", "&Todos os formatos", "&Todos los formatos", "&Tous les formats",
+        "&Alle Formate"}},
+      {"Label3", {"Destination:", "Destino:", "Destino:", "Destination:", "Ziel:"}},
+      {"BHistorico", {"History…", "Histórico…", "Historial…", "Historique…", "Verlauf…"}},
+      {"Historico", {"History…", "Histórico…", "Historial…", "Historique…", "Verlauf…"}},
+      {"cbCompanheiros",
+       {"Move companion files", "Levar arquivos companheiros", "Llevar archivos acompañantes",
+        "Déplacer les fichiers compagnons", "Begleitdateien mitnehmen"}},
+      {"cbPodar",
+       {"Remove emptied folders", "Remover pastas esvaziadas", "Eliminar carpetas vaciadas",
+        "Supprimer les dossiers vidés", "Geleerte Ordner entfernen"}},
+      {"cbDuplicatas",
+       {"Move duplicates to the trash", "Mover duplicatas para a lixeira",
+        "Mover duplicados a la papelera", "Mettre les doublons à la corbeille",
+        "Duplikate in den Papierkorb verschieben"}},
+      {"BEtiquetas", TagsFromNames},
+      {"EtiquetasPeloNome", TagsFromNames},
+      {"Label4",
+       {"Playlists folder:", "Pasta de listas:", "Carpeta de listas:", "Dossier des listes:",
+        "Wiedergabelisten:"}},
   };
   for (const auto& row : rows) {
-    QTest::addRow("en %s", row.Name) << English << row.Name << QString::fromUtf8(row.English);
-    QTest::addRow("pt %s", row.Name) << Portuguese << row.Name << QString::fromUtf8(row.Portuguese);
+    for (std::size_t i = 0; i < Languages.size(); ++i) {
+      QTest::addRow("%s %s", Languages[i].Code, row.Name)
+          << *Languages[i].Locale << row.Name << QString::fromUtf8(row.Captions[i]);
+    }
   }
 }
 
@@ -192,8 +267,14 @@ void LanguageTest::tableHeaderAndQtsOwnButtons_data() {
   QTest::newRow("pt_PT") << QLocale(QLocale::Portuguese, QLocale::Portugal)
                          << QStringList({"Arquivo", "Resultado"})
                          << QStringList({"&Sim", "&Não", "Cancelar"});
+  QTest::newRow("es_ES") << Spanish << QStringList({"Archivo", "Resultado"})
+                         << QStringList({"&Sí", "&No", "Cancelar"});
+  QTest::newRow("fr_FR") << French << QStringList({"Fichier", "Résultat"})
+                         << QStringList({"&Oui", "&Non", "Annuler"});
+  QTest::newRow("de_DE") << German << QStringList({"Datei", "Ergebnis"})
+                         << QStringList({"&Ja", "&Nein", "Abbrechen"});
   // A desktop language the window does not speak: English throughout, Qt's buttons included.
-  QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany)
+  QTest::newRow("it_IT") << QLocale(QLocale::Italian, QLocale::Italy)
                          << QStringList({"File", "Result"})
                          << QStringList({"&Yes", "&No", "Cancel"});
 }
@@ -254,6 +335,10 @@ void LanguageTest::closeKeyFollowsTheLanguage_data() {
   QTest::newRow("en F") << English << int{Qt::Key_F} << int{Qt::NoModifier} << false;
   QTest::newRow("pt F") << Portuguese << int{Qt::Key_F} << int{Qt::NoModifier} << true;
   QTest::newRow("pt C") << Portuguese << int{Qt::Key_C} << int{Qt::NoModifier} << false;
+  QTest::newRow("es C") << Spanish << int{Qt::Key_C} << int{Qt::NoModifier} << true;
+  QTest::newRow("fr F") << French << int{Qt::Key_F} << int{Qt::NoModifier} << true;
+  QTest::newRow("de S") << German << int{Qt::Key_S} << int{Qt::NoModifier} << true;
+  QTest::newRow("de C") << German << int{Qt::Key_C} << int{Qt::NoModifier} << false;
 }
 
 void LanguageTest::closeKeyFollowsTheLanguage() {
@@ -274,7 +359,7 @@ void LanguageTest::closeKeyFollowsTheLanguage() {
   }
 }
 
-void LanguageTest::conflictDialogInBothLanguages_data() {
+void LanguageTest::conflictDialogInEveryLanguage_data() {
   QTest::addColumn<QLocale>("locale");
   QTest::addColumn<QStringList>("buttons");
   QTest::addColumn<QString>("message");
@@ -287,9 +372,25 @@ void LanguageTest::conflictDialogInBothLanguages_data() {
                       << QStringLiteral(
                              "Já existe um arquivo com o nome\nB - T.mp3\nna pasta "
                              "/m.\n\nArquivo a renomear: a.mp3");
+  QTest::newRow("es") << Spanish
+                      << QStringList({"Reemplazar", "Omitir", "Reemplazar todos", "Omitir todos"})
+                      << QStringLiteral(
+                             "Ya existe un archivo llamado\nB - T.mp3\nen la carpeta "
+                             "/m.\n\nArchivo a renombrar: a.mp3");
+  QTest::newRow("fr") << French
+                      << QStringList({"Remplacer", "Ignorer", "Tout remplacer", "Tout ignorer"})
+                      << QStringLiteral(
+                             "Un fichier nommé\nB - T.mp3\nexiste déjà dans le dossier "
+                             "/m.\n\nFichier à renommer: a.mp3");
+  QTest::newRow("de") << German
+                      << QStringList({"Ersetzen", "Überspringen", "Alle ersetzen",
+                                      "Alle überspringen"})
+                      << QStringLiteral(
+                             "Eine Datei namens\nB - T.mp3\ngibt es schon im Ordner "
+                             "/m.\n\nUmzubenennende Datei: a.mp3");
 }
 
-void LanguageTest::conflictDialogInBothLanguages() {
+void LanguageTest::conflictDialogInEveryLanguage() {
   QFETCH(QLocale, locale);
   QFETCH(QStringList, buttons);
   QFETCH(QString, message);
@@ -301,6 +402,68 @@ void LanguageTest::conflictDialogInBothLanguages() {
   }
   QCOMPARE(shown, buttons);
   QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("Message"))->text(), message);
+}
+
+void LanguageTest::tagsFromNamesDialogInEveryLanguage_data() {
+  QTest::addColumn<QLocale>("locale");
+  QTest::addColumn<QStringList>("captions");  // title, label, box, the two buttons, a header
+  const std::array<QStringList, 5> captions{{
+      {"Tags from Names", "&Pattern:", "Overwrite filled fields", "Apply", "Close", "Artist"},
+      {"Etiquetas pelo nome", "&Padrão:", "Substituir campos preenchidos", "Aplicar", "Fechar",
+       "Artista"},
+      {"Etiquetas del nombre", "&Patrón:", "Sobrescribir campos rellenos", "Aplicar", "Cerrar",
+       "Artista"},
+      {"Étiquettes du nom", "&Modèle:", "Remplacer les champs remplis", "Appliquer", "Fermer",
+       "Artiste"},
+      {"Tags aus Namen", "&Muster:", "Gefüllte Felder überschreiben", "Anwenden", "Schließen",
+       "Interpret"},
+  }};
+  for (std::size_t i = 0; i < Languages.size(); ++i) {
+    QTest::newRow(Languages[i].Code) << *Languages[i].Locale << captions[i];
+  }
+}
+
+// The dialog of "Tags from Names…" speaks the window's language, its table's headers included.
+void LanguageTest::tagsFromNamesDialogInEveryLanguage() {
+  QFETCH(QLocale, locale);
+  QFETCH(QStringList, captions);
+  brimsel::InstallWindowLanguage(locale);
+  brimsel::TTagsFromNamesDialog dialog({}, brimsel::FormatSet::Mpeg, 1);
+  const auto text = [&dialog](const char* name) {
+    return Text(brimsel::test::FindChild<QObject>(dialog, name));
+  };
+  auto& pattern = brimsel::test::FindChild<QComboBox>(dialog, "cbPadrao");
+  pattern.setEditText(QStringLiteral("%artist% - %title%"));
+  const QTreeWidgetItem* header =
+      brimsel::test::FindChild<QTreeWidget>(dialog, "lvEtiquetas").headerItem();
+  QCOMPARE(QStringList({dialog.windowTitle(), text("lbPadrao"), text("cbSubstituir"),
+                        text("bAplicar"), text("bFechar"), header->text(1)}),
+           captions);
+}
+
+void LanguageTest::sameAudioLineInEveryLanguage_data() {
+  QTest::addColumn<QLocale>("locale");
+  QTest::addColumn<QString>("line");
+  const FiveTexts lines{
+      "The existing file has the same audio.", "O arquivo existente tem o mesmo áudio.",
+      "El archivo existente tiene el mismo audio.", "Le fichier existant contient le même audio.",
+      "Die vorhandene Datei enthält dieselben Audiodaten."};
+  for (std::size_t i = 0; i < Languages.size(); ++i) {
+    QTest::newRow(Languages[i].Code) << *Languages[i].Locale << QString::fromUtf8(lines[i]);
+  }
+}
+
+// The replace question says in one more line when the taken name holds the same audio.
+void LanguageTest::sameAudioLineInEveryLanguage() {
+  QFETCH(QLocale, locale);
+  QFETCH(QString, line);
+  brimsel::InstallWindowLanguage(locale);
+  const brimsel::TConflictDialog other("/m/a.mp3", "/m/B - T.mp3");
+  const brimsel::TConflictDialog same("/m/a.mp3", "/m/B - T.mp3", nullptr, true);
+  const QString otherText = other.findChild<QLabel*>(QStringLiteral("Message"))->text();
+  const QString sameText = same.findChild<QLabel*>(QStringLiteral("Message"))->text();
+  QVERIFY(!otherText.contains(line));
+  QCOMPARE(sameText, otherText + QLatin1Char('\n') + line);
 }
 
 void LanguageTest::summaryInEnglish() {
@@ -379,6 +542,53 @@ void LanguageTest::summaryBeyondFiles() {
            QStringLiteral("1 renamed, 0 copied, 0 unchanged, 0 skipped, 0 failed"));
 }
 
+// The status line's counts in the plural forms of each language, and a not-undone step's line.
+void LanguageTest::summaryInEveryLanguage_data() {
+  QTest::addColumn<QLocale>("locale");
+  QTest::addColumn<QString>("batch");
+  QTest::addColumn<QString>("undo");
+  QTest::newRow("es") << Spanish
+                      << "1 renombrado, 2 copiados, 0 sin cambios, 1 omitido, 0 con error, 1 "
+                         "archivo acompañante movido, 2 carpetas vaciadas eliminadas"
+                      << "Deshecho: 2 pasos deshechos, 1 no deshecho";
+  QTest::newRow("fr") << French
+                      << "1 renommé, 2 copiés, 0 inchangé, 1 ignoré, 0 en échec, 1 fichier "
+                         "compagnon déplacé, 2 dossiers vidés supprimés"
+                      << "Annulé: 2 étapes annulées, 1 non annulée";
+  QTest::newRow("de") << German
+                      << "1 umbenannt, 2 kopiert, 0 unverändert, 1 übersprungen, 0 "
+                         "fehlgeschlagen, 1 Begleitdatei verschoben, 2 geleerte Ordner entfernt"
+                      << "Rückgängig gemacht: 2 Schritte rückgängig gemacht, 1 nicht rückgängig "
+                         "gemacht";
+}
+
+void LanguageTest::summaryInEveryLanguage() {
+  QFETCH(QLocale, locale);
+  QFETCH(QString, batch);
+  QFETCH(QString, undo);
+  using brimsel::ConvertAction;
+  brimsel::InstallWindowLanguage(locale);
+  brimsel::TBatchSummary summary;
+  summary.Add({"/m/a.mp3", ConvertAction::Moved, "/m/A - T.mp3", ""});
+  summary.Add({"/m/b.mp3", ConvertAction::Copied, "/m/B - T.mp3", ""});
+  summary.Add({"/m/c.mp3", ConvertAction::Copied, "/m/C - T.mp3", ""});
+  summary.Add({"/m/d.mp3", ConvertAction::Skipped, "", "no ID3 tag"});
+  brimsel::BatchReport report;
+  report.CompanionCounts[static_cast<std::size_t>(ConvertAction::Moved)] = 1;
+  report.Pruned = {"/m/old", "/m/older"};
+  summary.AddBeyondFiles(report);
+  QCOMPARE(QString::fromStdString(summary.Text()), batch);
+
+  brimsel::TBatchSummary undone;
+  brimsel::UndoStepResult done;
+  done.Undone = true;
+  brimsel::UndoStepResult refused;
+  refused.Step.Destination = "/m/A - T.mp3";
+  refused.Reason = "changed since: /m/A - T.mp3";
+  undone.AddUndo({done, done, refused});
+  QCOMPARE(QString::fromStdString(undone.Text()), undo);
+}
+
 void LanguageTest::coreReasons_data() {
   QTest::addColumn<QString>("reason");
   QTest::addColumn<QString>("english");
@@ -443,9 +653,12 @@ void LanguageTest::coreReasons_data() {
       {"the folder's tracks go apart", "the folder's tracks go to 2 folders",
        "the folder's tracks go to 2 folders", "as faixas da pasta vão para 2 pastas"},
       {"a playlist that is not UTF-8", "not valid UTF-8", "not valid UTF-8", "não é UTF-8 válido"},
-      {"a name Latin-1 cannot hold", "a new name cannot be written in Latin-1: Ω/b.mp3",
-       "a new name cannot be written in Latin-1: Ω/b.mp3",
-       "um nome novo não pode ser escrito em Latin-1: Ω/b.mp3"},
+      {"a name Windows-1252 cannot hold", "a new name cannot be written in Windows-1252: Ω/b.mp3",
+       "a new name cannot be written in Windows-1252: Ω/b.mp3",
+       "um nome novo não pode ser escrito em Windows-1252: Ω/b.mp3"},
+      {"a name a cue sheet cannot hold", "a new name cannot be written in a cue sheet: a\"b.flac",
+       "a new name cannot be written in a cue sheet: a\"b.flac",
+       "um nome novo não pode ser escrito numa folha de cue: a\"b.flac"},
       {"a playlist's name taken meanwhile", "the name was taken meanwhile: /m/a.m3u",
        "the name was taken meanwhile: /m/a.m3u", "o nome foi tomado nesse meio-tempo: /m/a.m3u"},
       {"empty", "", "", ""},
@@ -466,38 +679,101 @@ void LanguageTest::coreReasons() {
   QCOMPARE(brimsel::TCoreReasons::Shown(core), portuguese);
 }
 
-// Every reason of the conversion's table reaches the window in Portuguese: none is shown as the
-// core gives it.
+// Every reason of the conversion's table reaches the window in each translated language: none is
+// shown as the core gives it.
 void LanguageTest::everyConversionReasonIsTranslated() {
-  brimsel::InstallWindowLanguage(Portuguese);
-  for (const brimsel::ConvertReasonText& entry : brimsel::ConvertReasonTexts) {
-    const QString shown = brimsel::TCoreReasons::Shown(entry.Text);
-    QVERIFY2(!shown.isEmpty(), entry.Text.data());
-    QVERIFY2(shown != QString::fromUtf8(entry.Text.data(), qsizetype(entry.Text.size())),
-             entry.Text.data());
+  for (const QLocale* locale : {&Portuguese, &Spanish, &French, &German}) {
+    brimsel::InstallWindowLanguage(*locale);
+    for (const brimsel::ConvertReasonText& entry : brimsel::ConvertReasonTexts) {
+      const QString shown = brimsel::TCoreReasons::Shown(entry.Text);
+      QVERIFY2(!shown.isEmpty(), entry.Text.data());
+      QVERIFY2(shown != QString::fromUtf8(entry.Text.data(), qsizetype(entry.Text.size())),
+               qPrintable(locale->name() + QLatin1Char(' ') + shown));
+    }
   }
 }
 
-void LanguageTest::companionCountInBothLanguages_data() {
+// The core's reasons in the three later languages: a whole reason, a head with its detail, a
+// reason inside a reason, a format's file, a plural count and a pattern's modifier list.
+void LanguageTest::coreReasonsInEveryLanguage_data() {
+  QTest::addColumn<QLocale>("locale");
+  QTest::addColumn<QString>("reason");
+  QTest::addColumn<QString>("shown");
+  const struct {
+    const char* Reason;
+    std::array<const char*, 3> Shown;  // Spanish, French, German
+  } rows[] = {
+      {"no ID3 tag", {"sin etiqueta ID3", "pas d'étiquette ID3", "kein ID3-Tag"}},
+      {"destination exists",
+       {"el nombre nuevo ya está en uso", "le nouveau nom est déjà pris",
+        "der neue Name ist schon vergeben"}},
+      {"cannot create the genre folder: permission denied: /m/Rock",
+       {"no se puede crear la carpeta del género: permiso denegado: /m/Rock",
+        "impossible de créer le dossier du genre: permission refusée: /m/Rock",
+        "der Genre-Ordner kann nicht angelegt werden: Zugriff verweigert: /m/Rock"}},
+      {"FLAC file: zero length",
+       {"archivo FLAC: duración cero", "fichier FLAC: durée nulle", "FLAC-Datei: Länge null"}},
+      {"12 tracks of the folder stay",
+       {"12 pistas de la carpeta se quedan", "12 pistes du dossier restent",
+        "12 Titel des Ordners bleiben"}},
+      {"1 track of the folder stays",
+       {"1 pista de la carpeta se queda", "1 piste du dossier reste", "1 Titel des Ordners bleibt"}},
+      {"unknown modifier 'uper' (a width from 1 to 9, upper, lower, ascii, initial or swap)",
+       {"modificador desconocido 'uper' (un ancho de 1 a 9, upper, lower, ascii, initial o swap)",
+        "modificateur inconnu 'uper' (une largeur de 1 à 9, upper, lower, ascii, initial ou swap)",
+        "unbekannter Modifikator 'uper' (eine Breite von 1 bis 9, upper, lower, ascii, initial "
+        "oder swap)"}},
+  };
+  const std::array<const QLocale*, 3> locales{&Spanish, &French, &German};
+  for (const auto& row : rows) {
+    for (std::size_t i = 0; i < locales.size(); ++i) {
+      QTest::addRow("%s %s", qPrintable(locales[i]->name()), row.Reason)
+          << *locales[i] << QString::fromUtf8(row.Reason) << QString::fromUtf8(row.Shown[i]);
+    }
+  }
+}
+
+void LanguageTest::coreReasonsInEveryLanguage() {
+  QFETCH(QLocale, locale);
+  QFETCH(QString, reason);
+  QFETCH(QString, shown);
+  brimsel::InstallWindowLanguage(locale);
+  QCOMPARE(brimsel::TCoreReasons::Shown(reason.toStdString()), shown);
+}
+
+void LanguageTest::companionCountInEveryLanguage_data() {
+  QTest::addColumn<QLocale>("locale");
   QTest::addColumn<int>("count");
-  QTest::addColumn<QString>("english");
-  QTest::addColumn<QString>("portuguese");
-  QTest::newRow("one") << 1 << "+ 1 companion file"
-                       << "+ 1 arquivo companheiro";
-  QTest::newRow("two") << 2 << "+ 2 companion files"
-                       << "+ 2 arquivos companheiros";
-  QTest::newRow("many") << 31 << "+ 31 companion files"
-                        << "+ 31 arquivos companheiros";
+  QTest::addColumn<QString>("shown");
+  const struct {
+    int Count;
+    FiveTexts Shown;
+  } rows[] = {
+      {1,
+       {"+ 1 companion file", "+ 1 arquivo companheiro", "+ 1 archivo acompañante",
+        "+ 1 fichier compagnon", "+ 1 Begleitdatei"}},
+      {2,
+       {"+ 2 companion files", "+ 2 arquivos companheiros", "+ 2 archivos acompañantes",
+        "+ 2 fichiers compagnons", "+ 2 Begleitdateien"}},
+      {31,
+       {"+ 31 companion files", "+ 31 arquivos companheiros", "+ 31 archivos acompañantes",
+        "+ 31 fichiers compagnons", "+ 31 Begleitdateien"}},
+  };
+  for (const auto& row : rows) {
+    for (std::size_t i = 0; i < Languages.size(); ++i) {
+      QTest::addRow("%s %d", Languages[i].Code, row.Count)
+          << *Languages[i].Locale << row.Count << QString::fromUtf8(row.Shown[i]);
+    }
+  }
 }
 
 // The count of a file's further companions under it, in the plural each language wants.
-void LanguageTest::companionCountInBothLanguages() {
+void LanguageTest::companionCountInEveryLanguage() {
+  QFETCH(QLocale, locale);
   QFETCH(int, count);
-  QFETCH(QString, english);
-  QFETCH(QString, portuguese);
-  QCOMPARE(brimsel::TPreviewModel::MoreCompanions(static_cast<std::size_t>(count)), english);
-  brimsel::InstallWindowLanguage(Portuguese);
-  QCOMPARE(brimsel::TPreviewModel::MoreCompanions(static_cast<std::size_t>(count)), portuguese);
+  QFETCH(QString, shown);
+  brimsel::InstallWindowLanguage(locale);
+  QCOMPARE(brimsel::TPreviewModel::MoreCompanions(static_cast<std::size_t>(count)), shown);
 }
 
 QTEST_MAIN(LanguageTest)

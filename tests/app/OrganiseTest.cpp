@@ -149,6 +149,8 @@ class OrganiseTest : public QObject {
   void companionsShowUnderTheFileTheyFollow();
   void companionRowsStayWithTheirFileAndTheBatchDoesWhatTheyShow();
   void allFormatsCountEveryListedTrackForCompanions();
+  void duplicatesBoxDoesWhatTheCommandLineDoes_data();
+  void duplicatesBoxDoesWhatTheCommandLineDoes();
 
  private:
   template <typename T>
@@ -731,6 +733,94 @@ void OrganiseTest::allFormatsCountEveryListedTrackForCompanions() {
   QCOMPARE(FWindow->LastBatch().Count(brimsel::ConvertAction::Moved), std::size_t{1});
   QCOMPARE(brimsel::test::FilesIn(Music("in")), QStringList({"b.flac", "cover.jpg"}));
   QCOMPARE(brimsel::test::FilesIn(Music("in/Band")), QStringList({"One.mp3"}));
+}
+
+void OrganiseTest::duplicatesBoxDoesWhatTheCommandLineDoes_data() {
+  QTest::addColumn<bool>("box");
+  QTest::newRow("box on: the twin goes to the trash") << true;
+  QTest::newRow("box off: a conflict, as before") << false;
+}
+
+// A folder whose first track's audio the destination holds already under its own tags: with
+// "Mover duplicatas para a lixeira" the preview shows it as a duplicate of the twin and Convert
+// All trashes it, as `brimsel-cli rename --duplicates=trash` does on a copy; without the box it
+// is today's conflict (skipped, as the command line skips it), and the replace question says
+// that the existing file has the same audio.
+void OrganiseTest::duplicatesBoxDoesWhatTheCommandLineDoes() {
+  QFETCH(bool, box);
+  for (const char* copy : {"window", "cli"}) {
+    const std::string in = Music(std::string(copy) + "/Incoming");
+    const std::string to = Music(std::string(copy) + "/Library");
+    Write(in + "/a.mp3", Track("Band", "", "One", "", 10));
+    Write(in + "/b.mp3", Track("Band", "", "Two", "", 12));
+    // The same audio as a.mp3 under other tags and the name a.mp3 would take.
+    Write(to + "/Band - One.mp3", Track("Band", "Live", "One", "1", 10));
+  }
+  const fs::path windowIn = Music("window/Incoming");
+  const fs::path cliIn = Music("cli/Incoming");
+  const fs::path windowTo = Music("window/Library");
+  const fs::path cliTo = Music("cli/Library");
+
+  ShowWindow();
+  auto& duplicates = Find<QCheckBox>("cbDuplicatas");
+  QVERIFY(!duplicates.isChecked());
+  QVERIFY(!duplicates.accessibleName().isEmpty() && !duplicates.toolTip().isEmpty());
+  QCOMPARE(Find<QCheckBox>("cbPodar").nextInFocusChain(), &duplicates);
+  Open(windowIn);
+  SetDestination(windowTo.string());
+  duplicates.setChecked(box);
+  WaitForPreview();
+  auto& files = Find<TFileListBox>("FileListBox1");
+  QCOMPARE(files.FileNameAt(0), std::string("a.mp3"));
+  const QString shown = files.Item(0)->text(TFileListBox::ResultColumn);
+  if (box) {
+    QCOMPARE(shown, QStringLiteral("duplicata de Band - One.mp3"));
+    QCOMPARE(files.Item(0)->toolTip(TFileListBox::ResultColumn),
+             QString::fromStdString((windowTo / "Band - One.mp3").string()));
+  } else {
+    QVERIFY2(shown.startsWith(QStringLiteral("conflito")), qPrintable(shown));
+  }
+  QString question;
+  brimsel::test::DialogAnswerer skip([&question](QWidget& dialog) {
+    if (auto* message = dialog.findChild<QLabel*>(QStringLiteral("Message"))) {
+      question = message->text();
+    }
+    brimsel::test::ClickButton(dialog, QStringLiteral("Ignorar"));
+  });
+  FWindow->BTodasClick();
+  QCOMPARE(skip.Seen(), box ? 0 : 1);
+  if (!box) {
+    QVERIFY2(question.endsWith(QStringLiteral("\nO arquivo existente tem o mesmo áudio.")),
+             qPrintable(question));
+  }
+
+  QStringList arguments{QStringLiteral("rename"), QStringLiteral("--to"),
+                        QString::fromStdString(cliTo.string())};
+  if (box) arguments.append(QStringLiteral("--duplicates=trash"));
+  arguments.append(QString::fromStdString(cliIn.string()));
+  QProcess process;
+  process.start(QString::fromLocal8Bit(qgetenv("BRIMSEL_CLI")), arguments);
+  QVERIFY(process.waitForFinished(60000));
+  QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+
+  QCOMPARE(Tree(windowTo), Tree(cliTo));
+  QCOMPARE(Tree(windowIn), Tree(cliIn));
+  QCOMPARE(brimsel::test::FilesIn(windowIn.string()), box ? QStringList() : QStringList({"a.mp3"}));
+  brimsel::TJournal journal;
+  const std::vector<brimsel::JournalBatch> batches = journal.Batches();
+  QVERIFY(batches.size() >= 2);
+  const std::string trash = FHome->TrashFiles();
+  const std::vector<Step> windowSteps =
+      StepsOf(journal, batches[batches.size() - 2].Id,
+              {{windowIn.string(), "<in>"}, {windowTo.string(), "<to>"}, {trash, "<trash>"}});
+  const std::vector<Step> cliSteps =
+      StepsOf(journal, batches.back().Id,
+              {{cliIn.string(), "<in>"}, {cliTo.string(), "<to>"}, {trash, "<trash>"}});
+  QCOMPARE(
+      std::count(windowSteps.begin(), windowSteps.end(), Step{"trash", "<in>/a.mp3", "<trash>"}),
+      box ? 1 : 0);
+  QVERIFY2(windowSteps == cliSteps,
+           qPrintable(Printable(windowSteps) + QStringLiteral("\n---\n") + Printable(cliSteps)));
 }
 
 QTEST_MAIN(OrganiseTest)
