@@ -14,6 +14,7 @@
 #include "conversion/NameFields.h"
 #include "conversion/TagFields.h"
 #include "formats/FormatReader.h"
+#include "identity/AudioIdentity.h"
 #include "mpeg/FrameHeader.h"
 #include "mpeg/MPEGaudio.h"
 #include "mpeg/VBRHeader.h"
@@ -147,6 +148,19 @@ void DescribeOtherFormat(const std::string& path, Json& object) {
   }
 }
 
+// The file's audio identity: its value and kind, null for a file without one; a damaged FLAC
+// shows the value its audio decoded to, with the reason.
+Json DescribeAudio(const std::string& path) {
+  AudioIdentity identity;
+  const bool read = ReadAudioIdentity(path, identity);
+  Json object;
+  object["identity"] = read ? Json(identity.Hex()) : Json(nullptr);
+  object["kind"] = read ? Json(std::string(AudioIdentityKindName(identity.Kind))) : Json(nullptr);
+  object["damaged"] = identity.Damaged;
+  object["reason"] = identity.Reason.empty() ? Json(nullptr) : Json(identity.Reason);
+  return object;
+}
+
 // A value as it stands on a "name: value" line: texts without quotes, the rest as JSON.
 std::string PlainValue(const Json& value) {
   if (value.is_string()) return value.get<std::string>();
@@ -192,6 +206,7 @@ Json TInspectCommand::Describe(const std::string& path) {
   object["fields"] = DescribeFields(file, path);
   // A valid MPEG stream is described by our own readers alone, as it always was.
   if (!object["stream"]["valid"].get<bool>()) DescribeOtherFormat(path, object);
+  object["audio"] = DescribeAudio(path);
   return object;
 }
 

@@ -602,7 +602,7 @@ class InspectTest(CliCase):
         done = self.run_cli("inspect", "--json", path)
         self.assertEqual(done.returncode, 0, done.stderr.decode())
         info = json.loads(done.stdout)
-        self.assertEqual(list(info.keys()), ["path", "id3v1", "id3v2", "stream", "fields"])
+        self.assertEqual(list(info.keys()), ["path", "id3v1", "id3v2", "stream", "fields", "audio"])
         self.assertEqual(info["path"], path)
         v1, v2, stream = info["id3v1"], info["id3v2"], info["stream"]
         self.assertEqual((v1["present"], v1["version"], v1["title"], v1["artist"], v1["year"],

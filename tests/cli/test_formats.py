@@ -147,7 +147,7 @@ class FormatsInspectTest(FormatCase):
         self.assertEqual((info["format"], info["reason"]), (None, "unrecognised format"))
         # A valid MPEG stream is shown as before, whatever its name.
         info = json.loads(self.run_cli("inspect", "--json", self.path("mp3 named.flac")).stdout)
-        self.assertEqual(list(info.keys()), ["path", "id3v1", "id3v2", "stream", "fields"])
+        self.assertEqual(list(info.keys()), ["path", "id3v1", "id3v2", "stream", "fields", "audio"])
         out = self.run_cli("inspect", self.path("b.ogg")).stdout.decode().splitlines()
         for line in ("format: Ogg Vorbis", "tags.title: 夜曲", "tags.artist: 周杰伦",
                      "properties.sample_rate: 44100", "reason: -"):

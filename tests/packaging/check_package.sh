@@ -31,9 +31,10 @@ for path in "${expected[@]}"; do
   grep -qxF "$path" <<<"$listing" || fail "the package lacks $path"
 done
 
-# Dependencies come from dpkg-shlibdeps: the C++ runtime, Qt and ICU at least.
+# Dependencies come from dpkg-shlibdeps: the C++ runtime, Qt and ICU at least, and the audio
+# identity's xxHash, libcrypto and libFLAC.
 depends="$(dpkg-deb -f "$deb" Depends)"
-for library in libc6 libstdc++6 libqt6widgets6 libicu; do
+for library in libc6 libstdc++6 libqt6widgets6 libicu libxxhash0 libssl3 libflac12; do
   grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 
