@@ -48,6 +48,9 @@ struct RenameSettings {
   bool Prune = false;                   // --prune: remove the folders the batch left empty
   bool Companions = false;              // -c: companion files and playlists follow their tracks
   bool AsciiNames = false;              // --ascii: names made from tags in ASCII
+  // --from-name: files whose tags give neither title nor artist are tagged from their names
+  // first (a pattern parsed for reading); none: never.
+  std::shared_ptr<const TNamePattern> FromName;
   std::vector<std::string> Paths;
 };
 

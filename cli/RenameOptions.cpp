@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "batch/FileList.h"
+#include "cli/TagCommand.h"
 #include "conversion/NameFields.h"
 #include "conversion/NamePattern.h"
 
@@ -120,6 +121,13 @@ TRenameOptions::TRenameOptions(CLI::App& command, RenameSettings& settings) : FS
   command.add_flag("--prune", settings.Prune,
                    "After the batch, remove the folders it left empty (never a folder "
                    "named here nor the --to folder); undo makes them again");
+  FFromNameOption =
+      command
+          .add_option("--from-name", FFromNameText,
+                      "Tag each file whose tags give neither title nor artist from its name "
+                      "read with this pattern (as 'tag --from-name' does; see 'brimsel-cli tag "
+                      "--help'), then name it after its new tags")
+          ->type_name("PATTERN");
   command.footer(PatternHelp());
 }
 
@@ -135,6 +143,10 @@ bool TRenameOptions::Finish(const char* command) {
       return false;
     }
     FSettings.Pattern = std::move(pattern);
+  }
+  if (FFromNameOption->count() > 0 &&
+      !ParseReadingPattern(FFromNameText, command, FSettings.FromName)) {
+    return false;
   }
   if (!FSettings.TargetRoot.empty())
     FSettings.TargetRoot = TFileList::Absolute(FSettings.TargetRoot);

@@ -37,6 +37,8 @@ class TRenameOptions {
   std::vector<std::string> FNameWords;
   std::string FPatternText;
   CLI::Option* FPatternOption = nullptr;
+  std::string FFromNameText;
+  CLI::Option* FFromNameOption = nullptr;
 };
 
 }  // namespace brimsel

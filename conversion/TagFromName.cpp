@@ -67,6 +67,7 @@ TagPlan TTagFromName::Plan(const std::string& path, const NameFields& held, bool
   }
   plan.Action = TagAction::Tag;
   plan.Reason.clear();
+  if (FOptions.ReadIdentity) ReadAudioIdentity(path, plan.Audio);
   return plan;
 }
 
@@ -93,7 +94,6 @@ bool TTagFromName::CheckCopy(const TagPlan& plan, const std::string& original,
                              const std::string& copy, std::string& reason) {
   // Read back the way every batch reads the file: the stream check first.
   const std::string read = FReader.ReadTags(copy, FormatSet::All);
-  (void)original;
   if (!read.empty()) {
     reason = "fails the check: " + read;
     return false;
@@ -104,6 +104,21 @@ bool TTagFromName::CheckCopy(const TagPlan& plan, const std::string& original,
     if (FReader.Fields()[field] != plan.Expected[field]) {
       reason = "reads " + std::string(NameOf(field)) + " \"" + FReader.Fields()[field] +
                "\" where \"" + plan.Expected[field] + "\" was meant";
+      return false;
+    }
+  }
+  // The sound itself: a copy whose audio identity differs, or that has none where the
+  // original had one, is not the same audio.
+  AudioIdentity before = plan.Audio;
+  if (before.Kind == AudioIdentityKind::None && before.Reason.empty()) {
+    ReadAudioIdentity(original, before);
+  }
+  if (before.Known()) {
+    AudioIdentity after;
+    ReadAudioIdentity(copy, after);
+    if (!after.Known() || !(after == before)) {
+      reason = after.Known() ? "has other audio than the original"
+                             : "has no audio identity: " + after.Reason;
       return false;
     }
   }
