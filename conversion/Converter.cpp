@@ -58,6 +58,7 @@ TConverter::~TConverter() = default;
 bool TConverter::TagFromName(ConvertPlan& plan, const ConvertOptions& options) {
   if (!FTagger) FTagger = std::make_unique<TTagFromName>(*options.FromName);
   auto tagging = std::make_shared<TagPlan>(FTagger->Plan(plan.Source, FFields, FFromID3v1Only));
+  tagging->RoomForTag = MpegWithoutID3v2();
   if (tagging->Action != TagAction::Tag) {
     // The file stays as its tags leave it; the reason says why the name did not help.
     const std::string own = plan.Reason.empty() ? NoNameReason() : plan.Reason;

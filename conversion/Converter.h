@@ -110,6 +110,8 @@ class TConverter {
   // Whether the values of the file handled last came from an ID3v1 tag, the file having no
   // ID3v2 tag.
   bool FromID3v1Only() const { return FFromID3v1Only; }
+  // Whether the file handled last is an MPEG file without an ID3v2 tag.
+  bool MpegWithoutID3v2() const { return !FOtherFormat && !FTagV2.Present(); }
 
   // Values of the file handled last.
   const NameFields& Fields() const { return FFields; }

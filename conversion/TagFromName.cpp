@@ -29,7 +29,9 @@ TagPlan TTagFromName::Plan(const std::string& path) {
     plan.Reason = reason;
     return plan;
   }
-  return Plan(path, FReader.Fields(), FReader.FromID3v1Only());
+  TagPlan plan = Plan(path, FReader.Fields(), FReader.FromID3v1Only());
+  plan.RoomForTag = FReader.MpegWithoutID3v2();
+  return plan;
 }
 
 TagPlan TTagFromName::Plan(const std::string& path, const NameFields& held, bool fromID3v1Only) {
@@ -76,6 +78,7 @@ TagPlan TTagFromName::Apply(TagPlan plan, TFileOperation& operation) {
   TagValues all = plan.Carried;
   all.insert(all.end(), plan.Values.begin(), plan.Values.end());
   CopyWriteSteps steps;
+  if (plan.RoomForTag) steps.Head = RoomForNewTag(FOptions.Id3v2Version);
   steps.Edit = [&](const std::string& copy, std::string& reason) {
     return WriteTagValues(copy, all, FOptions.Id3v2Version, reason);
   };

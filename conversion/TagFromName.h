@@ -43,6 +43,8 @@ struct TagPlan {
   NameFields Expected;
   // The audio identity of the file as planned, which the copy must keep.
   AudioIdentity Audio;
+  // An MPEG file without an ID3v2 tag: its copy starts with room for the new tag.
+  bool RoomForTag = false;
 };
 
 // The reason of a file whose tags hold every field its name gives.

@@ -250,7 +250,19 @@ bool WriteProperties(TagLib::File& file, const FormatClass& format,
   return true;
 }
 
+// The room for a new tag: TagLib keeps padding of up to this size (its least padding) rather
+// than shrink the tag, and so writes a tag that fits in place.
+constexpr std::uint32_t NewTagRoom = 1024;
+
 }  // namespace
+
+std::vector<std::uint8_t> RoomForNewTag(unsigned version) {
+  const TagLib::ByteVector size = TagLib::ID3v2::SynchData::fromUInt(NewTagRoom);
+  std::vector<std::uint8_t> room = {'I', 'D', '3', static_cast<std::uint8_t>(version), 0, 0};
+  room.insert(room.end(), size.begin(), size.end());
+  room.resize(room.size() + NewTagRoom, 0);
+  return room;
+}
 
 bool WriteTagValues(const std::string& path, std::span<const TagValue> values,
                     unsigned newId3v2Version, std::string& reason) {
