@@ -4,12 +4,16 @@
 # ours) and against a floor that copies each file and renames the copy into place
 # (copy_floor.py), in one run, each on a fresh copy of the files with a warm page cache.
 #
-#   bench/tag.sh [N] [MB] [BUILD_DIR]        # defaults: 1000 files of 4 MB, ./build
+# The three run in turn, ROUNDS times (default 2), so that a shared machine's load falls on all
+# of them alike; each round prints its times and ratios.
+#
+#   bench/tag.sh [N] [MB] [BUILD_DIR] [ROUNDS]   # defaults: 1000 files of 4 MB, ./build, 2
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 count="${1:-1000}"
 megabytes="${2:-4}"
 build="${3:-build}"
+rounds="${4:-2}"
 cli="$build/cli/brimsel-cli"
 for program in "$cli" lame ffmpeg kid3-cli /usr/bin/time python3; do
   command -v "$program" >/dev/null || { echo "missing $program" >&2; exit 2; }
@@ -47,15 +51,16 @@ timed() {
   printf -v "$name" '%s' "$(tail -n 1 "$work/time.txt")"
 }
 
-fresh
-timed ours "$cli" tag --from-name='%track% - %artist% - %title%' "$work/files"
-fresh
-timed kid3 kid3-cli -c "config Tag.id3v2Version 1" -c "select all" \
-  -c "totag '%{track} - %{artist} - %{title}' 2" -c save "$work/files"
-fresh
-timed floor python3 "$here/copy_floor.py" "$work/files"
-
 echo "files: $count of $(stat -c %s "$work/master.mp3") bytes"
-printf 'brimsel-cli tag   %8.2f s\n' "$ours"
-printf 'kid3-cli totag    %8.2f s   brimsel/kid3 = %.2f\n' "$kid3" "$(awk -v a="$ours" -v b="$kid3" 'BEGIN { print a / b }')"
-printf 'copy+rename floor %8.2f s   brimsel/floor = %.2f\n' "$floor" "$(awk -v a="$ours" -v b="$floor" 'BEGIN { print a / b }')"
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+for ((round = 1; round <= rounds; ++round)); do
+  fresh
+  timed ours "$cli" tag --from-name='%track% - %artist% - %title%' "$work/files"
+  fresh
+  timed kid3 kid3-cli -c "config Tag.id3v2Version 1" -c "select all" \
+    -c "totag '%{track} - %{artist} - %{title}' 2" -c save "$work/files"
+  fresh
+  timed floor python3 "$here/copy_floor.py" "$work/files"
+  echo "round $round: brimsel-cli tag $ours s, kid3-cli totag $kid3 s, copy+rename floor $floor s;" \
+    "brimsel/kid3 = $(ratio "$ours" "$kid3"), brimsel/floor = $(ratio "$ours" "$floor")"
+done
