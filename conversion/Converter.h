@@ -52,7 +52,7 @@ struct ConvertResult {
   std::string Destination;  // empty when nothing was planned
   std::string Reason;       // why skipped, failed or unchanged; empty otherwise
   bool Abandoned = false;   // a stop request cut the copy short: nothing changed
-  TagValues Tags;           // with FromName: the values written (in a dry run: that would be)
+  TagValues Tags{};         // with FromName: the values written (in a dry run: that would be)
 };
 
 // What the tags of one file say, before anything on disk changes.
