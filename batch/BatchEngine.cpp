@@ -1,5 +1,6 @@
 #include "batch/BatchEngine.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -10,6 +11,7 @@
 
 #include "batch/BatchPlanner.h"
 #include "batch/CompanionMover.h"
+#include "batch/DuplicateFinder.h"
 #include "batch/PlaylistFollower.h"
 #include "batch/StepWorkers.h"
 #include "fileops/FileMover.h"
@@ -97,7 +99,9 @@ BatchReport TBatchEngine::Run(const TFileList& files, const BatchCallbacks& call
   std::optional<TPlaylistFollower> playlists;
   std::optional<TCompanionMover> companions;
   const auto companionDone = [&report, &callbacks](const CompanionResult& done) {
-    if (done.What == CompanionResult::Kind::Playlist) {
+    if (done.Result.Duplicate) {
+      ++report.Duplicates;
+    } else if (done.What == CompanionResult::Kind::Playlist) {
       if (done.Result.Action == ConvertAction::Moved) ++report.PlaylistsRewritten;
       if (done.Result.Action == ConvertAction::Failed) ++report.PlaylistsFailed;
     } else if (done.What != CompanionResult::Kind::FolderKept) {
@@ -114,6 +118,12 @@ BatchReport TBatchEngine::Run(const TFileList& files, const BatchCallbacks& call
                        });
   }
 
+  // Duplicates, when asked for: found before a file's move, settled instead of it.
+  std::optional<TDuplicateFinder> duplicates;
+  if (FOptions.Duplicates != DuplicatePolicy::Off) {
+    duplicates.emplace(files, FOptions.Duplicates, FOptions.Threads);
+  }
+
   // A file's outcome is counted and handed to the face, in list order, its companions right
   // after it. False when it was cut short (a copy abandoned by the token): the file counts as
   // not reached; or when the token stopped its companions: no later file is taken.
@@ -123,7 +133,16 @@ BatchReport TBatchEngine::Run(const TFileList& files, const BatchCallbacks& call
         TFileMover::ParentOf(result.Source) != TFileMover::ParentOf(result.Destination)) {
       pruner.Vacated(TFileMover::ParentOf(result.Source));
     }
-    ++report.Counts[static_cast<std::size_t>(result.Action) % report.Counts.size()];
+    if (result.Duplicate) {
+      ++report.Duplicates;
+      if (FOptions.Prune && result.Trashed) pruner.Vacated(TFileMover::ParentOf(result.Source));
+    } else {
+      ++report.Counts[static_cast<std::size_t>(result.Action) % report.Counts.size()];
+    }
+    if (duplicates &&
+        (result.Action == ConvertAction::Moved || result.Action == ConvertAction::Copied)) {
+      duplicates->Went(result.Source, result.Destination, result.Action == ConvertAction::Copied);
+    }
     ++report.Handled;
     if (callbacks.Finished) callbacks.Finished(index, result);
     if (companions) companions->After(index, result);
@@ -132,10 +151,12 @@ BatchReport TBatchEngine::Run(const TFileList& files, const BatchCallbacks& call
 
   // Overlapped apply: moves that cannot meet wait in a group; the group's intents go to the
   // journal in one write, the moves are made at once on the workers, and their outcomes follow
-  // in list order. Everything else (and every step with one in flight at most) is applied one
-  // at a time, after the group before it.
-  const std::size_t inFlight =
-      FOptions.DryRun || settings.Journal == nullptr || callbacks.Apply ? 1 : FOptions.InFlight;
+  // in list order. Everything else is applied one at a time, after the group before it. With
+  // one move in flight a group holds one move: the same lean steps, made in turn. Looking for
+  // duplicates takes one step at a time: each file's twin may be the file before it.
+  const bool grouping =
+      !FOptions.DryRun && settings.Journal != nullptr && !callbacks.Apply && !duplicates;
+  const std::size_t inFlight = std::max<std::size_t>(FOptions.InFlight, 1);
   std::optional<TStepWorkers> workers;
   struct Pending {
     std::size_t Index;
@@ -167,7 +188,7 @@ BatchReport TBatchEngine::Run(const TFileList& files, const BatchCallbacks& call
     moves.reserve(group.size());
     for (Pending& pending : group) moves.push_back(std::move(pending.Move));
     if (operation.NoteMoves(moves)) {
-      if (overlaps(moves)) {
+      if (inFlight > 1 && overlaps(moves)) {
         if (!workers) workers.emplace(static_cast<unsigned>(inFlight));
         workers->Run(moves.size(), [&moves](std::size_t i) { moves[i].Make(); });
       } else {
@@ -184,7 +205,7 @@ BatchReport TBatchEngine::Run(const TFileList& files, const BatchCallbacks& call
   };
   // Whether the plan's move may join the group; folders it needs are there already.
   const auto joins = [&](std::size_t index, const ConvertPlan& plan) {
-    if (inFlight <= 1 || !files.Error(index).empty() || !plan.Qualifies || plan.KeepOriginal ||
+    if (!grouping || !files.Error(index).empty() || !plan.Qualifies || plan.KeepOriginal ||
         plan.Source == plan.Destination || plan.Tagging) {
       return false;
     }
@@ -203,6 +224,11 @@ BatchReport TBatchEngine::Run(const TFileList& files, const BatchCallbacks& call
     if (cancel.Cancelled()) return false;
     // Its folder is looked at for companions while it is whole.
     if (companions) companions->Before(index);
+    if (duplicates && files.Error(index).empty() && plan.Qualifies &&
+        plan.Source != plan.Destination) {
+      const std::string twin = duplicates->TwinOf(index, plan.Source, plan.Destination);
+      if (!twin.empty()) return finish(index, duplicates->Settle(plan.Source, twin, operation));
+    }
     if (joins(index, plan)) {
       // A step whose source or destination meets one in flight waits for the group: chains
       // (A to B while B goes to C) keep their order.

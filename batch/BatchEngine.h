@@ -41,6 +41,9 @@ struct BatchReport {
   std::array<std::size_t, 5> CompanionCounts{};
   std::size_t PlaylistsRewritten = 0;
   std::size_t PlaylistsFailed = 0;  // whose rewrite was begun and failed
+  // With BatchOptions::Duplicates: the files found duplicates (tracks and companions), kept or
+  // trashed by the policy; counted here rather than by their action.
+  std::size_t Duplicates = 0;
 
   std::size_t Count(ConvertAction action) const;
   std::size_t CompanionCount(ConvertAction action) const;

@@ -6,6 +6,11 @@
 
 namespace brimsel {
 
+// What becomes of a file that holds the same audio as a file already where it would go
+// (--duplicates): nothing is looked for (Off), it stays where it is (Keep), or it goes to the
+// trash as a journaled step (Trash).
+enum class DuplicatePolicy { Off, Keep, Trash };
+
 // Everything that decides what one batch does to its files, the same for the window and the
 // command line.
 struct BatchOptions {
@@ -30,6 +35,9 @@ struct BatchOptions {
   // Companion files (covers, lyrics, cue sheets, artwork folders) and playlists follow their
   // tracks (--companions, "Levar arquivos companheiros").
   bool Companions = false;
+  // Files of the same audio as one already in their destination folder, or as an earlier file
+  // of the batch gone there, are duplicates (TDuplicateFinder): kept or trashed, never moved.
+  DuplicatePolicy Duplicates = DuplicatePolicy::Off;
   // Which program made the batch, and from which folders, as the journal records it.
   BatchOrigin Origin;
 };

@@ -9,6 +9,7 @@
 #include "batch/PlaylistFollower.h"
 #include "fileops/FileMover.h"
 #include "fileops/FileOperation.h"
+#include "identity/AudioIdentity.h"
 #include "platform/CancelToken.h"
 #include "platform/PathText.h"
 
@@ -113,8 +114,9 @@ void TCompanionMover::After(std::size_t index, const ConvertResult& track) {
   if (found == FFolders.end()) return;
   Folder& folder = found->second;
   if (!folder.Listed) List(path, folder);
-  if (!FCutShort &&
-      (track.Action == ConvertAction::Moved || track.Action == ConvertAction::Copied)) {
+  // A duplicate counts as gone to its twin's folder.
+  if (!FCutShort && (track.Action == ConvertAction::Moved ||
+                     track.Action == ConvertAction::Copied || track.Duplicate)) {
     FollowTrack(track, folder);
   }
   if (folder.Remaining > 0) --folder.Remaining;
@@ -125,6 +127,11 @@ void TCompanionMover::After(std::size_t index, const ConvertResult& track) {
 
 bool TCompanionMover::Take(const std::string& source, const std::string& destination,
                            CompanionResult& result) {
+  if (FOptions.Duplicates != DuplicatePolicy::Off && FOperation.Exists(destination) &&
+      SameBytes(source, destination)) {
+    SettleDuplicate(source, destination, result);
+    return false;
+  }
   const bool copy = FOptions.Convert.KeepOriginal;
   const FileOpResult done =
       copy ? FOperation.Copy(source, destination) : FOperation.Move(source, destination);
@@ -157,6 +164,29 @@ bool TCompanionMover::Take(const std::string& source, const std::string& destina
   return went;
 }
 
+// A companion whose destination holds the same bytes is a duplicate: it stays, or goes to the
+// trash, as the policy says.
+void TCompanionMover::SettleDuplicate(const std::string& source, const std::string& twin,
+                                      CompanionResult& result) {
+  ConvertResult& outcome = result.Result;
+  outcome.Source = source;
+  outcome.Destination = twin;
+  outcome.Action = ConvertAction::Skipped;
+  outcome.Duplicate = true;
+  if (FOptions.Duplicates == DuplicatePolicy::Trash) {
+    const FileOpResult done = FOperation.Trash(source);
+    if (done.Outcome == FileOpOutcome::Done) {
+      outcome.Trashed = true;
+      FVacated(TFileMover::ParentOf(source));
+    } else {
+      outcome.Action = ConvertAction::Failed;
+      outcome.Duplicate = false;
+      outcome.Reason = done.Reason;
+    }
+  }
+  FDone(result);
+}
+
 void TCompanionMover::FollowTrack(const ConvertResult& track, Folder& folder) {
   const std::string name = FileNameOf(track.Source);
   const std::string destinationFolder = TFileList::Folder(track.Destination);
@@ -165,7 +195,9 @@ void TCompanionMover::FollowTrack(const ConvertResult& track, Folder& folder) {
       folder.Destinations.end()) {
     folder.Destinations.push_back(destinationFolder);
   }
-  FPlaylists.Followed(track.Source, track.Destination, track.Action == ConvertAction::Copied);
+  // A duplicate kept stays where it is, as a copied file's source does.
+  FPlaylists.Followed(track.Source, track.Destination,
+                      track.Action == ConvertAction::Copied || (track.Duplicate && !track.Trashed));
 
   const std::string stem(StemOf(name));
   const auto found = folder.Sidecars.find(stem);

@@ -25,7 +25,8 @@ class TPlaylistFollower;
 // folder; otherwise they stay, and one result says why. Each goes through the batch's file
 // operation as a track does: copied with KeepOriginal, a taken name met by the batch's conflict
 // policy, every step journaled, a dry run only planned. The cancel token stops it between two
-// companions.
+// companions. With BatchOptions::Duplicates a track found a duplicate counts as gone to its
+// twin's folder, and a companion whose destination holds the same bytes is a duplicate too.
 class TCompanionMover {
  public:
   using Done = std::function<void(const CompanionResult&)>;
@@ -57,6 +58,8 @@ class TCompanionMover {
   void List(const std::string& path, Folder& folder) const;
   void FollowTrack(const ConvertResult& track, Folder& folder);
   void FollowFolder(const std::string& path, Folder& folder);
+  void SettleDuplicate(const std::string& source, const std::string& twin,
+                       CompanionResult& result);
   // Moves or copies one companion; true when it went.
   bool Take(const std::string& source, const std::string& destination, CompanionResult& result);
 

@@ -10,7 +10,15 @@
     make_files.py --albums FOLDER N
         N files "album NNNNN/NN.mp3" under FOLDER, ten tracks an album, each album with two
         companions (cover.jpg, album.cue); the same tag fields and nine frames.
+    make_files.py --distinct FOLDER N [EXACT RETAGGED]
+        N files "NN/track NNNNNN.mp3" under FOLDER (a hundred a folder), each with audio of its
+        own: 30 to 90 frames of seeded bytes at seeded bit rates, so that lengths and sizes
+        differ as real VBR encoder output does (about 30 KB a file). Of the N,
+        EXACT are byte-for-byte copies of earlier files and RETAGGED are copies whose ID3v2 tag
+        was written again (another title, other padding, an ID3v1 tag added): the same audio in
+        another file. The copies come after all the originals.
 """
+import random
 import os
 import struct
 import sys
@@ -69,8 +77,57 @@ def albums(folder, count):
             f.write(tagged(body, frames))
 
 
+# MPEG-1 Layer III bit rates (kbit/s) by index 1-14 (ISO/IEC 11172-3).
+BIT_RATES = [32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320]
+
+
+def distinct_audio(rng):
+    """30 to 90 frames of seeded bytes (no 0xFF, which could form a sync word), each at a bit
+    rate and padding of its own, as a VBR stream at 44.1 kHz is."""
+    frames = []
+    for _ in range(rng.randint(30, 90)):
+        index = rng.randint(1, len(BIT_RATES))
+        padded = rng.random() < 0.5
+        length = 144000 * BIT_RATES[index - 1] // 44100 + padded
+        header = bytes([0xFF, 0xFB, (index << 4) | (padded << 1), 0x64])
+        frames.append(header + rng.randbytes(length - 4).replace(b"\xff", b"\xfe"))
+    return b"".join(frames)
+
+
+def distinct(folder, count, exact=0, retagged=0):
+    rng = random.Random(27)
+    originals = count - exact - retagged
+    made = []
+    for i in range(count):
+        where = os.path.join(folder, f"{i // 100:02d}")
+        if i % 100 == 0:
+            os.makedirs(where)
+        path = os.path.join(where, f"track {i:06d}.mp3")
+        if i < originals:
+            body = (frame("TIT2", f"Song {i:06d}") + frame("TPE1", f"Artist {i % 97}") +
+                    frame("TCON", "Rock"))
+            data = tagged(body, distinct_audio(rng))
+            made.append(data)
+        else:
+            source = made[rng.randrange(len(made))]
+            if i < originals + exact:
+                data = source
+            else:
+                # Retagged: a new tag of another size before the same frames, an ID3v1 tag after.
+                size = (source[6] << 21) | (source[7] << 14) | (source[8] << 7) | source[9]
+                body = (frame("TIT2", f"Retagged song {i}") + frame("TPE1", "Someone else") +
+                        bytes(rng.randint(0, 2048)))
+                data = (tagged(body, source[10 + size:]) + b"TAG" +
+                        f"Retagged {i}".encode().ljust(125, b"\0"))
+        with open(path, "wb") as f:
+            f.write(data)
+
+
 def main():
-    if sys.argv[1] == "--nested":
+    if sys.argv[1] == "--distinct":
+        extra = [int(a) for a in sys.argv[4:6]]
+        distinct(sys.argv[2], int(sys.argv[3]), *extra)
+    elif sys.argv[1] == "--nested":
         nested(sys.argv[2], int(sys.argv[3]))
     elif sys.argv[1] == "--albums":
         albums(sys.argv[2], int(sys.argv[3]))

@@ -36,8 +36,8 @@ ConflictPolicy UnchosenPolicy() {
   return isatty(STDIN_FILENO) != 0 ? ConflictPolicy::Ask : ConflictPolicy::Skip;
 }
 
-// The journal's record of who made the batch: this program, on the folders it was given (the
-// folder of each file given).
+}  // namespace
+
 BatchOrigin OriginOf(const std::vector<std::string>& paths) {
   BatchOrigin origin;
   origin.Program = ProgramCommandLine;
@@ -52,8 +52,6 @@ BatchOrigin OriginOf(const std::vector<std::string>& paths) {
   }
   return origin;
 }
-
-}  // namespace
 
 BatchOptions BatchOptionsOf(const RenameSettings& settings, ConflictPolicy unchosen) {
   BatchOptions options;
@@ -77,6 +75,7 @@ BatchOptions BatchOptionsOf(const RenameSettings& settings, ConflictPolicy uncho
   options.DryRun = settings.DryRun;
   options.Prune = settings.Prune;
   options.Companions = settings.Companions;
+  options.Duplicates = settings.Duplicates;
   return options;
 }
 
@@ -132,7 +131,7 @@ int TRenameCommand::Run() {
 
   const std::string summary =
       SummaryLine(report, FSettings.DryRun, FSettings.Prune, report.Pruned.size(),
-                  FSettings.Companions, FSettings.KeepOriginal);
+                  FSettings.Companions, FSettings.KeepOriginal, FSettings.Duplicates);
   std::fputs(summary.c_str(), FSettings.Json ? stderr : stdout);
   std::fflush(stdout);
   if (stop.Cancelled()) {

@@ -25,6 +25,16 @@ inline constexpr std::array<ConflictPolicyName, 4> ConflictPolicyNames = {{
     {"ask", ConflictPolicy::Ask},
 }};
 
+// The values of --duplicates.
+struct DuplicatePolicyName {
+  std::string_view Name;
+  DuplicatePolicy Policy;
+};
+inline constexpr std::array<DuplicatePolicyName, 2> DuplicatePolicyNames = {{
+    {"keep", DuplicatePolicy::Keep},
+    {"trash", DuplicatePolicy::Trash},
+}};
+
 // The options of `brimsel-cli rename`.
 // Threads that read and check the files of a batch unless -j says otherwise: one per core, and
 // never fewer than this. On a cold cache reading waits on the disk, not on the cores: 4 threads on
@@ -51,8 +61,14 @@ struct RenameSettings {
   // --from-name: files whose tags give neither title nor artist are tagged from their names
   // first (a pattern parsed for reading); none: never.
   std::shared_ptr<const TNamePattern> FromName;
+  // --duplicates: files of the same audio as one where they would go stay or go to the trash
+  DuplicatePolicy Duplicates = DuplicatePolicy::Off;
   std::vector<std::string> Paths;
 };
+
+// The journal's record of who made a batch: this program, on the folders it was given (the
+// folder of each file given).
+BatchOrigin OriginOf(const std::vector<std::string>& paths);
 
 // What a batch does to each file under these settings (its origin left to the caller);
 // `unchosen` is the conflict policy when --on-conflict is not given.

@@ -128,6 +128,20 @@ TRenameOptions::TRenameOptions(CLI::App& command, RenameSettings& settings) : FS
                       "read with this pattern (as 'tag --from-name' does; see 'brimsel-cli tag "
                       "--help'), then name it after its new tags")
           ->type_name("PATTERN");
+  // --duplicates takes the names of its one table and gives their policies.
+  for (const DuplicatePolicyName& item : DuplicatePolicyNames) {
+    FDuplicatePolicies.emplace(std::string(item.Name), item.Policy);
+    FDuplicateWords.emplace_back(item.Name);
+  }
+  command
+      .add_option("--duplicates", settings.Duplicates,
+                  "A file of the same audio as one already where it would go (under any name, "
+                  "whatever the tags), or as an earlier file of the batch gone there, is a "
+                  "duplicate: keep leaves it where it is, trash sends it to the trash (undo "
+                  "brings it back). Its companions follow as if it had gone to its twin")
+      ->type_name("TEXT")
+      ->transform(CLI::Transformer(FDuplicatePolicies).description(""))
+      ->transform(CLI::IsMember(FDuplicateWords));
   command.footer(PatternHelp());
 }
 

@@ -35,6 +35,8 @@ class TRenameOptions {
   std::vector<std::string> FPolicyNames;
   std::map<std::string, NameChoice> FNameChoices;
   std::vector<std::string> FNameWords;
+  std::map<std::string, DuplicatePolicy> FDuplicatePolicies;
+  std::vector<std::string> FDuplicateWords;
   std::string FPatternText;
   CLI::Option* FPatternOption = nullptr;
   std::string FFromNameText;

@@ -36,7 +36,18 @@ std::size_t ActionIndex(ConvertAction action) {
   return static_cast<std::size_t>(found - ActionNames.begin()) % ActionNames.size();
 }
 
+// The action word of a duplicate, and its text when it went to the trash.
+constexpr std::string_view DuplicateAction = "duplicate";
+constexpr std::string_view TrashedWord = "trashed";
+
 void WriteTextLine(const ConvertResult& result) {
+  if (result.Duplicate) {
+    std::string line = result.Source + " -> " + result.Destination + " (" +
+                       std::string(DuplicateAction) +
+                       (result.Trashed ? ", " + std::string(TrashedWord) : std::string()) + ")\n";
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    return;
+  }
   std::string line = result.Source;
   if (!result.Destination.empty()) line += " -> " + result.Destination;
   line += " (";
@@ -55,6 +66,13 @@ nlohmann::ordered_json TextOrNull(const std::string& text) {
 nlohmann::ordered_json JsonObject(const ConvertResult& result) {
   nlohmann::ordered_json object;
   object["source"] = result.Source;
+  if (result.Duplicate) {
+    object["action"] = DuplicateAction;
+    object["destination"] = result.Destination;
+    object["reason"] = nullptr;
+    object["trashed"] = result.Trashed;
+    return object;
+  }
   object["action"] = ActionNames[ActionIndex(result.Action)].Name;
   object["destination"] = TextOrNull(result.Destination);
   object["reason"] = TextOrNull(result.Reason);
@@ -166,7 +184,7 @@ void WriteCompanionLine(const CompanionResult& done, bool json) {
 }
 
 std::string SummaryLine(const BatchReport& report, bool dryRun, bool prune, std::size_t pruned,
-                        bool companions, bool keep) {
+                        bool companions, bool keep, DuplicatePolicy duplicates) {
   std::string summary = dryRun ? "dry run, nothing changed: " : "";
   for (std::size_t i = 0; i < ActionNames.size(); ++i) {
     if (i > 0) summary += ", ";
@@ -182,6 +200,11 @@ std::string SummaryLine(const BatchReport& report, bool dryRun, bool prune, std:
                  std::string(SummaryWords[ActionIndex(action)]);
     }
     summary += ", " + Counted(report.PlaylistsRewritten, "playlist", "playlists") + " rewritten";
+  }
+  if (duplicates != DuplicatePolicy::Off) {
+    // As scripts read it: "1 duplicates" too.
+    summary += ", " + std::to_string(report.Duplicates) + " duplicates";
+    if (duplicates == DuplicatePolicy::Trash) summary += " " + std::string(TrashedWord);
   }
   if (prune) summary += ", " + std::to_string(pruned) + " pruned";
   summary += "\n";

@@ -118,7 +118,8 @@ int TWatchCommand::Run() {
   const std::string summary =
       "watch, " + std::to_string(FBatches) + (FBatches == 1 ? " batch: " : " batches: ") +
       SummaryLine(FTotal, FSettings.Rename.DryRun, FSettings.Rename.Prune, FPruned,
-                  FSettings.Rename.Companions, FSettings.Rename.KeepOriginal);
+                  FSettings.Rename.Companions, FSettings.Rename.KeepOriginal,
+                  FSettings.Rename.Duplicates);
   std::fputs(summary.c_str(), FSettings.Rename.Json ? stderr : stdout);
   std::fflush(stdout);
   if (stop.Cancelled()) {
@@ -286,10 +287,12 @@ bool TWatchCommand::RunBatch(const TFileList& list, const TCancelToken& stop) {
     FTotal.CompanionCounts[i] += report.CompanionCounts[i];
   }
   FTotal.PlaylistsRewritten += report.PlaylistsRewritten;
+  FTotal.Duplicates += report.Duplicates;
   FPruned += report.Pruned.size();
   const std::string line =
       SummaryLine(report, FSettings.Rename.DryRun, FSettings.Rename.Prune, report.Pruned.size(),
-                  FSettings.Rename.Companions, FSettings.Rename.KeepOriginal);
+                  FSettings.Rename.Companions, FSettings.Rename.KeepOriginal,
+                  FSettings.Rename.Duplicates);
   std::fprintf(stderr, "brimsel-cli: batch %zu: %s", FBatches, line.c_str());
   return true;
 }

@@ -12,6 +12,7 @@
 #include <CLI/CLI.hpp>
 #pragma GCC diagnostic pop
 
+#include "cli/DuplicatesCommand.h"
 #include "cli/InspectCommand.h"
 #include "cli/OptionsFile.h"
 #include "cli/RenameCommand.h"
@@ -27,8 +28,8 @@ namespace {
 constexpr int UsageError = 2;
 
 // The commands of the program.
-constexpr std::array<std::string_view, 5> CommandNames = {"rename", "watch", "tag", "inspect",
-                                                          "undo"};
+constexpr std::array<std::string_view, 6> CommandNames = {"rename", "watch", "tag", "inspect",
+                                                          "duplicates", "undo"};
 
 bool IsCommand(std::string_view word) {
   return std::find(CommandNames.begin(), CommandNames.end(), word) != CommandNames.end();
@@ -129,6 +130,33 @@ int Main(int argc, char** argv) {
   inspectCommand->add_flag("--json", inspectJson, "One JSON object per file");
   inspectCommand->add_option("FILE", inspectFiles, "Files to inspect")->required();
 
+  brimsel::DuplicatesSettings duplicates;
+  CLI::App* duplicatesCommand = app.add_subcommand(
+      "duplicates",
+      "Show the groups of files with the same audio, whatever their tags and names; keep the "
+      "first of each (an earlier PATH first, then by name).");
+  duplicatesCommand->add_flag("-r,--recursive", duplicates.Recursive,
+                              "Descend into the sub-folders of each folder");
+  duplicatesCommand
+      ->add_option("--formats", duplicates.Formats,
+                   "mpeg: MP3, WAV and WMA files (the default); all: also FLAC, Ogg Vorbis, "
+                   "Opus, MP4/M4A, AIFF, APE, WavPack and Musepack files")
+      ->check(CLI::IsMember({"mpeg", "all"}));
+  duplicatesCommand->add_flag("--json", duplicates.Json,
+                              "One JSON object per group on standard output; summary on "
+                              "standard error");
+  duplicatesCommand->add_flag("--trash", duplicates.Trash,
+                              "Send every file of a group but the kept one to the trash, as one "
+                              "batch that undo reverses");
+  duplicatesCommand
+      ->add_option("-j", duplicates.Jobs,
+                   "Read files on N threads (default: one per core, at least " +
+                       std::to_string(brimsel::MinDefaultReadThreads) + ")")
+      ->type_name("N")
+      ->check(CLI::Range(1U, 1024U));
+  duplicatesCommand->add_option("PATH", duplicates.Paths, "Files, or folders whose audio files to take")
+      ->required();
+
   brimsel::UndoSettings undo;
   CLI::App* undoCommand = app.add_subcommand(
       "undo", "Undo the latest batch of renames (or what an earlier undo left of it).");
@@ -148,8 +176,8 @@ int Main(int argc, char** argv) {
   // CLI11 would only say that a command is missing; name the word it did not know.
   if (argc > 1 && argv[1][0] != '-' && !IsCommand(argv[1])) {
     std::fprintf(stderr,
-                 "brimsel-cli: unknown command '%s' (the commands are rename, watch, tag, inspect "
-                 "and undo)\n"
+                 "brimsel-cli: unknown command '%s' (the commands are rename, watch, tag, inspect, "
+                 "duplicates and undo)\n"
                  "Run 'brimsel-cli --help' for usage.\n",
                  argv[1]);
     return UsageError;
@@ -192,6 +220,9 @@ int Main(int argc, char** argv) {
     return brimsel::TWatchCommand(std::move(watch)).Run();
   }
   if (tagCommand->parsed()) return brimsel::TTagCommand(std::move(tag)).Run();
+  if (duplicatesCommand->parsed()) {
+    return brimsel::TDuplicatesCommand(std::move(duplicates)).Run();
+  }
   if (inspectCommand->parsed()) {
     return brimsel::TInspectCommand(std::move(inspectFiles), inspectJson).Run();
   }

@@ -53,6 +53,11 @@ struct ConvertResult {
   std::string Reason;       // why skipped, failed or unchanged; empty otherwise
   bool Abandoned = false;   // a stop request cut the copy short: nothing changed
   TagValues Tags{};         // with FromName: the values written (in a dry run: that would be)
+  // A duplicate (a batch with duplicates looked for): the file holds the same audio as (for a
+  // companion: the same bytes as) Destination, its twin, which stays. The file stayed where it
+  // is (Action Skipped), or went to the trash (Trashed; Action Skipped as well).
+  bool Duplicate = false;
+  bool Trashed = false;
 };
 
 // What the tags of one file say, before anything on disk changes.

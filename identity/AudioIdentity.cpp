@@ -1,11 +1,13 @@
 #include "identity/AudioIdentity.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "formats/FormatReader.h"
 #include "identity/IdentityFormats.h"
 #include "identity/PayloadReaders.h"
 #include "identity/PayloadSpan.h"
+#include "platform/FileSnapshot.h"
 #include "platform/ReadOnlyFile.h"
 
 namespace brimsel {
@@ -18,15 +20,36 @@ constexpr std::array<std::string_view, 6> KindNames = {
 static_assert(static_cast<std::size_t>(AudioIdentityKind::TaglessBytes) + 1 == KindNames.size());
 
 // Opens `path` and finds the row of its format; false (and a reason) when it cannot be read.
-bool OpenFormat(const std::string& path, TReadOnlyFile& file, const IdentityFormat*& format,
-                std::string& reason) {
-  file = TReadOnlyFile(path);
-  if (!file.IsOpen()) {
+// A file up to this size is read whole, in one read, when its identity is asked for: its readers
+// then work from memory.
+constexpr std::int64_t WholeReadLimit = std::int64_t{16} << 20;
+
+// Loads `path` into `file`: the whole file when `whole` and it is small enough, else its head
+// and tail (one open and two reads, TFileSnapshot), which serve the tags, the format's signature
+// and most shapes; the readers read the rest of the payload in large blocks.
+bool LoadFile(const std::string& path, bool whole, TFileSnapshot& file) {
+  if (whole) {
+    TReadOnlyFile opened(path);
+    if (!opened.IsOpen()) return false;
+    if (opened.OpenedSize() <= WholeReadLimit) {
+      std::vector<std::uint8_t> bytes(static_cast<std::size_t>(opened.OpenedSize()));
+      if (!opened.ReadExact(bytes)) return false;
+      file = TFileSnapshot(bytes);
+      return true;
+    }
+  }
+  return file.Load(path);
+}
+
+// Loads the file and finds the row of its format; false (and a reason) when it cannot be read.
+bool OpenFormat(const std::string& path, bool whole, TFileSnapshot& file,
+                const IdentityFormat*& format, std::string& reason) {
+  if (!LoadFile(path, whole, file)) {
     reason = "cannot open the file";
     return false;
   }
   PayloadSpan span;
-  if (!FindTagSpan(file, file.OpenedSize(), span)) {
+  if (!FindTagSpan(file, file.Size(), span)) {
     reason = "cannot read the file";
     return false;
   }
@@ -95,9 +118,9 @@ bool operator==(const AudioShape& left, const AudioShape& right) {
 bool ReadAudioIdentity(const std::string& path, AudioIdentity& identity) {
   identity = AudioIdentity{};
   try {
-    TReadOnlyFile file;
+    TFileSnapshot file;
     const IdentityFormat* format = nullptr;
-    if (!OpenFormat(path, file, format, identity.Reason)) return false;
+    if (!OpenFormat(path, true, file, format, identity.Reason)) return false;
     AudioIdentity found;
     if (!format->Read(file, found)) {
       identity = AudioIdentity{};
@@ -116,10 +139,10 @@ bool ReadAudioIdentity(const std::string& path, AudioIdentity& identity) {
 bool ReadAudioShape(const std::string& path, AudioShape& shape) {
   shape = AudioShape{};
   try {
-    TReadOnlyFile file;
+    TFileSnapshot file;
     const IdentityFormat* format = nullptr;
     std::string reason;
-    if (!OpenFormat(path, file, format, reason)) return false;
+    if (!OpenFormat(path, false, file, format, reason)) return false;
     AudioShape found;
     if (!format->Shape(file, found)) return false;
     shape = found;
@@ -128,6 +151,46 @@ bool ReadAudioShape(const std::string& path, AudioShape& shape) {
     shape = AudioShape{};
     return false;
   }
+}
+
+bool SameAudio(const std::string& left, const std::string& right) {
+  AudioShape leftShape;
+  AudioShape rightShape;
+  if (!ReadAudioShape(left, leftShape) || !ReadAudioShape(right, rightShape) ||
+      !(leftShape == rightShape)) {
+    return false;
+  }
+  AudioIdentity leftIdentity;
+  AudioIdentity rightIdentity;
+  return ReadAudioIdentity(left, leftIdentity) && ReadAudioIdentity(right, rightIdentity) &&
+         leftIdentity == rightIdentity;
+}
+
+bool SameBytes(const std::string& left, const std::string& right) {
+  const TReadOnlyFile leftFile(left);
+  const TReadOnlyFile rightFile(right);
+  if (!leftFile.IsOpen() || !rightFile.IsOpen() ||
+      leftFile.OpenedSize() != rightFile.OpenedSize()) {
+    return false;
+  }
+  const std::int64_t size = leftFile.OpenedSize();
+  const auto block = static_cast<std::size_t>(
+      std::min<std::int64_t>(size, static_cast<std::int64_t>(PayloadBlockSize)));
+  std::vector<std::uint8_t> leftBytes(block);
+  std::vector<std::uint8_t> rightBytes(block);
+  for (std::int64_t position = 0; position < size;) {
+    std::size_t leftCount = 0;
+    std::size_t rightCount = 0;
+    if (!leftFile.ReadAt(position, leftBytes, leftCount) ||
+        !rightFile.ReadAt(position, rightBytes, rightCount) || leftCount != rightCount ||
+        leftCount == 0 ||
+        !std::equal(leftBytes.begin(), leftBytes.begin() + static_cast<std::ptrdiff_t>(leftCount),
+                    rightBytes.begin())) {
+      return false;
+    }
+    position += static_cast<std::int64_t>(leftCount);
+  }
+  return true;
 }
 
 }  // namespace brimsel

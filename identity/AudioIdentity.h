@@ -47,4 +47,12 @@ bool operator==(const AudioShape& left, const AudioShape& right);
 // false (shape cleared) for a file without an identity or one that could not be read.
 bool ReadAudioShape(const std::string& path, AudioShape& shape);
 
+// Whether the files at `left` and `right` hold the same audio: equal shapes first, then equal
+// identities (both known). False when either has no identity or cannot be read.
+bool SameAudio(const std::string& left, const std::string& right);
+
+// Whether the files at `left` and `right` hold the same bytes (sizes first, then the contents,
+// block by block). False when either cannot be read.
+bool SameBytes(const std::string& left, const std::string& right);
+
 }  // namespace brimsel

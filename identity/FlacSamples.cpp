@@ -10,7 +10,7 @@
 #include "identity/PayloadReaders.h"
 #include "identity/PayloadSpan.h"
 #include "identity/PcmLayout.h"
-#include "platform/ReadOnlyFile.h"
+#include "platform/FileSnapshot.h"
 
 namespace brimsel {
 
@@ -23,7 +23,7 @@ constexpr std::size_t StreamInfoPacked = 4 + 4 + 10;
 // What a decoding pass gathers: the signature of the samples as they come out, the one the
 // stream declares, and the first fault libFLAC reported.
 struct Decoding {
-  const TReadOnlyFile* File = nullptr;
+  const TFileSnapshot* File = nullptr;
   std::int64_t Position = 0;
   TSampleSignature Signature;
   std::vector<std::uint8_t> Packed;
@@ -90,7 +90,7 @@ struct DeleteDecoder {
 // The samples are decoded (libFLAC checks every frame's CRC) and their MD5 held against the
 // STREAMINFO signature: a fault or a mismatch makes the file damaged. A stream that declares no
 // signature (all zeros) keeps the one its samples give.
-bool ReadFlacSamples(const TReadOnlyFile& file, AudioIdentity& identity) {
+bool ReadFlacSamples(const TFileSnapshot& file, AudioIdentity& identity) {
   const std::unique_ptr<FLAC__StreamDecoder, DeleteDecoder> decoder(FLAC__stream_decoder_new());
   Decoding decoding;
   decoding.File = &file;
@@ -133,9 +133,9 @@ bool ReadFlacSamples(const TReadOnlyFile& file, AudioIdentity& identity) {
   return true;
 }
 
-bool ShapeFlacSamples(const TReadOnlyFile& file, AudioShape& shape) {
+bool ShapeFlacSamples(const TFileSnapshot& file, AudioShape& shape) {
   PayloadSpan span;
-  if (!FindTagSpan(file, file.OpenedSize(), span)) return false;
+  if (!FindTagSpan(file, file.Size(), span)) return false;
   std::array<std::uint8_t, StreamInfoPacked + 8> head{};
   std::size_t count = 0;
   if (!file.ReadAt(span.Start, head, count) || count != head.size()) return false;

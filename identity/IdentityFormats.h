@@ -7,14 +7,14 @@
 
 namespace brimsel {
 
-class TReadOnlyFile;
+class TFileSnapshot;
 
 // How one format's audio payload is found.
 struct IdentityFormat {
   std::string_view Family;  // the family its first bytes announce (AnnouncedFormat); "" for MPEG
   AudioIdentityKind Kind;   // None: the format has no identity and is never a duplicate
-  bool (*Read)(const TReadOnlyFile& file, AudioIdentity& identity);
-  bool (*Shape)(const TReadOnlyFile& file, AudioShape& shape);
+  bool (*Read)(const TFileSnapshot& file, AudioIdentity& identity);
+  bool (*Shape)(const TFileSnapshot& file, AudioShape& shape);
 };
 
 // The formats with an audio identity, by the family their first bytes announce (after any

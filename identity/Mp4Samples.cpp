@@ -4,7 +4,7 @@
 #include "identity/PayloadHash.h"
 #include "identity/PayloadReaders.h"
 #include "identity/PayloadSpan.h"
-#include "platform/ReadOnlyFile.h"
+#include "platform/FileSnapshot.h"
 
 namespace brimsel {
 
@@ -21,8 +21,8 @@ std::uint64_t Big(std::span<const std::uint8_t> bytes, std::size_t count) {
 }
 
 // The payloads of the file's top-level "mdat" boxes, in order; false when the boxes do not read.
-bool MediaData(const TReadOnlyFile& file, std::vector<PayloadSpan>& spans) {
-  const std::int64_t size = file.OpenedSize();
+bool MediaData(const TFileSnapshot& file, std::vector<PayloadSpan>& spans) {
+  const std::int64_t size = file.Size();
   for (std::int64_t position = 0; position + BoxHeaderSize <= size;) {
     std::array<std::uint8_t, 16> header{};
     std::size_t count = 0;
@@ -47,7 +47,7 @@ bool MediaData(const TReadOnlyFile& file, std::vector<PayloadSpan>& spans) {
 
 }  // namespace
 
-bool ReadMp4Samples(const TReadOnlyFile& file, AudioIdentity& identity) {
+bool ReadMp4Samples(const TFileSnapshot& file, AudioIdentity& identity) {
   std::vector<PayloadSpan> spans;
   if (!MediaData(file, spans)) {
     identity.Reason = "no MP4 media data";
@@ -69,7 +69,7 @@ bool ReadMp4Samples(const TReadOnlyFile& file, AudioIdentity& identity) {
   return true;
 }
 
-bool ShapeMp4Samples(const TReadOnlyFile& file, AudioShape& shape) {
+bool ShapeMp4Samples(const TFileSnapshot& file, AudioShape& shape) {
   std::vector<PayloadSpan> spans;
   if (!MediaData(file, spans)) return false;
   shape.Kind = AudioIdentityKind::Mp4Samples;

@@ -6,15 +6,16 @@
 #include "identity/PayloadReaders.h"
 #include "identity/PayloadSpan.h"
 #include "mpeg/FrameHeader.h"
-#include "platform/ReadOnlyFile.h"
+#include "platform/FileSnapshot.h"
 
 namespace brimsel {
 
 namespace {
 
 // The first frame is looked for within this many bytes after the leading tags (junk and
-// undeclared padding between a tag and the audio included).
-constexpr std::int64_t FirstFrameWindow = 64 * 1024;
+// undeclared padding between a tag and the audio included); the shape and the identity look in
+// the same window, so a file has both or neither.
+constexpr std::int64_t FirstFrameWindow = 8 * 1024;
 // A VBRI header stands this many bytes after the frame's first byte, whatever the frame.
 constexpr std::size_t VBRIOffset = 36;
 
@@ -48,10 +49,10 @@ bool FirstFrame(std::span<const std::uint8_t> bytes, FrameInfo& frame) {
 
 }  // namespace
 
-bool ReadMpegFrames(const TReadOnlyFile& file, AudioIdentity& identity) {
+bool ReadMpegFrames(const TFileSnapshot& file, AudioIdentity& identity) {
   PayloadSpan span;
   std::vector<std::uint8_t> bytes;
-  if (!FindTagSpan(file, file.OpenedSize(), span) || !ReadSpan(file, span, bytes)) {
+  if (!FindTagSpan(file, file.Size(), span) || !ReadSpan(file, span, bytes)) {
     identity.Reason = "cannot read the file";
     return false;
   }
@@ -88,13 +89,15 @@ bool ReadMpegFrames(const TReadOnlyFile& file, AudioIdentity& identity) {
   return true;
 }
 
-bool ShapeMpegFrames(const TReadOnlyFile& file, AudioShape& shape) {
+bool ShapeMpegFrames(const TFileSnapshot& file, AudioShape& shape) {
   PayloadSpan span;
-  if (!FindTagSpan(file, file.OpenedSize(), span)) return false;
+  if (!FindTagSpan(file, file.Size(), span)) return false;
+  // The window, or the rest of the head the snapshot holds already when that is longer.
+  const std::int64_t windowEnd = std::min(
+      span.End, std::max(span.Start + FirstFrameWindow,
+                         static_cast<std::int64_t>(TFileSnapshot::HeadSize)));
   std::vector<std::uint8_t> head;
-  if (!ReadSpan(file, {span.Start, std::min(span.End, span.Start + FirstFrameWindow)}, head)) {
-    return false;
-  }
+  if (!ReadSpan(file, {span.Start, windowEnd}, head)) return false;
   FrameInfo first;
   if (!FirstFrame(head, first)) return false;
   std::int64_t audio = first.Position;

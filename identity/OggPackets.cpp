@@ -6,7 +6,7 @@
 #include "identity/PayloadHash.h"
 #include "identity/PayloadReaders.h"
 #include "identity/PayloadSpan.h"
-#include "platform/ReadOnlyFile.h"
+#include "platform/FileSnapshot.h"
 
 namespace brimsel {
 
@@ -75,9 +75,9 @@ std::size_t HeaderPackets(std::span<const std::uint8_t> first) {
 
 // Each audio packet is hashed with its length before it (four bytes, little-endian), so that
 // packets split otherwise are other audio.
-bool ReadOggPackets(const TReadOnlyFile& file, AudioIdentity& identity) {
+bool ReadOggPackets(const TFileSnapshot& file, AudioIdentity& identity) {
   std::vector<std::uint8_t> bytes;
-  if (!ReadSpan(file, {0, file.OpenedSize()}, bytes)) {
+  if (!ReadSpan(file, {0, file.Size()}, bytes)) {
     identity.Reason = "cannot read the file";
     return false;
   }
@@ -139,8 +139,8 @@ bool ReadOggPackets(const TReadOnlyFile& file, AudioIdentity& identity) {
 }
 
 // The codec and the granule position of the stream's last page (its length in samples).
-bool ShapeOggPackets(const TReadOnlyFile& file, AudioShape& shape) {
-  const std::int64_t size = file.OpenedSize();
+bool ShapeOggPackets(const TFileSnapshot& file, AudioShape& shape) {
+  const std::int64_t size = file.Size();
   std::array<std::uint8_t, 512> head{};
   std::size_t count = 0;
   if (!file.ReadAt(0, head, count) || count < PageHeaderSize || !Starts(head, "OggS")) return false;

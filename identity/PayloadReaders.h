@@ -4,7 +4,7 @@
 
 namespace brimsel {
 
-class TReadOnlyFile;
+class TFileSnapshot;
 
 // The readers of the formats' audio payloads, one pair per way of finding it: the identity (the
 // whole payload read once, in large blocks) and the shape (headers and the file's ends only).
@@ -13,31 +13,31 @@ class TReadOnlyFile;
 
 // MPEG audio: the frames from the first valid one to the end of the last, the VBR header frame
 // left out. A RIFF file holding MPEG audio is read the same way.
-bool ReadMpegFrames(const TReadOnlyFile& file, AudioIdentity& identity);
-bool ShapeMpegFrames(const TReadOnlyFile& file, AudioShape& shape);
+bool ReadMpegFrames(const TFileSnapshot& file, AudioIdentity& identity);
+bool ShapeMpegFrames(const TFileSnapshot& file, AudioShape& shape);
 
 // FLAC: the MD5 of the decoded samples, held against the STREAMINFO signature.
-bool ReadFlacSamples(const TReadOnlyFile& file, AudioIdentity& identity);
-bool ShapeFlacSamples(const TReadOnlyFile& file, AudioShape& shape);
+bool ReadFlacSamples(const TFileSnapshot& file, AudioIdentity& identity);
+bool ShapeFlacSamples(const TFileSnapshot& file, AudioShape& shape);
 
 // WAV with PCM samples: the MD5 of its data as FLAC packs it; MPEG frames in a RIFF otherwise.
-bool ReadWavSamples(const TReadOnlyFile& file, AudioIdentity& identity);
-bool ShapeWavSamples(const TReadOnlyFile& file, AudioShape& shape);
+bool ReadWavSamples(const TFileSnapshot& file, AudioIdentity& identity);
+bool ShapeWavSamples(const TFileSnapshot& file, AudioShape& shape);
 
 // AIFF and uncompressed AIFF-C: the MD5 of its sound data as FLAC packs it.
-bool ReadAiffSamples(const TReadOnlyFile& file, AudioIdentity& identity);
-bool ShapeAiffSamples(const TReadOnlyFile& file, AudioShape& shape);
+bool ReadAiffSamples(const TFileSnapshot& file, AudioIdentity& identity);
+bool ShapeAiffSamples(const TFileSnapshot& file, AudioShape& shape);
 
 // Ogg Vorbis, Opus, Speex and FLAC: the packets of the first stream after its header packets.
-bool ReadOggPackets(const TReadOnlyFile& file, AudioIdentity& identity);
-bool ShapeOggPackets(const TReadOnlyFile& file, AudioShape& shape);
+bool ReadOggPackets(const TFileSnapshot& file, AudioIdentity& identity);
+bool ShapeOggPackets(const TFileSnapshot& file, AudioShape& shape);
 
 // MP4 and M4A: the payloads of the top-level `mdat` boxes.
-bool ReadMp4Samples(const TReadOnlyFile& file, AudioIdentity& identity);
-bool ShapeMp4Samples(const TReadOnlyFile& file, AudioShape& shape);
+bool ReadMp4Samples(const TFileSnapshot& file, AudioIdentity& identity);
+bool ShapeMp4Samples(const TFileSnapshot& file, AudioShape& shape);
 
 // APE, WavPack, Musepack and TrueAudio: the bytes between the leading and trailing tags.
-bool ReadTaglessBytes(const TReadOnlyFile& file, AudioIdentity& identity);
-bool ShapeTaglessBytes(const TReadOnlyFile& file, AudioShape& shape);
+bool ReadTaglessBytes(const TFileSnapshot& file, AudioIdentity& identity);
+bool ShapeTaglessBytes(const TFileSnapshot& file, AudioShape& shape);
 
 }  // namespace brimsel

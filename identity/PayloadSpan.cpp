@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "identity/PayloadHash.h"
-#include "platform/ReadOnlyFile.h"
+#include "platform/FileSnapshot.h"
 
 namespace brimsel {
 
@@ -44,14 +44,14 @@ std::int64_t SyncsafeSize(std::span<const std::uint8_t> bytes) {
 }
 
 // Bytes [position, position + out.size()) of the file; false when fewer are there.
-bool ReadBlock(const TReadOnlyFile& file, std::int64_t position, std::span<std::uint8_t> out) {
+bool ReadBlock(const TFileSnapshot& file, std::int64_t position, std::span<std::uint8_t> out) {
   std::size_t count = 0;
   return position >= 0 && file.ReadAt(position, out, count) && count == out.size();
 }
 
 // One trailing tag ending at `end`: the new end without it, or `end` when none ends there.
 // `readError` is set when the file could not be read.
-std::int64_t WithoutTrailingTag(const TReadOnlyFile& file, std::int64_t start, std::int64_t end,
+std::int64_t WithoutTrailingTag(const TFileSnapshot& file, std::int64_t start, std::int64_t end,
                                 bool& readError) {
   const std::int64_t room = end - start;
   std::array<std::uint8_t, ApeFooterSize> footer{};
@@ -115,7 +115,7 @@ std::int64_t WithoutTrailingTag(const TReadOnlyFile& file, std::int64_t start, s
 
 }  // namespace
 
-bool FindTagSpan(const TReadOnlyFile& file, std::int64_t size, PayloadSpan& span) {
+bool FindTagSpan(const TFileSnapshot& file, std::int64_t size, PayloadSpan& span) {
   span = PayloadSpan{0, size};
   // Leading ID3v2 tags, one after another.
   for (;;) {
@@ -141,7 +141,7 @@ bool FindTagSpan(const TReadOnlyFile& file, std::int64_t size, PayloadSpan& span
   return true;
 }
 
-bool ReadSpan(const TReadOnlyFile& file, PayloadSpan span, std::vector<std::uint8_t>& bytes) {
+bool ReadSpan(const TFileSnapshot& file, PayloadSpan span, std::vector<std::uint8_t>& bytes) {
   bytes.clear();
   if (span.Size() <= 0) return span.Size() == 0;
   bytes.resize(static_cast<std::size_t>(span.Size()));
@@ -150,13 +150,13 @@ bool ReadSpan(const TReadOnlyFile& file, PayloadSpan span, std::vector<std::uint
   return false;
 }
 
-bool HashSpan(const TReadOnlyFile& file, PayloadSpan span, TPayloadHash& hash) {
+bool HashSpan(const TFileSnapshot& file, PayloadSpan span, TPayloadHash& hash) {
   std::vector<std::uint8_t> block(
       static_cast<std::size_t>(std::min<std::int64_t>(std::max<std::int64_t>(span.Size(), 0),
-                                                      PayloadBlockSize)));
+                                                      static_cast<std::int64_t>(PayloadBlockSize))));
   for (std::int64_t position = span.Start; position < span.End;) {
     const auto count =
-        static_cast<std::size_t>(std::min<std::int64_t>(span.End - position, PayloadBlockSize));
+        static_cast<std::size_t>(std::min<std::int64_t>(span.End - position, static_cast<std::int64_t>(PayloadBlockSize)));
     const std::span<std::uint8_t> piece(block.data(), count);
     if (!ReadBlock(file, position, piece)) return false;
     hash.Add(piece);

@@ -6,7 +6,7 @@
 namespace brimsel {
 
 class TPayloadHash;
-class TReadOnlyFile;
+class TFileSnapshot;
 
 // Payloads are read in blocks of this size, one after another.
 inline constexpr std::size_t PayloadBlockSize = std::size_t{1} << 20;
@@ -21,11 +21,11 @@ struct PayloadSpan {
 // Leaves out the ID3v2 tags at the start of the file (padding and footer included, one after
 // another) and the ID3v1, APEv2, Lyrics3 (v1 and v2) and footed ID3v2 tags at its end, in any
 // order. False only when the file cannot be read.
-bool FindTagSpan(const TReadOnlyFile& file, std::int64_t size, PayloadSpan& span);
+bool FindTagSpan(const TFileSnapshot& file, std::int64_t size, PayloadSpan& span);
 
 // The bytes of `span`, read in one pass; false when they cannot all be read.
-bool ReadSpan(const TReadOnlyFile& file, PayloadSpan span, std::vector<std::uint8_t>& bytes);
+bool ReadSpan(const TFileSnapshot& file, PayloadSpan span, std::vector<std::uint8_t>& bytes);
 // Feeds the bytes of `span` to `hash` block by block; false when they cannot all be read.
-bool HashSpan(const TReadOnlyFile& file, PayloadSpan span, TPayloadHash& hash);
+bool HashSpan(const TFileSnapshot& file, PayloadSpan span, TPayloadHash& hash);
 
 }  // namespace brimsel

@@ -7,7 +7,7 @@
 #include "identity/PayloadReaders.h"
 #include "identity/PayloadSpan.h"
 #include "identity/PcmLayout.h"
-#include "platform/ReadOnlyFile.h"
+#include "platform/FileSnapshot.h"
 
 namespace brimsel {
 
@@ -28,7 +28,7 @@ struct PcmData {
   bool Found = false;
 };
 
-bool Read(const TReadOnlyFile& file, std::int64_t position, std::span<std::uint8_t> out) {
+bool Read(const TFileSnapshot& file, std::int64_t position, std::span<std::uint8_t> out) {
   std::size_t count = 0;
   return file.ReadAt(position, out, count) && count == out.size();
 }
@@ -60,8 +60,8 @@ std::int64_t WholeFrames(std::int64_t start, std::int64_t declared, std::int64_t
 
 // Finds the WAVE "fmt " and "data" chunks (RIFF: little-endian sizes, chunks padded to even).
 // `formatTag` is the coding the file announces.
-bool FindWavData(const TReadOnlyFile& file, PcmData& data, std::uint16_t& formatTag) {
-  const std::int64_t size = file.OpenedSize();
+bool FindWavData(const TFileSnapshot& file, PcmData& data, std::uint16_t& formatTag) {
+  const std::int64_t size = file.Size();
   std::array<std::uint8_t, 12> riff{};
   if (!Read(file, 0, riff) || !Is(riff, "RIFF") || !Is(std::span(riff).subspan(8), "WAVE")) {
     return false;
@@ -121,8 +121,8 @@ std::uint32_t ExtendedRate(std::span<const std::uint8_t> bytes) {
 
 // Finds the AIFF "COMM" and "SSND" chunks (big-endian sizes, chunks padded to even); AIFF-C
 // only when uncompressed ("NONE", "twos") or little-endian ("sowt").
-bool FindAiffData(const TReadOnlyFile& file, PcmData& data) {
-  const std::int64_t size = file.OpenedSize();
+bool FindAiffData(const TFileSnapshot& file, PcmData& data) {
+  const std::int64_t size = file.Size();
   std::array<std::uint8_t, 12> form{};
   if (!Read(file, 0, form) || !Is(form, "FORM")) return false;
   const bool compressed = Is(std::span(form).subspan(8), "AIFC");
@@ -199,7 +199,7 @@ void PackSamples(std::span<const std::uint8_t> in, const PcmLayout& layout,
 }
 
 // The MD5 of the samples of `data`, read block by block.
-bool SignData(const TReadOnlyFile& file, const PcmData& data, AudioIdentity& identity) {
+bool SignData(const TFileSnapshot& file, const PcmData& data, AudioIdentity& identity) {
   const PcmLayout& layout = data.Layout;
   // Already FLAC's packing: little-endian, signed, every bit counting.
   const bool asIs = !layout.BigEndian && !layout.Unsigned &&
@@ -242,7 +242,7 @@ void ShapeOf(const PcmData& data, AudioShape& shape) {
 
 }  // namespace
 
-bool ReadWavSamples(const TReadOnlyFile& file, AudioIdentity& identity) {
+bool ReadWavSamples(const TFileSnapshot& file, AudioIdentity& identity) {
   PcmData data;
   std::uint16_t formatTag = 0;
   if (!FindWavData(file, data, formatTag)) {
@@ -257,7 +257,7 @@ bool ReadWavSamples(const TReadOnlyFile& file, AudioIdentity& identity) {
   return SignData(file, data, identity);
 }
 
-bool ShapeWavSamples(const TReadOnlyFile& file, AudioShape& shape) {
+bool ShapeWavSamples(const TFileSnapshot& file, AudioShape& shape) {
   PcmData data;
   std::uint16_t formatTag = 0;
   if (!FindWavData(file, data, formatTag)) return false;
@@ -267,7 +267,7 @@ bool ShapeWavSamples(const TReadOnlyFile& file, AudioShape& shape) {
   return true;
 }
 
-bool ReadAiffSamples(const TReadOnlyFile& file, AudioIdentity& identity) {
+bool ReadAiffSamples(const TFileSnapshot& file, AudioIdentity& identity) {
   PcmData data;
   if (!FindAiffData(file, data) || !data.Found) {
     identity.Reason = "no PCM samples";
@@ -276,7 +276,7 @@ bool ReadAiffSamples(const TReadOnlyFile& file, AudioIdentity& identity) {
   return SignData(file, data, identity);
 }
 
-bool ShapeAiffSamples(const TReadOnlyFile& file, AudioShape& shape) {
+bool ShapeAiffSamples(const TFileSnapshot& file, AudioShape& shape) {
   PcmData data;
   if (!FindAiffData(file, data) || !data.Found) return false;
   ShapeOf(data, shape);

@@ -3,14 +3,14 @@
 #include "identity/PayloadHash.h"
 #include "identity/PayloadReaders.h"
 #include "identity/PayloadSpan.h"
-#include "platform/ReadOnlyFile.h"
+#include "platform/FileSnapshot.h"
 
 namespace brimsel {
 
-bool ReadTaglessBytes(const TReadOnlyFile& file, AudioIdentity& identity) {
+bool ReadTaglessBytes(const TFileSnapshot& file, AudioIdentity& identity) {
   PayloadSpan span;
   TPayloadHash hash;
-  if (!FindTagSpan(file, file.OpenedSize(), span) || !HashSpan(file, span, hash)) {
+  if (!FindTagSpan(file, file.Size(), span) || !HashSpan(file, span, hash)) {
     identity.Reason = "cannot read the file";
     return false;
   }
@@ -24,11 +24,11 @@ bool ReadTaglessBytes(const TReadOnlyFile& file, AudioIdentity& identity) {
 }
 
 // The payload's size and its first four bytes (the format's signature) as the format word.
-bool ShapeTaglessBytes(const TReadOnlyFile& file, AudioShape& shape) {
+bool ShapeTaglessBytes(const TFileSnapshot& file, AudioShape& shape) {
   PayloadSpan span;
   std::array<std::uint8_t, 4> magic{};
   std::size_t count = 0;
-  if (!FindTagSpan(file, file.OpenedSize(), span) || span.Size() <= 0 ||
+  if (!FindTagSpan(file, file.Size(), span) || span.Size() <= 0 ||
       !file.ReadAt(span.Start, magic, count)) {
     return false;
   }

@@ -6,12 +6,13 @@
 # that takes a folder into _brimsel_cli_folder_options (a file: _brimsel_cli_file_options). watch
 # takes rename's options and its own.
 
-_brimsel_cli_commands="rename watch tag inspect undo"
+_brimsel_cli_commands="rename watch tag inspect duplicates undo"
 _brimsel_cli_global="-h --help --version"
 declare -A _brimsel_cli_options=(
-  [rename]="-h --help -n --dry-run --json -g --genre-folders -k --keep --on-conflict --names -r --recursive -j -p --pattern --to --prune -c --companions --formats --ascii --from-name"
+  [rename]="-h --help -n --dry-run --json -g --genre-folders -k --keep --on-conflict --names -r --recursive -j -p --pattern --to --prune -c --companions --formats --ascii --duplicates --from-name"
   [tag]="-h --help --from-name -n --dry-run --json -r --recursive --formats --overwrite --underscores --id3v2 -j"
   [inspect]="-h --help --json"
+  [duplicates]="-h --help -r --recursive --formats --json --trash -j"
   [undo]="-h --help -n --dry-run --list --batch"
 )
 _brimsel_cli_options[watch]="${_brimsel_cli_options[rename]} --settle --poll --config"
@@ -20,6 +21,7 @@ declare -A _brimsel_cli_values=(
   [--on-conflict]="skip overwrite number ask"
   [--names]="auto posix windows"
   [--formats]="mpeg all"
+  [--duplicates]="keep trash"
   [-j]=""
   [-p]=""
   [--pattern]=""

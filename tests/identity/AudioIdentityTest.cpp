@@ -243,6 +243,21 @@ TEST(PcmIdentity, EightBitWavIsSignedBeforeItsSignature) {
   EXPECT_TRUE(wav == aiff);
 }
 
+TEST(SameAudio, RetaggedCopiesHoldTheSameAudioOtherSoundDoesNot) {
+  test::TTempDir dir;
+  const std::string plain = dir.Write("plain.mp3", Stream());
+  const std::string tagged = dir.Write("tagged.mp3", Concat(Concat(ID3v2(4, 300), Stream()), ID3v1()));
+  const std::string other = dir.Write("other.mp3", Stream(40, 10));
+  const std::string text = dir.Write("text.mp3", std::string(5000, 'x'));
+  EXPECT_TRUE(SameAudio(plain, tagged));
+  EXPECT_FALSE(SameAudio(plain, other));
+  EXPECT_FALSE(SameAudio(text, text));  // no identity: nobody's twin, not even its own
+  EXPECT_FALSE(SameAudio(plain, dir / "missing.mp3"));
+  EXPECT_TRUE(SameBytes(plain, dir.Write("copy.mp3", Stream())));
+  EXPECT_FALSE(SameBytes(plain, tagged));
+  EXPECT_FALSE(SameBytes(plain, dir / "missing.mp3"));
+}
+
 TEST(AudioIdentityValues, KindsHaveTheirNamesAndUnknownIdentitiesAreNobodysTwin) {
   EXPECT_EQ(AudioIdentityKindName(AudioIdentityKind::None), "");
   EXPECT_EQ(AudioIdentityKindName(AudioIdentityKind::MpegFrames), "mpeg-frames");

@@ -7,7 +7,7 @@ import re
 import subprocess
 import sys
 
-COMMANDS = ("rename", "watch", "tag", "inspect", "undo")
+COMMANDS = ("rename", "watch", "tag", "inspect", "duplicates", "undo")
 # An option word: "-n", "--dry-run" (not "-/" of a folder completion, not a "-1" value).
 OPTION = re.compile(r"(?<![\w-])(--?[a-z][a-z0-9-]*)")
 
