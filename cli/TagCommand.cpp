@@ -71,21 +71,6 @@ void WriteLine(const TagResult& result, bool json) {
   std::fwrite(line.data(), 1, line.size(), stdout);
 }
 
-BatchOrigin OriginOf(const std::vector<std::string>& paths) {
-  BatchOrigin origin;
-  origin.Program = ProgramCommandLine;
-  std::set<std::string> seen;
-  for (const std::string& path : paths) {
-    std::string folder = TFileList::Absolute(path);
-    struct stat info {};
-    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-      folder = TFileList::Folder(folder);
-    }
-    if (seen.insert(folder).second) origin.Folders.push_back(std::move(folder));
-  }
-  return origin;
-}
-
 }  // namespace
 
 std::string ReadingPatternHelp() {
