@@ -81,7 +81,13 @@ BatchReport TBatchEngine::Run(const TFileList& files, const BatchCallbacks& call
   // Folders this batch has written into, cleared of stale temporary copies on the first write.
   std::unordered_set<std::string> sweptFolders;
   const auto sweep = [&](const ConvertPlan& plan) {
-    if (FOptions.DryRun || !plan.Qualifies || plan.Source == plan.Destination) return;
+    if (FOptions.DryRun || !plan.Qualifies) return;
+    // A tag is written through a copy beside the file.
+    if (plan.Tagging) {
+      std::string own = TFileMover::ParentOf(plan.Source);
+      if (sweptFolders.insert(own).second) TTemporaryFile::RemoveStale(own);
+    }
+    if (plan.Source == plan.Destination) return;
     std::string folder = TFileMover::ParentOf(plan.Destination);
     if (!sweptFolders.insert(folder).second) return;
     // A folder the batch listed already is not read again.
@@ -208,7 +214,7 @@ BatchReport TBatchEngine::Run(const TFileList& files, const BatchCallbacks& call
   // Whether the plan's move may join the group; folders it needs are there already.
   const auto joins = [&](std::size_t index, const ConvertPlan& plan) {
     if (!grouping || !files.Error(index).empty() || !plan.Qualifies || plan.KeepOriginal ||
-        plan.Source == plan.Destination) {
+        plan.Source == plan.Destination || plan.Tagging) {
       return false;
     }
     if (!plan.GenreDir.empty() && !operation.IsFolder(plan.GenreDir)) return false;

@@ -48,9 +48,11 @@ TagReport TTagBatch::Run(const TFileList& files, const TagCallbacks& callbacks,
 
   const unsigned threads = static_cast<unsigned>(
       std::clamp<std::size_t>(FOptions.Threads, 1, std::max<std::size_t>(files.Count(), 1)));
+  // A dry run writes nothing, so it needs no audio identity.
+  TagFromNameOptions tags = FOptions.Tags;
+  tags.ReadIdentity = !FOptions.DryRun;
   std::vector<std::unique_ptr<TTagFromName>> planners;
-  for (unsigned t = 0; t < threads; ++t)
-    planners.push_back(std::make_unique<TTagFromName>(FOptions.Tags));
+  for (unsigned t = 0; t < threads; ++t) planners.push_back(std::make_unique<TTagFromName>(tags));
   const std::size_t window = PlansPerThread * threads;
   std::vector<TagPlan> plans;
   // Folders this batch writes into, cleared of the copies of writers that are gone first.

@@ -19,6 +19,7 @@
 #include "cli/ResultLines.h"
 #include "cli/StopSignals.h"
 #include "conversion/Converter.h"
+#include "conversion/TagFromName.h"
 
 namespace brimsel {
 
@@ -62,6 +63,13 @@ BatchOptions BatchOptionsOf(const RenameSettings& settings, ConflictPolicy uncho
   options.Convert.TargetRoot = settings.TargetRoot;
   options.Convert.Names = settings.Names;
   options.Convert.AsciiNames = settings.AsciiNames;
+  if (settings.FromName) {
+    auto tags = std::make_shared<TagFromNameOptions>();
+    tags->Pattern = settings.FromName;
+    tags->Formats = options.Convert.Formats;
+    tags->ReadIdentity = !settings.DryRun;  // a dry run writes nothing
+    options.Convert.FromName = std::move(tags);
+  }
   options.Policy = settings.OnConflict.value_or(unchosen);
   options.Threads = settings.Jobs;
   options.InFlight = settings.Jobs;  // -j also bounds the moves made at once

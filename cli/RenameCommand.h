@@ -59,6 +59,9 @@ struct RenameSettings {
   bool Companions = false;              // -c: companion files and playlists follow their tracks
   std::vector<std::string> PlaylistFolders;  // --playlists: more folders whose playlists follow
   bool AsciiNames = false;              // --ascii: names made from tags in ASCII
+  // --from-name: files whose tags give neither title nor artist are tagged from their names
+  // first (a pattern parsed for reading); none: never.
+  std::shared_ptr<const TNamePattern> FromName;
   // --duplicates: files of the same audio as one where they would go stay or go to the trash
   DuplicatePolicy Duplicates = DuplicatePolicy::Off;
   std::vector<std::string> Paths;

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string_view>
 
+#include "batch/FileList.h"
+#include "cli/TagCommand.h"
 #include "platform/PathText.h"
 #include "conversion/NameFields.h"
 #include "conversion/NamePattern.h"
@@ -129,6 +131,13 @@ TRenameOptions::TRenameOptions(CLI::App& command, RenameSettings& settings) : FS
   command.add_flag("--prune", settings.Prune,
                    "After the batch, remove the folders it left empty (never a folder "
                    "named here nor the --to folder); undo makes them again");
+  FFromNameOption =
+      command
+          .add_option("--from-name", FFromNameText,
+                      "Tag each file whose tags give neither title nor artist from its name "
+                      "read with this pattern (as 'tag --from-name' does; see 'brimsel-cli tag "
+                      "--help'), then name it after its new tags")
+          ->type_name("PATTERN");
   // --duplicates takes the names of its one table and gives their policies.
   for (const DuplicatePolicyName& item : DuplicatePolicyNames) {
     FDuplicatePolicies.emplace(std::string(item.Name), item.Policy);
@@ -158,6 +167,10 @@ bool TRenameOptions::Finish(const char* command) {
       return false;
     }
     FSettings.Pattern = std::move(pattern);
+  }
+  if (FFromNameOption->count() > 0 &&
+      !ParseReadingPattern(FFromNameText, command, FSettings.FromName)) {
+    return false;
   }
   if (!FSettings.TargetRoot.empty())
     FSettings.TargetRoot = AbsolutePath(FSettings.TargetRoot);

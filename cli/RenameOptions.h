@@ -39,6 +39,8 @@ class TRenameOptions {
   std::vector<std::string> FDuplicateWords;
   std::string FPatternText;
   CLI::Option* FPatternOption = nullptr;
+  std::string FFromNameText;
+  CLI::Option* FFromNameOption = nullptr;
 };
 
 }  // namespace brimsel

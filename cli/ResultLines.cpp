@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "cli/JsonText.h"
+#include "cli/TagCommand.h"
 
 namespace brimsel {
 
@@ -52,6 +53,8 @@ void WriteTextLine(const ConvertResult& result) {
   line += " (";
   line += ActionNames[ActionIndex(result.Action)].Name;
   if (!result.Reason.empty()) line += ": " + result.Reason;
+  // Tagged from its name first (--from-name): the values written.
+  if (!result.Tags.empty()) line += "; tag: " + TagValuesText(result.Tags);
   line += ")\n";
   std::fwrite(line.data(), 1, line.size(), stdout);
 }
@@ -120,6 +123,11 @@ void WriteResultLine(const ConvertResult& result, bool json, bool companions) {
   }
   nlohmann::ordered_json object = JsonObject(result);
   if (companions) object["companion_of"] = nullptr;
+  if (!result.Tags.empty()) {
+    nlohmann::ordered_json tags = nlohmann::ordered_json::object();
+    for (const TagValue& value : result.Tags) tags[value.Field] = value.Value;
+    object["tags"] = std::move(tags);
+  }
   WriteJson(object);
 }
 

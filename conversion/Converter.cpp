@@ -1,5 +1,7 @@
 #include "conversion/Converter.h"
 
+#include "conversion/TagFromName.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,6 +51,29 @@ ConvertReason UnreadableReason(const std::string& path) {
 }
 
 }  // namespace
+
+TConverter::TConverter() = default;
+TConverter::~TConverter() = default;
+
+bool TConverter::TagFromName(ConvertPlan& plan, const ConvertOptions& options) {
+  if (!FTagger) FTagger = std::make_unique<TTagFromName>(*options.FromName);
+  auto tagging = std::make_shared<TagPlan>(FTagger->Plan(plan.Source, FFields, FFromID3v1Only));
+  tagging->RoomForTag = MpegWithoutID3v2();
+  if (tagging->Action != TagAction::Tag) {
+    // The file stays as its tags leave it; the reason says why the name did not help.
+    const std::string own = plan.Reason.empty() ? NoNameReason() : plan.Reason;
+    plan.Reason = own + "; " + tagging->Reason;
+    return false;
+  }
+  // Named after the values it will hold once written.
+  const std::string fileName = FFields[NameField::FileName];
+  FFields = tagging->Expected;
+  FFields[NameField::FileName] = fileName;
+  plan.Reason.clear();
+  plan.Tagging = std::move(tagging);
+  plan.TagOptions = options.FromName;
+  return true;
+}
 
 std::string TConverter::ReadFields(const std::string& path) {
   // One open and two reads serve every reader of the file.
@@ -185,6 +210,11 @@ ConvertPlan TConverter::Plan(const std::string& path, const ConvertOptions& opti
   plan.Reason = ReadTags(path, options.Formats);
   plan.SourceIdentity = FSourceIdentity;
   plan.SourceIsFile = FSourceIsFile;
+  if (options.FromName && Title().empty() && Artist().empty() &&
+      (plan.Reason.empty() || plan.Reason == Text(ConvertReason::NoTag)) &&
+      !TagFromName(plan, options)) {
+    return plan;
+  }
   plan.Title = Title();
   plan.Artist = Artist();
   if (!plan.Reason.empty()) return plan;
@@ -223,6 +253,23 @@ ConvertPlan TConverter::Plan(const std::string& path, const ConvertOptions& opti
 }
 
 ConvertResult TConverter::Apply(const ConvertPlan& plan, TFileOperation& operation) {
+  if (!plan.Qualifies || !plan.Tagging || !plan.TagOptions) return Place(plan, operation);
+  // The tags first, as a step of the same batch: the name was made from them.
+  TTagFromName tagger(*plan.TagOptions);
+  const TagPlan written = tagger.Apply(*plan.Tagging, operation);
+  if (written.Action != TagAction::Tag) {
+    ConvertResult result;
+    result.Source = plan.Source;
+    result.Action = ConvertAction::Failed;
+    result.Reason = "cannot tag the file from its name: " + written.Reason;
+    return result;
+  }
+  ConvertResult result = Place(plan, operation);
+  result.Tags = written.Values;
+  return result;
+}
+
+ConvertResult TConverter::Place(const ConvertPlan& plan, TFileOperation& operation) {
   ConvertResult result;
   result.Source = plan.Source;
   result.Destination = plan.Destination;

@@ -10,12 +10,17 @@
 #include "fileops/FileOperation.h"
 #include "formats/FormatReader.h"
 #include "formats/ListedExtensions.h"
+#include "formats/TagWriter.h"
 #include "mpeg/MPEGaudio.h"
 #include "platform/FileSnapshot.h"
 #include "tags/ID3v1.h"
 #include "tags/ID3v2.h"
 
 namespace brimsel {
+
+struct TagFromNameOptions;
+struct TagPlan;
+class TTagFromName;
 
 // Filled by the caller for each file: the window from its folder list and its two check boxes,
 // the command line from its arguments.
@@ -34,6 +39,9 @@ struct ConvertOptions {
   // Every name made from tags transliterated to ASCII, for players and volumes that show only
   // ASCII (`rename --ascii`).
   bool AsciiNames = false;
+  // A file whose tags give neither title nor artist is first tagged from its name with these
+  // options (`rename --from-name`), then named after its new tags; none: never.
+  std::shared_ptr<const TagFromNameOptions> FromName;
 };
 
 enum class ConvertAction { Moved, Copied, Unchanged, Skipped, Failed };
@@ -44,6 +52,7 @@ struct ConvertResult {
   std::string Destination;  // empty when nothing was planned
   std::string Reason;       // why skipped, failed or unchanged; empty otherwise
   bool Abandoned = false;   // a stop request cut the copy short: nothing changed
+  TagValues Tags{};         // with FromName: the values written (in a dry run: that would be)
   // A duplicate (a batch with duplicates looked for): the file holds the same audio as (for a
   // companion: the same bytes as) Destination, its twin, which stays. The file stayed where it
   // is (Action Skipped), or went to the trash (Trashed; Action Skipped as well).
@@ -68,13 +77,20 @@ struct ConvertPlan {
   // or the file could not be opened.
   FileIdentity SourceIdentity;
   bool SourceIsFile = false;  // a regular file, not a link
+  // With FromName: the tags to write before the move, and how; none when the file's own tags
+  // name it.
+  std::shared_ptr<const TagPlan> Tagging;
+  std::shared_ptr<const TagFromNameOptions> TagOptions;
 };
 
 // The conversion of one file: stream check, tag lookup with its precedence, the destination
 // name, and one move or copy. One object per thread; it reuses its readers for every file.
 class TConverter {
  public:
-  TConverter() = default;
+  TConverter();
+  ~TConverter();
+  TConverter(const TConverter&) = delete;
+  TConverter& operator=(const TConverter&) = delete;
 
   // Reads, plans and applies in one go.
   ConvertResult ConvertFile(const std::string& path, const ConvertOptions& options,
@@ -99,6 +115,8 @@ class TConverter {
   // Whether the values of the file handled last came from an ID3v1 tag, the file having no
   // ID3v2 tag.
   bool FromID3v1Only() const { return FFromID3v1Only; }
+  // Whether the file handled last is an MPEG file without an ID3v2 tag.
+  bool MpegWithoutID3v2() const { return !FOtherFormat && !FTagV2.Present(); }
 
   // Values of the file handled last.
   const NameFields& Fields() const { return FFields; }
@@ -115,6 +133,13 @@ class TConverter {
   // The name rules of the destination folder: the option's, or its file system's for Auto.
   NameRules RulesFor(const ConvertOptions& options);
 
+  // Apply without the tags: the folders, then the move or copy.
+  static ConvertResult Place(const ConvertPlan& plan, TFileOperation& operation);
+  // Fills the plan's tags from the file's name when its tags give neither title nor artist;
+  // false, with the plan's reason extended, when the name gives none.
+  bool TagFromName(ConvertPlan& plan, const ConvertOptions& options);
+
+  std::unique_ptr<TTagFromName> FTagger;  // made for the first file that needs it
   TMPEGaudio FAudio;
   TID3v1 FTagV1;
   TID3v2 FTagV2;

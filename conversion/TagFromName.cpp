@@ -29,7 +29,9 @@ TagPlan TTagFromName::Plan(const std::string& path) {
     plan.Reason = reason;
     return plan;
   }
-  return Plan(path, FReader.Fields(), FReader.FromID3v1Only());
+  TagPlan plan = Plan(path, FReader.Fields(), FReader.FromID3v1Only());
+  plan.RoomForTag = FReader.MpegWithoutID3v2();
+  return plan;
 }
 
 TagPlan TTagFromName::Plan(const std::string& path, const NameFields& held, bool fromID3v1Only) {
@@ -67,6 +69,7 @@ TagPlan TTagFromName::Plan(const std::string& path, const NameFields& held, bool
   }
   plan.Action = TagAction::Tag;
   plan.Reason.clear();
+  if (FOptions.ReadIdentity) ReadAudioIdentity(path, plan.Audio);
   return plan;
 }
 
@@ -75,6 +78,7 @@ TagPlan TTagFromName::Apply(TagPlan plan, TFileOperation& operation) {
   TagValues all = plan.Carried;
   all.insert(all.end(), plan.Values.begin(), plan.Values.end());
   CopyWriteSteps steps;
+  if (plan.RoomForTag) steps.Head = RoomForNewTag(FOptions.Id3v2Version);
   steps.Edit = [&](const std::string& copy, std::string& reason) {
     return WriteTagValues(copy, all, FOptions.Id3v2Version, reason);
   };
@@ -93,7 +97,6 @@ bool TTagFromName::CheckCopy(const TagPlan& plan, const std::string& original,
                              const std::string& copy, std::string& reason) {
   // Read back the way every batch reads the file: the stream check first.
   const std::string read = FReader.ReadTags(copy, FormatSet::All);
-  (void)original;
   if (!read.empty()) {
     reason = "fails the check: " + read;
     return false;
@@ -104,6 +107,21 @@ bool TTagFromName::CheckCopy(const TagPlan& plan, const std::string& original,
     if (FReader.Fields()[field] != plan.Expected[field]) {
       reason = "reads " + std::string(NameOf(field)) + " \"" + FReader.Fields()[field] +
                "\" where \"" + plan.Expected[field] + "\" was meant";
+      return false;
+    }
+  }
+  // The sound itself: a copy whose audio identity differs, or that has none where the
+  // original had one, is not the same audio.
+  AudioIdentity before = plan.Audio;
+  if (before.Kind == AudioIdentityKind::None && before.Reason.empty()) {
+    ReadAudioIdentity(original, before);
+  }
+  if (before.Known()) {
+    AudioIdentity after;
+    ReadAudioIdentity(copy, after);
+    if (!after.Known() || !(after == before)) {
+      reason = after.Known() ? "has other audio than the original"
+                             : "has no audio identity: " + after.Reason;
       return false;
     }
   }

@@ -10,6 +10,7 @@
 #include "fileops/FileOperation.h"
 #include "formats/ListedExtensions.h"
 #include "formats/TagWriter.h"
+#include "identity/AudioIdentity.h"
 
 namespace brimsel {
 
@@ -21,6 +22,8 @@ struct TagFromNameOptions {
   bool Underscores = false;  // "_" in a name counts as a blank
   unsigned Id3v2Version = Id3v2Version4;  // of a new ID3v2 tag: 3 or 4
   FormatSet Formats = FormatSet::Mpeg;
+  // Plan reads the audio identity of a file to write (a real run does; a dry run needs none).
+  bool ReadIdentity = true;
 };
 
 enum class TagAction { Tag, Unchanged, Skip, Fail };
@@ -38,6 +41,10 @@ struct TagPlan {
   TagValues Carried;
   // What the file reads, values written included, once written: the check of the copy.
   NameFields Expected;
+  // The audio identity of the file as planned, which the copy must keep.
+  AudioIdentity Audio;
+  // An MPEG file without an ID3v2 tag: its copy starts with room for the new tag.
+  bool RoomForTag = false;
 };
 
 // The reason of a file whose tags hold every field its name gives.

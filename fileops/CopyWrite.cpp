@@ -36,7 +36,8 @@ FileOpResult WriteThroughCopy(TFileOperation& operation, const std::string& path
   TTemporaryFile copy;
   bool reflinked = false;
   if (!copy.Open(TFileMover::ParentOf(path), reason) ||
-      !copy.CopyOf(source.Get(), static_cast<unsigned>(before.st_mode), reflinked, reason)) {
+      !copy.CopyOf(source.Get(), static_cast<unsigned>(before.st_mode), reflinked, reason,
+                   steps.Head)) {
     return stop(reason);
   }
   if (!steps.Edit(copy.Path(), reason)) return stop("cannot write the tag: " + reason);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "fileops/FileOperation.h"
 
@@ -10,6 +12,8 @@ namespace brimsel {
 // What the caller of WriteThroughCopy does to the copy: edits it, then checks it against the
 // original. Each returns false with a reason, and then the write is abandoned.
 struct CopyWriteSteps {
+  // Bytes the copy starts with before the file's own: room the edit fills (a tag in front).
+  std::vector<std::uint8_t> Head;
   std::function<bool(const std::string& copy, std::string& reason)> Edit;
   std::function<bool(const std::string& original, const std::string& copy, std::string& reason)>
       Check;

@@ -466,7 +466,8 @@ FileOpResult TFileOperation::Replace(const std::string& path, TTemporaryFile& wr
     state.Drop(trashStep);
   };
   std::uint64_t writeStep = 0;
-  if (!state.Note(JournalStep::Kind::Write, {}, path, nullptr, writeStep)) {
+  // The intent names the file it replaces: while that is still at the name, it was not made.
+  if (!state.Note(JournalStep::Kind::Write, {}, path, &now, writeStep)) {
     takeBack();
     return stop(NotJournaled);
   }

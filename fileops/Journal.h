@@ -95,7 +95,8 @@ struct UndoReport {
 //    "device":..,"inode":..,"birth":..}          step N is about to be made (K: move, copy, trash,
 //                                                mkdir, rmdir, write); the identity is the
 //                                                source's (move, trash), absent for a copy, a
-//                                                folder or a write
+//                                                folder or a rewrite; a replace's write (a tag
+//                                                written) names the file it replaces
 //   {"v":2,"batch":B,"n":N,"step":K,"source":S,"destination":D,"device":..,"inode":..,
 //    "birth":..}                                 step N was made; the identity is the file's at
 //                                                its destination now (trash: + "trashinfo")

@@ -176,8 +176,10 @@ std::string IntentLineText(const std::string& batch, std::uint64_t number,
   TJsonLine line = LineOf(batch, number);
   line.Add(StepKey, IntentMark);
   line.Add(KindKey, NameOf(step.Action));
-  const bool identity =
-      step.Action == JournalStep::Kind::Move || step.Action == JournalStep::Kind::Trash;
+  // A write names the file it replaces when there is one (a replace); a rewrite names none.
+  const bool identity = step.Action == JournalStep::Kind::Move ||
+                        step.Action == JournalStep::Kind::Trash ||
+                        (step.Action == JournalStep::Kind::Write && step.Inode != 0);
   AddStep(line, step, identity);
   return line.Text() + "\n";
 }

@@ -95,13 +95,15 @@ bool TTemporaryFile::WriteWhole(std::string_view bytes, unsigned int mode, std::
   return true;
 }
 
-bool TTemporaryFile::CopyOf(int source, unsigned int mode, bool& reflinked, std::string& reason) {
+bool TTemporaryFile::CopyOf(int source, unsigned int mode, bool& reflinked, std::string& reason,
+                            std::span<const std::uint8_t> head) {
   const int output = FOutput.Get();
   const auto fail = [&](int error) {
     reason = TFileMover::Reason(error, TFileMover::ParentOf(FPath));
     return false;
   };
-  reflinked = ::ioctl(output, FICLONE, source) == 0;
+  if (!head.empty() && !WriteAll(output, head)) return fail(errno);
+  reflinked = head.empty() && ::ioctl(output, FICLONE, source) == 0;
   if (!reflinked) {
     // The kernel copies (and may still share blocks) where it can; a volume or kernel that
     // cannot (EXDEV, EINVAL, ENOSYS, EOPNOTSUPP) is copied through a buffer from the start.
@@ -118,8 +120,9 @@ bool TTemporaryFile::CopyOf(int source, unsigned int mode, bool& reflinked, std:
       break;
     }
     if (!copied) {
-      if (::ftruncate(output, 0) != 0 || ::lseek(source, 0, SEEK_SET) != 0 ||
-          ::lseek(output, 0, SEEK_SET) != 0) {
+      const auto start = static_cast<off_t>(head.size());
+      if (::ftruncate(output, start) != 0 || ::lseek(source, 0, SEEK_SET) != 0 ||
+          ::lseek(output, start, SEEK_SET) != 0) {
         return fail(errno);
       }
       std::vector<std::uint8_t> buffer(CopyRangeBytes);

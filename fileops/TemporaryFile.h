@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -35,7 +36,9 @@ class TTemporaryFile {
   // (the volume shares the blocks until either file changes them) where the volume offers one,
   // else a copy of the bytes in the kernel, else through a buffer. False with a reason (a full
   // volume, for one); `reflinked` says which way it went. Not flushed: see Flush.
-  bool CopyOf(int source, unsigned int mode, bool& reflinked, std::string& reason);
+  // `head`: bytes the file starts with before the source's own (then never a reflink).
+  bool CopyOf(int source, unsigned int mode, bool& reflinked, std::string& reason,
+              std::span<const std::uint8_t> head = {});
   // Puts the file's bytes on the disk; false with a reason.
   bool Flush(std::string& reason);
 

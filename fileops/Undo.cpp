@@ -273,8 +273,14 @@ UndoStepResult UndoNotedStep(JournalStep step, std::int64_t batchTime, TPathOver
       if (at.Present && at.Folder && madeByBatch(at)) return made(at.Identity);
       break;
     case JournalStep::Kind::Write:
-      // The file it replaced went to the trash first; a file at the name born since is the one
-      // written (it takes the name only once complete).
+      // A replace notes the file it replaces, which stays at the name until the new one takes
+      // it in one rename: still there, the write was not made.
+      if (at.Present && step.Inode != 0 && at.Identity.Device == step.Device &&
+          at.Identity.Inode == step.Inode) {
+        break;
+      }
+      // Otherwise the file it replaced went to the trash first; a file at the name born since is
+      // the one written (it takes the name only once complete).
       if (at.Present && !at.Folder && madeByBatch(at)) return made(at.Identity);
       break;
     case JournalStep::Kind::RemoveFolder:

@@ -1,7 +1,11 @@
 #include "formats/TagWriter.h"
 
+#include <taglib/id3v2extendedheader.h>
+#include <taglib/id3v2header.h>
+#include <taglib/id3v2synchdata.h>
 #include <taglib/textidentificationframe.h>
 #include <taglib/tfilestream.h>
+#include <taglib/unknownframe.h>
 
 #include <algorithm>
 #include <array>
@@ -60,15 +64,90 @@ TagLib::String Utf8(const std::string& text) {
   return TagLib::String(text, TagLib::String::UTF8);
 }
 
-bool WriteId3v2(TagLib::MPEG::File& file, std::span<const TagValue> values,
-                unsigned newId3v2Version, std::string& reason) {
+// TagLib keeps the reader of a frame's header to the frames; this opens it to the writer.
+struct FrameAccess : TagLib::ID3v2::Frame {
+  using Header = TagLib::ID3v2::Frame::Header;
+};
+
+// One frame of an ID3v2 tag as its bytes stand in the file.
+struct RawFrame {
+  TagLib::ByteVector Id;
+  TagLib::ByteVector Body;  // the frame's data after its header
+};
+
+// The frames of the ID3v2 tag at the start of `stream`, of version 3 or 4, as they stand: false
+// when there is none there, or a frame's data is encoded (compressed, encrypted,
+// unsynchronised frame by frame), and then the tag is left to TagLib's own rendering. The walk
+// is TagLib's own (its header readers, the whole tag decoded when unsynchronised).
+bool ReadRawFrames(TagLib::IOStream& stream, std::vector<RawFrame>& frames) {
+  stream.seek(0, TagLib::IOStream::Beginning);
+  const TagLib::ByteVector head = stream.readBlock(TagLib::ID3v2::Header::size());
+  if (!head.startsWith(TagLib::ID3v2::Header::fileIdentifier())) return false;
+  const TagLib::ID3v2::Header header(head);
+  const unsigned version = header.majorVersion();
+  if (version != Id3v2Version3 && version != Id3v2Version4) return false;
+  TagLib::ByteVector body = stream.readBlock(header.tagSize());
+  if (body.size() != header.tagSize()) return false;
+  if (header.unsynchronisation() && version == Id3v2Version3) {
+    body = TagLib::ID3v2::SynchData::decode(body);
+  }
+  unsigned pos = 0;
+  if (header.extendedHeader()) {
+    TagLib::ID3v2::ExtendedHeader extended;
+    extended.setData(body);
+    pos = extended.size();
+  }
+  const unsigned headerSize = FrameAccess::Header::size(version);
+  while (pos + headerSize <= body.size() && body[static_cast<int>(pos)] != '\0') {
+    const FrameAccess::Header frame(body.mid(pos, headerSize), version);
+    if (frame.compression() || frame.encryption() || frame.unsynchronisation() ||
+        frame.dataLengthIndicator() || pos + headerSize + frame.frameSize() > body.size()) {
+      return false;
+    }
+    frames.push_back(RawFrame{frame.frameID(), body.mid(pos + headerSize, frame.frameSize())});
+    pos += headerSize + frame.frameSize();
+  }
+  stream.seek(0, TagLib::IOStream::Beginning);
+  return true;
+}
+
+// A frame that TagLib writes back as the bytes it held: an ID3v2.4 header (which TagLib reads
+// for an unknown frame) before the frame's own data.
+std::unique_ptr<TagLib::ID3v2::Frame> KeptFrame(const RawFrame& raw) {
+  TagLib::ByteVector data = raw.Id;
+  data.append(TagLib::ID3v2::SynchData::fromUInt(raw.Body.size()));
+  data.append(TagLib::ByteVector(2, '\0'));
+  data.append(raw.Body);
+  return std::make_unique<TagLib::ID3v2::UnknownFrame>(data);
+}
+
+std::unique_ptr<TagLib::ID3v2::Frame> TextFrame(const TagLib::ByteVector& id,
+                                                const TagLib::String& text) {
+  auto frame = std::make_unique<TagLib::ID3v2::TextIdentificationFrame>(id, TagLib::String::UTF8);
+  frame->setText(text);
+  return frame;
+}
+
+// The frame ID an ID3v2.3 tag gives a field's ID3v2.4 frame, where they differ.
+TagLib::ByteVector Id3v24Of(const TagLib::ByteVector& id, unsigned version) {
+  return version == Id3v2Version3 && id == "TYER" ? TagLib::ByteVector("TDRC") : id;
+}
+
+bool WriteId3v2(TagLib::MPEG::File& file, TagLib::IOStream& stream,
+                std::span<const TagValue> values, unsigned newId3v2Version, std::string& reason) {
   unsigned version = newId3v2Version == Id3v2Version3 ? Id3v2Version3 : Id3v2Version4;
+  // Every untouched frame keeps its bytes where the tag keeps its version.
+  std::vector<RawFrame> raw;
+  bool keepBytes = false;
   if (file.hasID3v2Tag()) {
+    const unsigned had = file.ID3v2Tag()->header()->majorVersion();
     // A tag keeps its version; ID3v2.2, which TagLib cannot write, becomes 2.4.
-    version =
-        file.ID3v2Tag()->header()->majorVersion() == Id3v2Version3 ? Id3v2Version3 : Id3v2Version4;
+    version = had == Id3v2Version3 ? Id3v2Version3 : Id3v2Version4;
+    keepBytes = had == version && ReadRawFrames(stream, raw);
   }
   TagLib::ID3v2::Tag* tag = file.ID3v2Tag(true);
+  // The new text of each frame written, in the order of the values.
+  std::vector<std::pair<TagLib::ByteVector, std::string>> texts;
   for (const TagValue& value : values) {
     const FieldTarget* target = TargetOf(value.Field);
     if (target == nullptr) {
@@ -76,23 +155,57 @@ bool WriteId3v2(TagLib::MPEG::File& file, std::span<const TagValue> values,
       return false;
     }
     const TagLib::ByteVector id(target->Frame);
-    const TagLib::ID3v2::FrameList frames = tag->frameList(id);
-    auto* first = frames.isEmpty()
-                      ? nullptr
-                      : dynamic_cast<TagLib::ID3v2::TextIdentificationFrame*>(frames.front());
-    const std::string current = first == nullptr ? std::string() : first->toString().to8Bit(true);
-    const TagLib::String text = Utf8(WithPart(current, target->Share, value.Value));
-    if (first != nullptr) {
-      // The frame keeps its place; further frames of its kind would read as other values.
-      first->setText(text);
-      for (auto it = std::next(frames.begin()); it != frames.end(); ++it) tag->removeFrame(*it);
+    auto text =
+        std::find_if(texts.begin(), texts.end(), [&](const auto& t) { return t.first == id; });
+    if (text == texts.end()) {
+      const TagLib::ID3v2::FrameList& frames = tag->frameList(id);
+      texts.emplace_back(
+          id, frames.isEmpty() ? std::string() : frames.front()->toString().to8Bit(true));
+      text = std::prev(texts.end());
+    }
+    text->second = WithPart(text->second, target->Share, value.Value);
+  }
+  const auto written = [&](const TagLib::ByteVector& id) {
+    return std::find_if(texts.begin(), texts.end(), [&](const auto& t) { return t.first == id; });
+  };
+  // The tag anew: the frames in their order, each written one in the place of the first frame
+  // of its kind (further ones would read as other values), new ones at the end.
+  // The frames as plain pointers: a copy of TagLib's list would share its ownership of them.
+  const std::vector<TagLib::ID3v2::Frame*> old(tag->frameList().begin(), tag->frameList().end());
+  std::vector<std::unique_ptr<TagLib::ID3v2::Frame>> frames;
+  std::vector<bool> placed(texts.size(), false);
+  if (keepBytes) {
+    for (const RawFrame& frame : raw) {
+      const auto text = written(Id3v24Of(frame.Id, version));
+      if (text == texts.end()) {
+        frames.push_back(KeptFrame(frame));
+        continue;
+      }
+      const auto index = static_cast<std::size_t>(text - texts.begin());
+      if (!placed[index]) frames.push_back(TextFrame(text->first, Utf8(text->second)));
+      placed[index] = true;
+    }
+  }
+  for (TagLib::ID3v2::Frame* frame : old) {
+    if (keepBytes) {
+      tag->removeFrame(frame, true);
       continue;
     }
-    for (TagLib::ID3v2::Frame* other : frames) tag->removeFrame(other);
-    auto frame = std::make_unique<TagLib::ID3v2::TextIdentificationFrame>(id, TagLib::String::UTF8);
-    frame->setText(text);
-    tag->addFrame(frame.release());  // the tag owns its frames
+    const auto text = written(frame->frameID());
+    if (text == texts.end()) continue;  // stays as TagLib holds it
+    const auto index = static_cast<std::size_t>(text - texts.begin());
+    auto* textFrame = dynamic_cast<TagLib::ID3v2::TextIdentificationFrame*>(frame);
+    if (!placed[index] && textFrame != nullptr) {
+      textFrame->setText(Utf8(text->second));
+      placed[index] = true;
+    } else {
+      tag->removeFrame(frame, true);
+    }
   }
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (!placed[i]) frames.push_back(TextFrame(texts[i].first, Utf8(texts[i].second)));
+  }
+  for (auto& frame : frames) tag->addFrame(frame.release());  // the tag owns its frames
   const bool saved = file.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone,
                                version == Id3v2Version3 ? TagLib::ID3v2::v3 : TagLib::ID3v2::v4,
                                TagLib::File::DoNotDuplicate);
@@ -137,7 +250,19 @@ bool WriteProperties(TagLib::File& file, const FormatClass& format,
   return true;
 }
 
+// The room for a new tag: TagLib keeps padding of up to this size (its least padding) rather
+// than shrink the tag, and so writes a tag that fits in place.
+constexpr std::uint32_t NewTagRoom = 1024;
+
 }  // namespace
+
+std::vector<std::uint8_t> RoomForNewTag(unsigned version) {
+  const TagLib::ByteVector size = TagLib::ID3v2::SynchData::fromUInt(NewTagRoom);
+  std::vector<std::uint8_t> room = {'I', 'D', '3', static_cast<std::uint8_t>(version), 0, 0};
+  room.insert(room.end(), size.begin(), size.end());
+  room.resize(room.size() + NewTagRoom, 0);
+  return room;
+}
 
 bool WriteTagValues(const std::string& path, std::span<const TagValue> values,
                     unsigned newId3v2Version, std::string& reason) {
@@ -158,7 +283,7 @@ bool WriteTagValues(const std::string& path, std::span<const TagValue> values,
       return false;
     }
     if (auto* mpeg = dynamic_cast<TagLib::MPEG::File*>(file.get())) {
-      return WriteId3v2(*mpeg, values, newId3v2Version, reason);
+      return WriteId3v2(*mpeg, stream, values, newId3v2Version, reason);
     }
     return WriteProperties(*file, *format, values, reason);
   } catch (...) {

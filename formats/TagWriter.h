@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,6 +19,11 @@ using TagValues = std::vector<TagValue>;
 // The ID3v2 versions a new tag may have.
 inline constexpr unsigned Id3v2Version3 = 3;
 inline constexpr unsigned Id3v2Version4 = 4;
+
+// An empty ID3v2 tag of `version` (3 or 4) with room for the values a name gives: put in front
+// of an MPEG file that has no ID3v2 tag, it lets WriteTagValues fill the tag where it stands
+// rather than move the whole audio behind a new one. TagLib keeps the room as the tag's padding.
+std::vector<std::uint8_t> RoomForNewTag(unsigned version);
 
 // Writes `values` into the tag of the file at `path` through TagLib, in place: meant for a copy
 // that nobody else sees yet (see TTagWrite). The format is recognised by the content.

@@ -6,10 +6,11 @@
 # that takes a folder into _brimsel_cli_folder_options (a file: _brimsel_cli_file_options). watch
 # takes rename's options and its own.
 
-_brimsel_cli_commands="rename watch inspect duplicates undo"
+_brimsel_cli_commands="rename watch tag inspect duplicates undo"
 _brimsel_cli_global="-h --help --version"
 declare -A _brimsel_cli_options=(
-  [rename]="-h --help -n --dry-run --json -g --genre-folders -k --keep --on-conflict --names -r --recursive -j -p --pattern --to --prune -c --companions --playlists --formats --ascii --duplicates"
+  [rename]="-h --help -n --dry-run --json -g --genre-folders -k --keep --on-conflict --names -r --recursive -j -p --pattern --to --prune -c --companions --playlists --formats --ascii --duplicates --from-name"
+  [tag]="-h --help --from-name -n --dry-run --json -r --recursive --formats --overwrite --underscores --id3v2 -j"
   [inspect]="-h --help --json"
   [duplicates]="-h --help -r --recursive --formats --json --trash -j"
   [undo]="-h --help -n --dry-run --list --batch"
@@ -30,6 +31,8 @@ declare -A _brimsel_cli_values=(
   [--settle]=""
   [--poll]=""
   [--config]=""
+  [--from-name]=""
+  [--id3v2]="3 4"
 )
 _brimsel_cli_folder_options="--to --playlists"
 _brimsel_cli_file_options="--config"

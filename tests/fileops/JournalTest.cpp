@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "fileops/CopyWrite.h"
 #include "fileops/FileMover.h"
 #include "fileops/FileOperation.h"
 #include "fileops/JsonLine.h"
@@ -1084,6 +1085,78 @@ TEST(RetargetLinkTest, RelativeTargetsAreTakenFromTheNewFolder) {
     EXPECT_EQ(TFileMover::RetargetLink(c.target, top + "/" + c.from, top + "/" + c.to), c.out)
         << c.target << " " << c.from << " -> " << c.to;
   }
+}
+
+// A file written through a checked copy (a tag): the copy is edited and checked beside the
+// file, then takes its name while the old file is kept in the trash; undo brings the old bytes
+// back. A copy that fails its check changes nothing: no step, no hidden file, nothing trashed.
+TEST_F(JournalTest, AFileWrittenThroughACheckedCopyComesBackByteForByte) {
+  const std::string song = Song("song.mp3", "old bytes");
+  ::chmod(song.c_str(), 0640);
+  CopyWriteSteps steps;
+  steps.Head = {'>', ' '};
+  steps.Edit = [](const std::string& copy, std::string&) {
+    std::ofstream(copy, std::ios::app) << " and a tag";
+    return true;
+  };
+  bool pass = false;
+  steps.Check = [&](const std::string& original, const std::string& copy, std::string& reason) {
+    EXPECT_EQ(Text(original), "old bytes");
+    EXPECT_EQ(Text(copy), "> old bytes and a tag");
+    reason = "reads another title";
+    return pass;
+  };
+  Batch(ConflictPolicy::Skip, [&](TFileOperation& operation) {
+    const FileOpResult refused = WriteThroughCopy(operation, song, steps);
+    EXPECT_EQ(refused.Outcome, FileOpOutcome::Failed);
+    EXPECT_EQ(refused.Reason, "the written copy reads another title");
+  });
+  EXPECT_EQ(Text(song), "old bytes");
+  EXPECT_THAT(Names(Music()), ElementsAre("song.mp3"));
+  EXPECT_FALSE(Exists(HomeTrash() + "/files"));
+  EXPECT_THAT(FJournal->UndoLatestBatch(false), IsEmpty());
+
+  pass = true;
+  Batch(ConflictPolicy::Skip, [&](TFileOperation& operation) {
+    const FileOpResult done = WriteThroughCopy(operation, song, steps);
+    EXPECT_EQ(done.Outcome, FileOpOutcome::Done) << done.Reason;
+  });
+  EXPECT_EQ(Text(song), "> old bytes and a tag");
+  struct stat info {};
+  ASSERT_EQ(::stat(song.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777U, 0640U);
+  EXPECT_THAT(Names(Music()), ElementsAre("song.mp3"));
+  EXPECT_THAT(Summary(FJournal->UndoLatestBatch(false)), ElementsAre("undone", "undone"));
+  EXPECT_EQ(Text(song), "old bytes");
+  EXPECT_THAT(Names(Music()), ElementsAre("song.mp3"));
+}
+
+// Cut off after the old file got its second name in the trash, before the copy took its name:
+// undo finds the file still at its name and takes the second name away again.
+TEST_F(JournalTest, AReplaceCutOffBeforeItsRenameLeavesNothingInTheTrash) {
+  const std::string song = Song("song.mp3", "old bytes");
+  ASSERT_TRUE(FJournal->BeginBatch());
+  JournalStep trash;
+  trash.Action = JournalStep::Kind::Trash;
+  trash.Source = song;
+  FileIdentity identity;
+  ASSERT_TRUE(TFileMover::Identify(song, identity));
+  trash.Device = identity.Device;
+  trash.Inode = identity.Inode;
+  ASSERT_EQ(FJournal->Note(trash), 1U);
+  TrashedFile kept;
+  std::string reason;
+  ASSERT_TRUE(TTrash::Send(song, kept, reason, TTrash::Way::Keep)) << reason;
+  EXPECT_EQ(Text(kept.File), "old bytes");
+  JournalStep write = trash;
+  write.Action = JournalStep::Kind::Write;
+  write.Source.clear();
+  write.Destination = song;
+  ASSERT_EQ(FJournal->Note(write), 2U);
+  EXPECT_THAT(Summary(FJournal->UndoLatestBatch(false)), ElementsAre("not made", "not made"));
+  EXPECT_EQ(Text(song), "old bytes");
+  EXPECT_THAT(Names(HomeTrash() + "/files"), IsEmpty());
+  EXPECT_THAT(Names(HomeTrash() + "/info"), IsEmpty());
 }
 
 }  // namespace

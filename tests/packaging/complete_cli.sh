@@ -37,7 +37,9 @@ expect() {
 
 # Cases: the words typed so far (the last one is being completed; "_" is an empty one), what
 # must be offered, what not.
-expect "_" "rename watch inspect undo --help --version" "--dry-run"
+expect "_" "rename watch tag inspect undo --help --version" "--dry-run"
+expect "tag --id3v2 _" "3 4"
+expect "tag --o" "--overwrite"
 expect "re" "rename" "inspect undo"
 expect "--v" "--version" "rename"
 expect "rename --" "--dry-run --json --genre-folders --keep --on-conflict --recursive --help" "--version"

@@ -7,9 +7,9 @@ import re
 import subprocess
 import sys
 
-COMMANDS = ("rename", "watch", "inspect", "duplicates", "undo")
+COMMANDS = ("rename", "watch", "tag", "inspect", "duplicates", "undo")
 # An option word: "-n", "--dry-run" (not "-/" of a folder completion, not a "-1" value).
-OPTION = re.compile(r"(?<![\w-])(--?[a-z][a-z-]*)")
+OPTION = re.compile(r"(?<![\w-])(--?[a-z][a-z0-9-]*)")
 
 
 def help_options(cli, command):
