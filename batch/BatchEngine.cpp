@@ -1,5 +1,6 @@
 #include "batch/BatchEngine.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -144,13 +145,12 @@ BatchReport TBatchEngine::Run(const TFileList& files, const BatchCallbacks& call
 
   // Overlapped apply: moves that cannot meet wait in a group; the group's intents go to the
   // journal in one write, the moves are made at once on the workers, and their outcomes follow
-  // in list order. Everything else (and every step with one in flight at most) is applied one
-  // at a time, after the group before it. Looking for duplicates takes one step at a time: each
-  // file's twin may be the file before it.
-  const std::size_t inFlight =
-      FOptions.DryRun || settings.Journal == nullptr || callbacks.Apply || duplicates
-          ? 1
-          : FOptions.InFlight;
+  // in list order. Everything else is applied one at a time, after the group before it. With
+  // one move in flight a group holds one move: the same lean steps, made in turn. Looking for
+  // duplicates takes one step at a time: each file's twin may be the file before it.
+  const bool grouping =
+      !FOptions.DryRun && settings.Journal != nullptr && !callbacks.Apply && !duplicates;
+  const std::size_t inFlight = std::max<std::size_t>(FOptions.InFlight, 1);
   std::optional<TStepWorkers> workers;
   struct Pending {
     std::size_t Index;
@@ -182,7 +182,7 @@ BatchReport TBatchEngine::Run(const TFileList& files, const BatchCallbacks& call
     moves.reserve(group.size());
     for (Pending& pending : group) moves.push_back(std::move(pending.Move));
     if (operation.NoteMoves(moves)) {
-      if (overlaps(moves)) {
+      if (inFlight > 1 && overlaps(moves)) {
         if (!workers) workers.emplace(static_cast<unsigned>(inFlight));
         workers->Run(moves.size(), [&moves](std::size_t i) { moves[i].Make(); });
       } else {
@@ -199,7 +199,7 @@ BatchReport TBatchEngine::Run(const TFileList& files, const BatchCallbacks& call
   };
   // Whether the plan's move may join the group; folders it needs are there already.
   const auto joins = [&](std::size_t index, const ConvertPlan& plan) {
-    if (inFlight <= 1 || !files.Error(index).empty() || !plan.Qualifies || plan.KeepOriginal ||
+    if (!grouping || !files.Error(index).empty() || !plan.Qualifies || plan.KeepOriginal ||
         plan.Source == plan.Destination) {
       return false;
     }

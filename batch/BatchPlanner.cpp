@@ -28,7 +28,7 @@ constexpr std::size_t ChunksPerThread = 8;
 TBatchPlanner::TBatchPlanner(const TFileList& files, const BatchOptions& options)
     : FFiles(files),
       FOptions(options.Convert),
-      FGrouped(!options.DryRun && options.InFlight > 1),
+      FGrouped(!options.DryRun),
       FThreads(options.Threads == 0 ? 1 : options.Threads) {}
 
 ConvertPlan TBatchPlanner::PlanEntry(TConverter& converter, std::size_t index) const {
@@ -52,7 +52,10 @@ unsigned TBatchPlanner::Threads() const {
 }
 
 void TBatchPlanner::Run(const Consumer& consume) {
-  if (Threads() == 1) {
+  // A real run of more than one file reads on a thread of its own also with one thread: the
+  // next files are read while a file is moved (on a share, the two wait for their requests at
+  // once).
+  if (Threads() == 1 && (!FGrouped || FFiles.Count() <= 1)) {
     RunOnOneThread(consume);
   } else {
     RunOnThreads(consume);

@@ -34,7 +34,7 @@ class TBatchPlanner {
 
   const TFileList& FFiles;
   ConvertOptions FOptions;
-  bool FGrouped;  // a real run whose moves are made in groups
+  bool FGrouped;  // a real run, whose moves are made in groups
   unsigned FThreads;
 };
 

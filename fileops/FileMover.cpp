@@ -188,36 +188,45 @@ std::string TFileMover::RetargetLink(const std::string& target, const std::strin
 
 TFileMover::Status TFileMover::RenameNoReplace(const std::string& from, const std::string& to,
                                                std::string& reason, std::uint64_t device) {
+  return RenameNoReplaceAt({AT_FDCWD, from.c_str(), from}, {AT_FDCWD, to.c_str(), to}, reason,
+                           device);
+}
+
+TFileMover::Status TFileMover::RenameNoReplaceAt(const NameAt& from, const NameAt& to,
+                                                 std::string& reason, std::uint64_t device) {
   const bool known = device != UnknownDevice;
   int error = EINVAL;
   if (!known || !NoReplaceRefused().Contains(device)) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+    if (::renameat2(from.Folder, from.Name, to.Folder, to.Name, RENAME_NOREPLACE) == 0) {
       return Status::Done;
     }
     error = errno;
-    if (error != EINVAL && error != ENOSYS) return FromRenameError(error, from, to, reason);
+    if (error != EINVAL && error != ENOSYS) {
+      return FromRenameError(error, from.Path, to.Path, reason);
+    }
     if (known) NoReplaceRefused().Add(device);
   }
 
   // The file system refuses the no-replace flag. A hard link fails atomically when the new name
-  // is taken; the old name goes once the new one is in place.
-  if (::link(from.c_str(), to.c_str()) == 0) {
-    if (::unlink(from.c_str()) == 0) return Status::Done;
+  // is taken (that failure is the look at the name); the old name goes once the new one is in
+  // place.
+  if (::linkat(from.Folder, from.Name, to.Folder, to.Name, 0) == 0) {
+    if (::unlinkat(from.Folder, from.Name, 0) == 0) return Status::Done;
     error = errno;
-    ::unlink(to.c_str());
-    reason = Reason(error, ParentOf(from));
+    ::unlinkat(to.Folder, to.Name, 0);
+    reason = Reason(error, ParentOf(from.Path));
     return Status::Failed;
   }
   error = errno;
-  if (!Contains(NoHardLinks, error)) return FromRenameError(error, from, to, reason);
+  if (!Contains(NoHardLinks, error)) return FromRenameError(error, from.Path, to.Path, reason);
 
   // No hard links either: look, then rename. Only a name created by another program in the
   // moment between the two calls could be replaced here.
   struct stat info {};
-  if (::lstat(to.c_str(), &info) == 0) return Status::Occupied;
-  if (errno != ENOENT) return FromRenameError(errno, from, to, reason);
-  if (::rename(from.c_str(), to.c_str()) == 0) return Status::Done;
-  return FromRenameError(errno, from, to, reason);
+  if (::fstatat(to.Folder, to.Name, &info, AT_SYMLINK_NOFOLLOW) == 0) return Status::Occupied;
+  if (errno != ENOENT) return FromRenameError(errno, from.Path, to.Path, reason);
+  if (::renameat(from.Folder, from.Name, to.Folder, to.Name) == 0) return Status::Done;
+  return FromRenameError(errno, from.Path, to.Path, reason);
 }
 
 TFileMover::Status TFileMover::CopyNoReplace(const std::string& from, const std::string& to,
@@ -393,6 +402,14 @@ bool TFileMover::Identify(const std::string& path, FileIdentity& identity, bool*
   }
   identity = IdentityOf(look);
   if (regular != nullptr) *regular = S_ISREG(look.Mode);
+  return true;
+}
+
+bool TFileMover::IdentifyAt(int folder, const char* name, FileIdentity& identity) {
+  identity = FileIdentity{};
+  FileLook look;
+  if (!LookAt(folder, name, AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC, look)) return false;
+  identity = IdentityOf(look);
   return true;
 }
 

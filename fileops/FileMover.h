@@ -36,10 +36,21 @@ class TFileMover {
   // `device` unknown: the file system of a source is not known to the caller.
   static constexpr std::uint64_t UnknownDevice = 0;
 
+  // A file named relative to an open folder (`Folder`, or AT_FDCWD for a path), with its whole
+  // path for the reasons a step gives.
+  struct NameAt {
+    int Folder;
+    const char* Name;
+    const std::string& Path;
+  };
+
   // Renames within one file system, never replacing a file at `to`. Given the source's device,
   // a file system that refused the no-replace flag once is not asked again.
   static Status RenameNoReplace(const std::string& from, const std::string& to, std::string& reason,
                                 std::uint64_t device = UnknownDevice);
+  // The same, each name relative to its folder.
+  static Status RenameNoReplaceAt(const NameAt& from, const NameAt& to, std::string& reason,
+                                  std::uint64_t device = UnknownDevice);
   // The target a symbolic link with target `target` needs in `toFolder` to lead where it led in
   // `fromFolder`: an absolute target stays; a relative one is taken from the new folder through
   // the old one (both resolved, so ".." steps are real), "name/.." pairs folded away.
@@ -84,6 +95,10 @@ class TFileMover {
   // where it is held too.
   static bool Identify(const std::string& path, FileIdentity& identity, bool* regular = nullptr,
                        bool cached = false);
+  // The identity of what `name` in the open folder `folder` is (a link is not followed), from
+  // what the system holds after its walk to the name: right after a step that named the file,
+  // this asks a share for nothing the step did not fetch. False when nothing is there.
+  static bool IdentifyAt(int folder, const char* name, FileIdentity& identity);
   // The identity a look at a file found (a folder's size counts as 0).
   static FileIdentity IdentityOf(const FileLook& look);
   // Creates `path` and any missing folders above it with the given permission bits; true when

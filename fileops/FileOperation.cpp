@@ -1,5 +1,6 @@
 #include "fileops/FileOperation.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -38,18 +39,6 @@ std::string Numbered(const std::string& destination, unsigned number) {
                                            " (" + std::to_string(number) + ")", MaxNameBytes);
 }
 
-// The journal's step for a prepared move: its names and the source's identity.
-JournalStep StepOf(const PreparedMove& move) {
-  JournalStep step;
-  step.Action = JournalStep::Kind::Move;
-  step.Source = move.Source;
-  step.Destination = move.Destination;
-  step.Device = move.From.Device;
-  step.Inode = move.From.Inode;
-  step.Birth = move.From.Birth;
-  return step;
-}
-
 }  // namespace
 
 struct TFileOperation::State {
@@ -60,6 +49,8 @@ struct TFileOperation::State {
   std::optional<ConflictAnswer> Standing;
   // The disk as the batch sees it; names change in it only in a dry run.
   TPathOverlay View;
+  // The folders of prepared moves, opened once.
+  TFolderHandles Folders;
 
   Choice Decide(const std::string& source, const std::string& occupied) {
     switch (Settings.Policy) {
@@ -297,11 +288,6 @@ FileOpResult TFileOperation::State::Transfer(const std::string& source,
   }
 }
 
-void PreparedMove::Make() {
-  Made = true;
-  Status = TFileMover::RenameNoReplace(Source, Destination, Reason, From.Device);
-}
-
 bool TFileOperation::PrepareMove(const std::string& source, const std::string& destination,
                                  PreparedMove& move, const FileIdentity* known, bool knownFile) {
   State& state = *FState;
@@ -332,13 +318,15 @@ bool TFileOperation::PrepareMove(const std::string& source, const std::string& d
   move.Source = source;
   move.Destination = destination;
   move.From = from;
+  move.SourceFolder = state.Folders.Folder(TFileMover::ParentOf(source));
+  move.DestinationFolder = state.Folders.Folder(TFileMover::ParentOf(destination));
   return true;
 }
 
 bool TFileOperation::NoteMoves(std::span<PreparedMove> moves) {
   std::vector<JournalStep> steps;
   steps.reserve(moves.size());
-  for (const PreparedMove& move : moves) steps.push_back(StepOf(move));
+  for (const PreparedMove& move : moves) steps.push_back(move.Noted(false));
   const std::uint64_t first = FState->Settings.Journal->NoteGroup(steps);
   if (first == 0) return false;
   for (std::size_t i = 0; i < moves.size(); ++i) moves[i].Step = first + i;
@@ -357,8 +345,10 @@ FileOpResult TFileOperation::FinishMove(PreparedMove& move) {
     FileOpResult result;
     result.Outcome = FileOpOutcome::Done;
     result.Destination = move.Destination;
-    // A rename keeps the file: its identity at the destination is the one noted at the source.
-    if (!state.Settings.Journal->Complete(move.Step, StepOf(move))) result.Reason = NotCompleted;
+    // The file the move left at the destination, which undo will take back.
+    if (!state.Settings.Journal->Complete(move.Step, move.Noted(true))) {
+      result.Reason = NotCompleted;
+    }
     return result;
   }
   // Not made: the step is dropped, and the move goes the one-at-a-time way, which meets a
@@ -479,7 +469,11 @@ bool TFileOperation::MakeFolder(const std::string& path, std::string& reason) {
     reason = NotJournaled;
     return false;
   }
-  if (::mkdir(path.c_str(), 0777) != 0) {
+  // Made relative to its open parent, where it opens: only the new name is walked to.
+  const TFolderHandles::Handle parentFolder = FState->Folders.Folder(parent);
+  const std::string name = FileNameOf(path);
+  if ((parentFolder && !name.empty() ? ::mkdirat(parentFolder->Get(), name.c_str(), 0777)
+                                     : ::mkdir(path.c_str(), 0777)) != 0) {
     const int error = errno;
     FState->Drop(number);
     // Another program may have made it just now; a folder is what was asked for.

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "fileops/FileMover.h"
+#include "fileops/PreparedMove.h"
 
 namespace brimsel {
 
@@ -45,24 +46,6 @@ struct FileOpSettings {
   TJournal* Journal = nullptr;         // every completed step is recorded here when given
   bool DryRun = false;                 // plan only: nothing on disk changes, no folder is created
   const TCancelToken* Stop = nullptr;  // a copy under way is abandoned once it is set
-};
-
-// A move prepared for overlapped apply: checked and noted in the journal on the batch's thread,
-// made on any thread (Make), finished on the batch's thread again (FinishMove).
-struct PreparedMove {
-  std::string Source;
-  std::string Destination;
-  FileIdentity From;       // the source's identity, birth time included where known
-  std::uint64_t Step = 0;  // its number in the journal, once noted
-  // Set by Make.
-  bool Made = false;
-  TFileMover::Status Status = TFileMover::Status::Failed;
-  std::string Reason;
-
-  // Renames the source to the destination without replacing anything, on any thread. Only a
-  // rename within one file system: any other outcome (a taken name, another file system) is
-  // left to FinishMove, which makes the move the one-at-a-time way.
-  void Make();
 };
 
 // Moves and copies single files for one batch, safely: never replaces a file unless the policy

@@ -23,8 +23,10 @@ TReadOnlyFile::TReadOnlyFile(const std::string& path) {
     fd = ::open(path.c_str(), Flags);
   }
   if (fd < 0) return;
+  // The open's own walk to the name has just fetched what the look needs: the look asks a share
+  // for nothing more (a share that keeps no attributes would be asked again).
   FileLook look;
-  if (!LookAt(fd, "", AT_EMPTY_PATH, look) || !S_ISREG(look.Mode)) {
+  if (!LookAt(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, look) || !S_ISREG(look.Mode)) {
     ::close(fd);
     return;
   }

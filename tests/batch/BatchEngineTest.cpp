@@ -384,6 +384,67 @@ TEST_F(BatchEngineTest, AKillWithAGroupInFlightLosesNothingAndUndoes) {
   EXPECT_EQ(Snapshot(folder), before);
 }
 
+// A tagger that saves by writing a new file and renaming it over the old one, between the read
+// of a file and its move: the move takes the new file, the journal names that one, and undo
+// gives it its old name again, at one move in flight and at four.
+TEST_F(BatchEngineTest, UndoTakesBackAFileReplacedByRenameWhileItsBatchRan) {
+  for (const unsigned inFlight : {1U, 4U}) {
+    SCOPED_TRACE("in flight: " + std::to_string(inFlight));
+    const std::string folder = Music() + "/replaced" + std::to_string(inFlight);
+    fs::create_directories(folder);
+    for (int i = 0; i < 6; ++i) {
+      FDir.Write(fs::relative(folder, FDir.Path()).string() + "/track " +
+                     std::to_string(1000 + i) + ".mp3",
+                 TaggedFile("Song " + std::to_string(i), "Band"));
+    }
+    const std::string replaced = folder + "/track 1002.mp3";
+    const std::string saved = FDir / "saved.mp3";
+    BatchOptions options;
+    options.Threads = 2;
+    options.InFlight = inFlight;
+    BatchCallbacks callbacks;
+    callbacks.Starting = [&](std::size_t, std::size_t, const std::string& source) {
+      if (source != replaced) return;
+      // Longer than the file the batch read, so that the two tell apart by size as well.
+      FDir.Write("saved.mp3", TaggedFile("Song 2", "Band", 30));
+      fs::rename(saved, replaced);
+    };
+    TJournal journal(folder + ".journal");
+    const BatchReport report =
+        TBatchEngine(options).Run(ListOf(folder), callbacks, TCancelToken{}, &journal);
+    ASSERT_EQ(report.End, BatchEnd::Finished);
+    ASSERT_EQ(report.Count(ConvertAction::Moved), 6U);
+    const auto after = Snapshot(folder);
+    const std::uintmax_t newSize = after.at("Band - Song 2.mp3");
+    EXPECT_GT(newSize, after.at("Band - Song 1.mp3"));
+
+    const UndoReport undo = journal.Undo("", false);
+    EXPECT_TRUE(undo.Refusal.empty()) << undo.Refusal;
+    ASSERT_EQ(undo.Steps.size(), 6U);
+    for (const UndoStepResult& step : undo.Steps) EXPECT_TRUE(step.Undone) << step.Reason;
+    const auto back = Snapshot(folder);
+    ASSERT_EQ(back.size(), 6U);
+    EXPECT_EQ(back.at("track 1002.mp3"), newSize);
+    EXPECT_EQ(back.count("Band - Song 2.mp3"), 0U);
+  }
+}
+
+// A real run reads on a thread of its own; an empty list or a single file needs none.
+TEST_F(BatchEngineTest, ARealRunOfNoFileOrOfOneFileOnOneThread) {
+  for (const int count : {0, 1}) {
+    const std::string folder = Music() + "/short" + std::to_string(count);
+    MakeFolder(folder, count);
+    BatchOptions options;
+    options.Threads = 1;
+    TJournal journal(folder + ".journal");
+    const BatchReport report =
+        TBatchEngine(options).Run(ListOf(folder), BatchCallbacks{}, TCancelToken{}, &journal);
+    EXPECT_EQ(report.End, BatchEnd::Finished);
+    EXPECT_EQ(report.Handled, static_cast<std::size_t>(count));
+    EXPECT_EQ(report.Count(ConvertAction::Moved), static_cast<std::size_t>(count));
+  }
+}
+
 TEST_F(BatchEngineTest, AbandonsALongCopyAndRemovesItsTemporaryFile) {
   const std::string folder = Music() + "/long";
   fs::create_directories(folder);

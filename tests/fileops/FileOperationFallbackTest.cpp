@@ -10,12 +10,16 @@
 #include <array>
 #include <cerrno>
 #include <cstddef>
+#include <filesystem>
+#include <functional>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "fileops/FileMover.h"
 #include "fileops/FileOperation.h"
+#include "fileops/Journal.h"
 #include "tests/support/FileOperationTestFixture.h"
 
 namespace brimsel {
@@ -65,45 +69,16 @@ bool RefuseCalls(Refused refused) {
          ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
 }
 
-TEST_P(FileOperationFallbackTest, MovesAndCopiesWithoutReplacing) {
-#if !defined(__x86_64__)
-  GTEST_SKIP() << "the system-call filter is written for x86-64";
-#endif
-  const std::string a = Song("a.mp3", "a");
-  const std::string b = Song("b.mp3", "b");
-  const std::string c = Song("c.mp3", "c");
-  const std::string target = Music() + "/T.mp3";
-
+// Runs `work` in a child process that meets the refusals; its report, or "no filter" where the
+// system allows no filter.
+std::string ReportOfRefusedChild(Refused refused, const std::function<std::string()>& work) {
   std::array<int, 2> pipe{};
-  ASSERT_EQ(::pipe(pipe.data()), 0);
+  if (::pipe(pipe.data()) != 0) return "no pipe";
   const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
+  if (child < 0) return "no child";
   if (child == 0) {
     ::close(pipe[0]);
-    std::string report;
-    if (!RefuseCalls(GetParam())) {
-      report = "no filter";
-    } else {
-      FileOpSettings skip;
-      TFileOperation skipping(std::move(skip));
-      FileOpSettings number;
-      number.Policy = ConflictPolicy::Number;
-      TFileOperation numbering(std::move(number));
-      for (const FileOpResult& result :
-           {skipping.Move(a, target), skipping.Move(b, target), skipping.Copy(b, target),
-            numbering.Copy(b, target), numbering.Move(c, target)}) {
-        report += std::to_string(static_cast<int>(result.Outcome)) + " " + result.Destination +
-                  " " + result.Reason + "\n";
-      }
-      // The layer underneath, asked straight onto a taken name (as when another program takes
-      // it at the last moment), must refuse as well.
-      std::string reason;
-      for (const TFileMover::Status status : {TFileMover::RenameNoReplace(b, target, reason),
-                                              TFileMover::CopyNoReplace(b, target, reason),
-                                              TFileMover::MoveNoReplace(b, target, reason)}) {
-        report += status == TFileMover::Status::Occupied ? "occupied\n" : "other\n";
-      }
-    }
+    const std::string report = RefuseCalls(refused) ? work() : "no filter";
     const ssize_t written = ::write(pipe[1], report.data(), report.size());
     ::_exit(written == static_cast<ssize_t>(report.size()) ? 0 : 1);
   }
@@ -115,8 +90,44 @@ TEST_P(FileOperationFallbackTest, MovesAndCopiesWithoutReplacing) {
   }
   ::close(pipe[0]);
   int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    return "the child failed";
+  }
+  return report;
+}
+
+TEST_P(FileOperationFallbackTest, MovesAndCopiesWithoutReplacing) {
+#if !defined(__x86_64__)
+  GTEST_SKIP() << "the system-call filter is written for x86-64";
+#endif
+  const std::string a = Song("a.mp3", "a");
+  const std::string b = Song("b.mp3", "b");
+  const std::string c = Song("c.mp3", "c");
+  const std::string target = Music() + "/T.mp3";
+
+  const std::string report = ReportOfRefusedChild(GetParam(), [&] {
+    std::string lines;
+    FileOpSettings skip;
+    TFileOperation skipping(std::move(skip));
+    FileOpSettings number;
+    number.Policy = ConflictPolicy::Number;
+    TFileOperation numbering(std::move(number));
+    for (const FileOpResult& result :
+         {skipping.Move(a, target), skipping.Move(b, target), skipping.Copy(b, target),
+          numbering.Copy(b, target), numbering.Move(c, target)}) {
+      lines += std::to_string(static_cast<int>(result.Outcome)) + " " + result.Destination +
+                " " + result.Reason + "\n";
+    }
+    // The layer underneath, asked straight onto a taken name (as when another program takes
+    // it at the last moment), must refuse as well.
+    std::string reason;
+    for (const TFileMover::Status status : {TFileMover::RenameNoReplace(b, target, reason),
+                                            TFileMover::CopyNoReplace(b, target, reason),
+                                            TFileMover::MoveNoReplace(b, target, reason)}) {
+      lines += status == TFileMover::Status::Occupied ? "occupied\n" : "other\n";
+    }
+    return lines;
+  });
   if (report == "no filter") GTEST_SKIP() << "seccomp filters are not allowed here";
 
   EXPECT_EQ(report, "0 " + target + " \n" +                        // moved
@@ -130,6 +141,44 @@ TEST_P(FileOperationFallbackTest, MovesAndCopiesWithoutReplacing) {
   EXPECT_EQ(Text(Music() + "/T (2).mp3"), "b");
   EXPECT_EQ(Text(Music() + "/T (3).mp3"), "c");
   EXPECT_EQ(Names(Music()), (std::vector<std::string>{"T (2).mp3", "T (3).mp3", "T.mp3", "b.mp3"}));
+}
+
+// A move prepared for a group names its files relative to their open folders: there too, a
+// refused flag leads to the link and unlink, and a taken name is left alone.
+TEST_P(FileOperationFallbackTest, APreparedMoveBetweenFoldersNeverReplaces) {
+#if !defined(__x86_64__)
+  GTEST_SKIP() << "the system-call filter is written for x86-64";
+#endif
+  const std::string a = Song("a.mp3", "a");
+  const std::string b = Song("b.mp3", "b");
+  std::filesystem::create_directories(Music() + "/T");
+  const std::string target = Music() + "/T/T.mp3";
+  const std::string journalPath = FDir / "fallback.journal";
+
+  const std::string report = ReportOfRefusedChild(GetParam(), [&] {
+    TJournal journal(journalPath);
+    if (!journal.BeginBatch()) return std::string("no journal");
+    FileOpSettings settings;
+    settings.Journal = &journal;
+    TFileOperation operation(std::move(settings));
+    std::string lines;
+    for (const std::string& source : {a, b}) {
+      PreparedMove move;
+      if (!operation.PrepareMove(source, target, move)) return lines + "not prepared\n";
+      std::span<PreparedMove> one(&move, 1);
+      if (!operation.NoteMoves(one)) return lines + "not noted\n";
+      move.Make();
+      const FileOpResult result = operation.FinishMove(move);
+      lines += std::to_string(static_cast<int>(result.Outcome)) + " " + result.Reason + "\n";
+    }
+    return lines;
+  });
+  if (report == "no filter") GTEST_SKIP() << "seccomp filters are not allowed here";
+
+  EXPECT_EQ(report, "0 \n1 destination exists\n");
+  EXPECT_EQ(Text(target), "a");
+  EXPECT_EQ(Text(b), "b");
+  EXPECT_EQ(Names(Music()), (std::vector<std::string>{"T", "b.mp3"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Refusals, FileOperationFallbackTest,
