@@ -91,11 +91,12 @@ DuplicateSearch FindDuplicates(const TFileList& files, unsigned threads,
   }
 
   // Files of equal shape are candidates; a shape of one file is no one's twin.
-  using ShapeKey = std::tuple<int, std::int64_t, std::uint64_t>;
+  using ShapeKey = std::tuple<int, std::int64_t, std::uint64_t, std::uint64_t>;
   std::map<ShapeKey, std::vector<std::size_t>> byShape;
   for (std::size_t i = 0; i < count; ++i) {
     if (shaped[i] == 0) continue;
-    byShape[{static_cast<int>(shapes[i].Kind), shapes[i].Length, shapes[i].Format}].push_back(i);
+    const AudioShape& shape = shapes[i];
+    byShape[{static_cast<int>(shape.Kind), shape.Length, shape.Format, shape.Start}].push_back(i);
   }
   std::vector<std::size_t> candidates;
   for (const auto& [key, members] : byShape) {

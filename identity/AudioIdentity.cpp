@@ -112,7 +112,8 @@ bool operator==(const AudioIdentity& left, const AudioIdentity& right) {
 }
 
 bool operator==(const AudioShape& left, const AudioShape& right) {
-  return left.Kind == right.Kind && left.Length == right.Length && left.Format == right.Format;
+  return left.Kind == right.Kind && left.Length == right.Length && left.Format == right.Format &&
+         left.Start == right.Start;
 }
 
 bool ReadAudioIdentity(const std::string& path, AudioIdentity& identity) {

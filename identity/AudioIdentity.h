@@ -40,6 +40,7 @@ struct AudioShape {
   AudioIdentityKind Kind = AudioIdentityKind::None;
   std::int64_t Length = 0;    // the audio's length: payload bytes, samples or the last granule
   std::uint64_t Format = 0;   // what else the kind tells cheaply (sample rate, channels, bits)
+  std::uint64_t Start = 0;    // a hash of the audio's first bytes where the head holds them; 0 if none
 };
 bool operator==(const AudioShape& left, const AudioShape& right);
 

@@ -16,6 +16,9 @@ namespace {
 // undeclared padding between a tag and the audio included); the shape and the identity look in
 // the same window, so a file has both or neither.
 constexpr std::int64_t FirstFrameWindow = 8 * 1024;
+// The shape hashes the whole frames that lie within this many bytes after the first audio frame
+// starts (the ID3v2 tag's end and the first frames are in the snapshot's head for most files).
+constexpr std::int64_t StartWindow = 4 * 1024;
 // A VBRI header stands this many bytes after the frame's first byte, whatever the frame.
 constexpr std::size_t VBRIOffset = 36;
 
@@ -47,6 +50,20 @@ bool FirstFrame(std::span<const std::uint8_t> bytes, FrameInfo& frame) {
   return frame.Found;
 }
 
+// Walks the frames from `position` in `payload` as the identity does (the next frame must fit,
+// start with a frame header and belong to `first`'s stream); the position after the last one.
+std::size_t AfterFrames(std::span<const std::uint8_t> payload, std::size_t position,
+                        const FrameInfo& first) {
+  while (IsFrameAt(payload, position)) {
+    FrameInfo frame;
+    DecodeFrameHeader(payload.subspan(position).first<4>(), frame);
+    const std::uint16_t length = ComputeFrameLength(frame);
+    if (!SameStream(frame, first) || length == 0 || length > payload.size() - position) break;
+    position += length;
+  }
+  return position;
+}
+
 }  // namespace
 
 bool ReadMpegFrames(const TFileSnapshot& file, AudioIdentity& identity) {
@@ -67,13 +84,7 @@ bool ReadMpegFrames(const TFileSnapshot& file, AudioIdentity& identity) {
   // Walks the frames one after another: the audio ends where the next one does not fit or does
   // not belong to the stream.
   const std::size_t start = position;
-  while (IsFrameAt(payload, position)) {
-    FrameInfo frame;
-    DecodeFrameHeader(payload.subspan(position).first<4>(), frame);
-    const std::uint16_t length = ComputeFrameLength(frame);
-    if (!SameStream(frame, first) || length == 0 || length > payload.size() - position) break;
-    position += length;
-  }
+  position = AfterFrames(payload, position, first);
   if (position == start) {
     identity.Reason = "no MPEG audio frames";
     return false;
@@ -108,6 +119,20 @@ bool ShapeMpegFrames(const TFileSnapshot& file, AudioShape& shape) {
   shape.Length = span.End - span.Start - audio;
   shape.Format = (std::uint64_t{first.VersionId} << 16) | (std::uint64_t{first.LayerId} << 8) |
                  first.SampleRateIndex;
+  // The first frames' bytes: the identity hashes them too, so files of one identity and one
+  // length have the same frames in the same window (the walk there stops no later than the
+  // identity's, at a point both files' bytes decide alike), and files whose audio differs at its
+  // start are told apart without a whole read.
+  const std::int64_t from = span.Start + audio;
+  std::vector<std::uint8_t> window;
+  if (!ReadSpan(file, {from, from + std::min(shape.Length, StartWindow)}, window)) return false;
+  const std::size_t end = AfterFrames(window, 0, first);
+  TPayloadHash hash;
+  if (end > 0 && hash.Ready()) {
+    hash.Add(std::span<const std::uint8_t>(window).first(end));
+    const std::array<std::uint8_t, 16> value = hash.Value();
+    for (std::size_t i = 0; i < 8; ++i) shape.Start = (shape.Start << 8) | value[i];
+  }
   return true;
 }
 
