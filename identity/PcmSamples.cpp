@@ -90,10 +90,8 @@ bool FindWavData(const TFileSnapshot& file, PcmData& data, std::uint16_t& format
           formatTag = static_cast<std::uint16_t>(Little(sub, 2));
         }
       }
-      data.Layout.ContainerBytes = data.Layout.Channels == 0
-                                       ? 0
-                                       : static_cast<std::uint16_t>(blockAlign /
-                                                                    data.Layout.Channels);
+      data.Layout.ContainerBytes = static_cast<std::uint16_t>(
+          data.Layout.Channels == 0 ? 0 : blockAlign / data.Layout.Channels);
       data.Layout.Unsigned = data.Layout.ContainerBytes == 1;
       haveFormat = true;
     } else if (Is(header, "data") && haveFormat) {
