@@ -765,7 +765,8 @@ void OrganiseTest::duplicatesBoxDoesWhatTheCommandLineDoes() {
   auto& duplicates = Find<QCheckBox>("cbDuplicatas");
   QVERIFY(!duplicates.isChecked());
   QVERIFY(!duplicates.accessibleName().isEmpty() && !duplicates.toolTip().isEmpty());
-  QCOMPARE(Find<QCheckBox>("cbPodar").nextInFocusChain(), &duplicates);
+  // The Tab order goes on from the playlists folder's button to the box.
+  QCOMPARE(Find<QToolButton>("bListas").nextInFocusChain(), &duplicates);
   Open(windowIn);
   SetDestination(windowTo.string());
   duplicates.setChecked(box);

@@ -407,7 +407,7 @@ void TagsFromNamesTest::selectionOverwriteAndThePatternRemembered() {
   QCOMPARE(button.text(), QStringLiteral("Etiquetas pelo nome…"));
   QVERIFY(!button.accessibleName().isEmpty());
   QVERIFY(!button.toolTip().isEmpty());
-  QCOMPARE(Find<QCheckBox>("cbPodar").nextInFocusChain(), &button);
+  QCOMPARE(Find<QCheckBox>("cbDuplicatas").nextInFocusChain(), &button);
 }
 
 QTEST_MAIN(TagsFromNamesTest)
