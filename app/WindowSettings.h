@@ -7,8 +7,8 @@ namespace brimsel {
 
 // What the window remembers between runs: the folder, the options (the two designed check
 // boxes, the formats box, the naming pattern, the destination folder, the companions and
-// emptied-folders boxes, the playlists folder, the pattern of tags from names), its geometry and the
-// place of the splitter between the folder and the file list. An empty or missing value means
+// emptied-folders boxes, the playlists folder, the pattern of tags from names), its geometry and
+// the place of the splitter between the folder and the file list. An empty or missing value means
 // "as designed": the program's current folder, options unticked, the design size centred on the
 // screen, the folder list at its design width.
 struct WindowSettings {

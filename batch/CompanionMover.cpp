@@ -218,8 +218,7 @@ void TCompanionMover::FollowTrack(const ConvertResult& track, Folder& folder) {
     result.Of = track.Source;
     const std::string source = JoinPath(sourceFolder, sidecar);
     // A track's own cue sheet is a playlist too: its FILE line follows the track's new name.
-    if (Take(source,
-             JoinPath(destinationFolder, newStem + std::string(SidecarTail(sidecar, stem))),
+    if (Take(source, JoinPath(destinationFolder, newStem + std::string(SidecarTail(sidecar, stem))),
              result) &&
         PlaylistKindOf(sidecar) != nullptr) {
       FPlaylists.CompanionPlaylist(source, result.Result.Destination);

@@ -58,8 +58,7 @@ class TCompanionMover {
   void List(const std::string& path, Folder& folder) const;
   void FollowTrack(const ConvertResult& track, Folder& folder);
   void FollowFolder(const std::string& path, Folder& folder);
-  void SettleDuplicate(const std::string& source, const std::string& twin,
-                       CompanionResult& result);
+  void SettleDuplicate(const std::string& source, const std::string& twin, CompanionResult& result);
   // Moves or copies one companion; true when it went.
   bool Take(const std::string& source, const std::string& destination, CompanionResult& result);
 

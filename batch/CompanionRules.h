@@ -21,7 +21,7 @@ inline constexpr std::size_t MaxSidecarInfix = 8;
 // A folder's companions: the files of a source folder that follow its tracks when all of them
 // go to one folder.
 inline constexpr std::array<std::string_view, 15> FolderCompanionExtensions = {
-    "jpg", "jpeg", "png",  "gif", "webp", "bmp",  "cue", "log",
+    "jpg", "jpeg", "png", "gif",  "webp", "bmp",  "cue", "log",
     "nfo", "pdf",  "m3u", "m3u8", "pls",  "xspf", "txt"};
 
 // Sub-folders of a source folder whose files (at any depth, their relative paths kept) follow

@@ -34,8 +34,7 @@ const AudioIdentity& TDuplicateFinder::IdentityOf(Sound& sound, const std::strin
 // The files of the list whose shapes are read at once, ahead of the batch.
 constexpr std::size_t ShapesAhead = 64;
 
-void TDuplicateFinder::ReadShapes(
-    const std::vector<std::pair<std::string, SoundPointer>>& files) {
+void TDuplicateFinder::ReadShapes(const std::vector<std::pair<std::string, SoundPointer>>& files) {
   std::vector<std::size_t> todo;
   for (std::size_t i = 0; i < files.size(); ++i) {
     if (!files[i].second->ShapeRead) todo.push_back(i);

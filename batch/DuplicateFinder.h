@@ -31,8 +31,7 @@ class TDuplicateFinder {
 
   // The twin of entry `index` of the list, `source`, in the folder of `destination` (a listed
   // file of the batch's formats, not `source` itself); empty when there is none.
-  std::string TwinOf(std::size_t index, const std::string& source,
-                     const std::string& destination);
+  std::string TwinOf(std::size_t index, const std::string& source, const std::string& destination);
   // Settles the duplicate `source` of `twin` by the policy: it stays, or it goes to the trash
   // through `operation` (a journaled step). The outcome is the file's: Duplicate set, twin as
   // its destination; Failed, with the reason, when the trash could not take it.

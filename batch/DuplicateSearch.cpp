@@ -1,13 +1,13 @@
 #include "batch/DuplicateSearch.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <thread>
-#include <array>
-#include <map>
 #include <tuple>
 
 #include "batch/FileList.h"
@@ -55,8 +55,7 @@ bool OnThreads(unsigned threads, std::size_t count, const std::function<void(std
 
 }  // namespace
 
-DuplicateSearch FindDuplicates(const TFileList& files, unsigned threads,
-                               const TCancelToken& cancel,
+DuplicateSearch FindDuplicates(const TFileList& files, unsigned threads, const TCancelToken& cancel,
                                const std::function<void(std::size_t, std::size_t)>& progress) {
   DuplicateSearch search;
   const std::size_t count = files.Count();
@@ -75,7 +74,8 @@ DuplicateSearch FindDuplicates(const TFileList& files, unsigned threads,
         // A file without a shape is either without an identity or unreadable.
         if (shaped[i] == 0 && !TReadOnlyFile(paths[i]).IsOpen()) unreadable[i] = 1;
       },
-      cancel, [&](std::size_t done) {
+      cancel,
+      [&](std::size_t done) {
         if (progress) progress(done, count);
       });
   for (std::size_t i = 0; i < count; ++i) {
@@ -112,7 +112,8 @@ DuplicateSearch FindDuplicates(const TFileList& files, unsigned threads,
       [&](std::size_t c) {
         read[c] = ReadAudioIdentity(paths[candidates[c]], identities[c]) ? 1 : 0;
       },
-      cancel, [&](std::size_t done) {
+      cancel,
+      [&](std::size_t done) {
         if (progress) progress(count + done, count + candidates.size());
       });
   if (!whole) {

@@ -37,10 +37,9 @@ struct DuplicateSearch {
 // each file read whole once. Both passes run on `threads` threads; `progress` (on the calling
 // thread, between blocks of files) hears how many of the files to look at are done. The cancel
 // token stops the search between two blocks.
-DuplicateSearch FindDuplicates(const TFileList& files, unsigned threads,
-                               const TCancelToken& cancel,
-                               const std::function<void(std::size_t done, std::size_t total)>&
-                                   progress = {});
+DuplicateSearch FindDuplicates(
+    const TFileList& files, unsigned threads, const TCancelToken& cancel,
+    const std::function<void(std::size_t done, std::size_t total)>& progress = {});
 
 // Sends every file of `groups` but the first of each to the trash, as one journaled batch that
 // undo reverses (`origin` names who made it). `done` hears each file's outcome (Duplicate and

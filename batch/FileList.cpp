@@ -53,7 +53,8 @@ void TFileList::Add(const std::string& path) {
 
 void TFileList::AddFolder(const std::string& folder) {
   FolderListing read;
-  const FolderListing& listing = FKeepListings ? FListings->List(folder) : (read = ReadFolder(folder));
+  const FolderListing& listing =
+      FKeepListings ? FListings->List(folder) : (read = ReadFolder(folder));
   if (listing.Error != 0) {
     Push(folder, "cannot list folder: " + ErrnoText(listing.Error));
     return;

@@ -24,9 +24,7 @@ namespace brimsel {
 class TFileList {
  public:
   explicit TFileList(bool recursive, FormatSet formats = FormatSet::Mpeg)
-      : FRecursive(recursive),
-        FFormats(formats),
-        FListings(std::make_unique<TFolderListings>()) {}
+      : FRecursive(recursive), FFormats(formats), FListings(std::make_unique<TFolderListings>()) {}
   // Moved, never copied: the folder index views the folders' own text.
   TFileList(const TFileList&) = delete;
   TFileList& operator=(const TFileList&) = delete;

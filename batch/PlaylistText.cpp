@@ -117,8 +117,8 @@ std::vector<EntrySpan> EntriesOf(std::string_view bytes, PlaylistSyntax syntax) 
 
 // XML's escapes in element text: the five named ones and character references.
 std::string XmlUnescape(std::string_view text) {
-  static constexpr std::array<std::pair<std::string_view, char>, 5> Named = {{
-      {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}}};
+  static constexpr std::array<std::pair<std::string_view, char>, 5> Named = {
+      {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}}};
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '&') {

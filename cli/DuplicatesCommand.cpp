@@ -9,16 +9,16 @@
 
 #include "batch/DuplicateSearch.h"
 #include "batch/FileList.h"
+#include "batch/StepWorkers.h"
 #include "cli/JsonText.h"
 #include "cli/ProgressLine.h"
 #include "cli/StopSignals.h"
 #include "formats/FormatReader.h"
-#include "batch/StepWorkers.h"
 #include "mpeg/MPEGaudio.h"
-#include "tags/ID3v1.h"
-#include "tags/ID3v2.h"
 #include "platform/CancelToken.h"
 #include "platform/FileSnapshot.h"
+#include "tags/ID3v1.h"
+#include "tags/ID3v2.h"
 
 namespace brimsel {
 
@@ -80,7 +80,7 @@ std::string Details(const ShownFile& file) {
                      std::to_string(file.BitRate) + " kbit/s, " + length + ", " +
                      std::to_string(file.Size) + " bytes, ";
   text += file.Artist.empty() && file.Title.empty() ? "no artist or title"
-                                                     : file.Artist + " - " + file.Title;
+                                                    : file.Artist + " - " + file.Title;
   return text;
 }
 
@@ -94,8 +94,8 @@ int TDuplicatesCommand::Run() {
   TCancelToken stop;
   const TStopSignals signals(stop);
 
-  TFileList list(FSettings.Recursive, FSettings.Formats == "all" ? FormatSet::All
-                                                                  : FormatSet::Mpeg);
+  TFileList list(FSettings.Recursive,
+                 FSettings.Formats == "all" ? FormatSet::All : FormatSet::Mpeg);
   for (const std::string& path : FSettings.Paths) list.Add(path);
   list.RemoveDuplicates();
 
@@ -122,8 +122,8 @@ int TDuplicatesCommand::Run() {
     status = 1;
   }
   for (const auto& [index, reason] : search.Damaged) {
-    std::fprintf(stderr, "brimsel-cli: damaged, nobody's twin: %s: %s\n",
-                 list.Path(index).c_str(), reason.c_str());
+    std::fprintf(stderr, "brimsel-cli: damaged, nobody's twin: %s: %s\n", list.Path(index).c_str(),
+                 reason.c_str());
   }
   if (search.Cancelled) {
     const int signal = stop.Why();
@@ -147,10 +147,9 @@ int TDuplicatesCommand::Run() {
   // The others of each group go to the trash, as one batch; their outcomes by path.
   std::unordered_map<std::string, ConvertResult> trashed;
   if (FSettings.Trash && !search.Groups.empty()) {
-    const bool begun = TrashDuplicates(list, search.Groups, OriginOf(FSettings.Paths),
-                                       [&](const ConvertResult& result) {
-                                         trashed.emplace(result.Source, result);
-                                       });
+    const bool begun = TrashDuplicates(
+        list, search.Groups, OriginOf(FSettings.Paths),
+        [&](const ConvertResult& result) { trashed.emplace(result.Source, result); });
     if (!begun) {
       std::fprintf(stderr, "brimsel-cli: cannot write the journal; nothing was changed\n");
       return 1;

@@ -13,13 +13,13 @@
 
 #include "batch/BatchEngine.h"
 #include "batch/FileList.h"
-#include "platform/PathText.h"
 #include "cli/ConflictPrompt.h"
 #include "cli/ProgressLine.h"
 #include "cli/ResultLines.h"
 #include "cli/StopSignals.h"
 #include "conversion/Converter.h"
 #include "conversion/TagFromName.h"
+#include "platform/PathText.h"
 
 namespace brimsel {
 

@@ -58,7 +58,7 @@ struct RenameSettings {
   bool Prune = false;                   // --prune: remove the folders the batch left empty
   bool Companions = false;              // -c: companion files and playlists follow their tracks
   std::vector<std::string> PlaylistFolders;  // --playlists: more folders whose playlists follow
-  bool AsciiNames = false;              // --ascii: names made from tags in ASCII
+  bool AsciiNames = false;                   // --ascii: names made from tags in ASCII
   // --from-name: files whose tags give neither title nor artist are tagged from their names
   // first (a pattern parsed for reading); none: never.
   std::shared_ptr<const TNamePattern> FromName;

@@ -6,9 +6,9 @@
 
 #include "batch/FileList.h"
 #include "cli/TagCommand.h"
-#include "platform/PathText.h"
 #include "conversion/NameFields.h"
 #include "conversion/NamePattern.h"
+#include "platform/PathText.h"
 
 namespace brimsel {
 
@@ -114,12 +114,13 @@ TRenameOptions::TRenameOptions(CLI::App& command, RenameSettings& settings) : FS
                   "Start the pattern's path at this folder instead of each file's own folder")
       ->type_name("DIR")
       ->check(CLI::ExistingDirectory);
-  CLI::Option* companions = command.add_flag("-c,--companions", settings.Companions,
-                   "Companion files follow their tracks: sidecars named after a track "
-                   "(lyrics, cue sheet, cover) under its new name, a folder's covers, cue "
-                   "sheets, logs, playlists and artwork sub-folders when all its tracks go to "
-                   "one folder; playlists (.m3u, .m3u8, .pls, .xspf) and cue sheets that "
-                   "list moved files are rewritten");
+  CLI::Option* companions =
+      command.add_flag("-c,--companions", settings.Companions,
+                       "Companion files follow their tracks: sidecars named after a track "
+                       "(lyrics, cue sheet, cover) under its new name, a folder's covers, cue "
+                       "sheets, logs, playlists and artwork sub-folders when all its tracks go to "
+                       "one folder; playlists (.m3u, .m3u8, .pls, .xspf) and cue sheets that "
+                       "list moved files are rewritten");
   command
       .add_option("--playlists", settings.PlaylistFolders,
                   "With -c: playlists and cue sheets in this folder and its sub-folders follow "
@@ -172,8 +173,7 @@ bool TRenameOptions::Finish(const char* command) {
       !ParseReadingPattern(FFromNameText, command, FSettings.FromName)) {
     return false;
   }
-  if (!FSettings.TargetRoot.empty())
-    FSettings.TargetRoot = AbsolutePath(FSettings.TargetRoot);
+  if (!FSettings.TargetRoot.empty()) FSettings.TargetRoot = AbsolutePath(FSettings.TargetRoot);
   return true;
 }
 

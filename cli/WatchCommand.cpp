@@ -291,10 +291,9 @@ bool TWatchCommand::RunBatch(const TFileList& list, const TCancelToken& stop) {
   FTotal.PlaylistsRewritten += report.PlaylistsRewritten;
   FTotal.Duplicates += report.Duplicates;
   FPruned += report.Pruned.size();
-  const std::string line =
-      SummaryLine(report, FSettings.Rename.DryRun, FSettings.Rename.Prune, report.Pruned.size(),
-                  FSettings.Rename.Companions, FSettings.Rename.KeepOriginal,
-                  FSettings.Rename.Duplicates);
+  const std::string line = SummaryLine(report, FSettings.Rename.DryRun, FSettings.Rename.Prune,
+                                       report.Pruned.size(), FSettings.Rename.Companions,
+                                       FSettings.Rename.KeepOriginal, FSettings.Rename.Duplicates);
   std::fprintf(stderr, "brimsel-cli: batch %zu: %s", FBatches, line.c_str());
   return true;
 }

@@ -28,8 +28,8 @@ namespace {
 constexpr int UsageError = 2;
 
 // The commands of the program.
-constexpr std::array<std::string_view, 6> CommandNames = {"rename",     "watch", "tag", "inspect",
-                                                          "duplicates", "undo"};
+constexpr std::array<std::string_view, 6> CommandNames = {"rename",  "watch",      "tag",
+                                                          "inspect", "duplicates", "undo"};
 
 bool IsCommand(std::string_view word) {
   return std::find(CommandNames.begin(), CommandNames.end(), word) != CommandNames.end();
@@ -154,7 +154,8 @@ int Main(int argc, char** argv) {
                        std::to_string(brimsel::MinDefaultReadThreads) + ")")
       ->type_name("N")
       ->check(CLI::Range(1U, 1024U));
-  duplicatesCommand->add_option("PATH", duplicates.Paths, "Files, or folders whose audio files to take")
+  duplicatesCommand
+      ->add_option("PATH", duplicates.Paths, "Files, or folders whose audio files to take")
       ->required();
 
   brimsel::UndoSettings undo;

@@ -38,9 +38,10 @@ bool ReadAudioIdentity(const std::string& path, AudioIdentity& identity);
 // same audio only when their shapes are equal, so only files of equal shape need an identity.
 struct AudioShape {
   AudioIdentityKind Kind = AudioIdentityKind::None;
-  std::int64_t Length = 0;    // the audio's length: payload bytes, samples or the last granule
-  std::uint64_t Format = 0;   // what else the kind tells cheaply (sample rate, channels, bits)
-  std::uint64_t Start = 0;    // a hash of the audio's first bytes where the head holds them; 0 if none
+  std::int64_t Length = 0;   // the audio's length: payload bytes, samples or the last granule
+  std::uint64_t Format = 0;  // what else the kind tells cheaply (sample rate, channels, bits)
+  std::uint64_t Start =
+      0;  // a hash of the audio's first bytes where the head holds them; 0 if none
 };
 bool operator==(const AudioShape& left, const AudioShape& right);
 

@@ -61,7 +61,8 @@ FLAC__StreamDecoderWriteStatus WriteFrame(const FLAC__StreamDecoder*, const FLAC
   for (std::size_t i = 0; i < count; ++i) {
     for (std::size_t channel = 0; channel < width; ++channel) {
       const auto value = static_cast<std::uint32_t>(channels[channel][i]);
-      for (std::size_t b = 0; b < bytes; ++b) *target++ = static_cast<std::uint8_t>(value >> (8 * b));
+      for (std::size_t b = 0; b < bytes; ++b)
+        *target++ = static_cast<std::uint8_t>(value >> (8 * b));
     }
   }
   decoding.Signature.Add(decoding.Packed);
@@ -71,8 +72,8 @@ FLAC__StreamDecoderWriteStatus WriteFrame(const FLAC__StreamDecoder*, const FLAC
 void Metadata(const FLAC__StreamDecoder*, const FLAC__StreamMetadata* metadata, void* client) {
   auto& decoding = *static_cast<Decoding*>(client);
   if (metadata->type != FLAC__METADATA_TYPE_STREAMINFO) return;
-  std::copy(std::begin(metadata->data.stream_info.md5sum), std::end(metadata->data.stream_info.md5sum),
-            decoding.Declared.begin());
+  std::copy(std::begin(metadata->data.stream_info.md5sum),
+            std::end(metadata->data.stream_info.md5sum), decoding.Declared.begin());
   decoding.HaveDeclared = true;
 }
 
@@ -125,7 +126,8 @@ bool ReadFlacSamples(const TFileSnapshot& file, AudioIdentity& identity) {
     identity.Reason = "audio does not decode: " + decoding.Fault;
   } else if (!decoded || state != FLAC__STREAM_DECODER_END_OF_STREAM) {
     identity.Damaged = true;
-    identity.Reason = std::string("audio does not decode: ") + FLAC__StreamDecoderStateString[state];
+    identity.Reason =
+        std::string("audio does not decode: ") + FLAC__StreamDecoderStateString[state];
   } else if (declared && decoding.Declared != identity.Value) {
     identity.Damaged = true;
     identity.Reason = "audio does not match its signature";

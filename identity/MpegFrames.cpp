@@ -105,8 +105,8 @@ bool ShapeMpegFrames(const TFileSnapshot& file, AudioShape& shape) {
   if (!FindTagSpan(file, file.Size(), span)) return false;
   // The window, or the rest of the head the snapshot holds already when that is longer.
   const std::int64_t windowEnd = std::min(
-      span.End, std::max(span.Start + FirstFrameWindow,
-                         static_cast<std::int64_t>(TFileSnapshot::HeadSize)));
+      span.End,
+      std::max(span.Start + FirstFrameWindow, static_cast<std::int64_t>(TFileSnapshot::HeadSize)));
   std::vector<std::uint8_t> head;
   if (!ReadSpan(file, {span.Start, windowEnd}, head)) return false;
   FrameInfo first;

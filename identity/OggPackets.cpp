@@ -36,7 +36,9 @@ struct OggCodec {
 constexpr std::array<OggCodec, 4> OggCodecs = {{
     {"\x01vorbis", 1, 3, 0, 0},
     {"OpusHead", 2, 2, 0, 0},
-    {"\x7F" "FLAC", 3, 1, 7, 2},
+    {"\x7F"
+     "FLAC",
+     3, 1, 7, 2},
     {"Speex   ", 4, 2, 68, 4},
 }};
 

@@ -5,7 +5,9 @@
 
 namespace brimsel {
 
-void TPayloadHash::Free::operator()(XXH3_state_s* state) const { XXH3_freeState(state); }
+void TPayloadHash::Free::operator()(XXH3_state_s* state) const {
+  XXH3_freeState(state);
+}
 
 TPayloadHash::TPayloadHash() : FState(XXH3_createState()) {
   if (FState && XXH3_128bits_reset(FState.get()) != XXH_OK) FState.reset();
@@ -40,8 +42,8 @@ TSampleSignature::~TSampleSignature() = default;
 
 void TSampleSignature::Add(std::span<const std::uint8_t> bytes) {
   if (!FReady || bytes.empty()) return;
-  FReady = EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(FContext.get()), bytes.data(),
-                            bytes.size()) == 1;
+  FReady =
+      EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(FContext.get()), bytes.data(), bytes.size()) == 1;
 }
 
 bool TSampleSignature::Finish(std::array<std::uint8_t, 16>& value) {

@@ -15,9 +15,9 @@ namespace {
 
 constexpr std::int64_t ID3v2HeaderSize = 10;  // ID3v2: "ID3", version, flags, syncsafe size
 constexpr std::uint8_t ID3v2FooterFlag = 0x10;
-constexpr std::int64_t ID3v1Size = 128;       // ID3v1: "TAG" and 125 bytes, the file's last
+constexpr std::int64_t ID3v1Size = 128;          // ID3v1: "TAG" and 125 bytes, the file's last
 constexpr std::int64_t ID3v1ExtendedSize = 227;  // "TAG+" before an ID3v1 tag
-constexpr std::int64_t ApeFooterSize = 32;    // APEv2: "APETAGEX" footer, its size excludes a header
+constexpr std::int64_t ApeFooterSize = 32;  // APEv2: "APETAGEX" footer, its size excludes a header
 constexpr std::uint32_t ApeHeaderFlag = 0x80000000u;
 constexpr std::int64_t Lyrics3v2Trailer = 15;  // Lyrics3v2: six size digits and "LYRICS200"
 constexpr std::int64_t Lyrics3v1Limit = 5100 + 11 + 9;  // Lyrics3v1: "LYRICSBEGIN" .. "LYRICSEND"
@@ -96,9 +96,9 @@ std::int64_t WithoutTrailingTag(const TFileSnapshot& file, std::int64_t start, s
       const std::int64_t from = std::max(start, end - Lyrics3v1Limit);
       std::vector<std::uint8_t> block(static_cast<std::size_t>(end - from));
       if (!ReadBlock(file, from, block)) {
-      readError = true;
-      return end;
-    }
+        readError = true;
+        return end;
+      }
       const std::string_view text(reinterpret_cast<const char*>(block.data()), block.size());
       const std::size_t begin = text.rfind("LYRICSBEGIN");
       if (begin != std::string_view::npos) return from + static_cast<std::int64_t>(begin);
@@ -151,12 +151,11 @@ bool ReadSpan(const TFileSnapshot& file, PayloadSpan span, std::vector<std::uint
 }
 
 bool HashSpan(const TFileSnapshot& file, PayloadSpan span, TPayloadHash& hash) {
-  std::vector<std::uint8_t> block(
-      static_cast<std::size_t>(std::min<std::int64_t>(std::max<std::int64_t>(span.Size(), 0),
-                                                      static_cast<std::int64_t>(PayloadBlockSize))));
+  std::vector<std::uint8_t> block(static_cast<std::size_t>(std::min<std::int64_t>(
+      std::max<std::int64_t>(span.Size(), 0), static_cast<std::int64_t>(PayloadBlockSize))));
   for (std::int64_t position = span.Start; position < span.End;) {
-    const auto count =
-        static_cast<std::size_t>(std::min<std::int64_t>(span.End - position, static_cast<std::int64_t>(PayloadBlockSize)));
+    const auto count = static_cast<std::size_t>(
+        std::min<std::int64_t>(span.End - position, static_cast<std::int64_t>(PayloadBlockSize)));
     const std::span<std::uint8_t> piece(block.data(), count);
     if (!ReadBlock(file, position, piece)) return false;
     hash.Add(piece);

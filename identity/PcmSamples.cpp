@@ -165,10 +165,10 @@ bool FindAiffData(const TFileSnapshot& file, PcmData& data) {
   }
   if (!haveCommon || soundStart < 0 || !data.Layout.Valid()) return haveCommon;
   data.Start = soundStart;
-  data.Size = WholeFrames(soundStart,
-                          std::min<std::int64_t>(soundSize, std::int64_t{frames} *
-                                                                data.Layout.FrameBytes()),
-                          size, data.Layout.FrameBytes());
+  data.Size = WholeFrames(
+      soundStart,
+      std::min<std::int64_t>(soundSize, std::int64_t{frames} * data.Layout.FrameBytes()), size,
+      data.Layout.FrameBytes());
   data.Found = true;
   return true;
 }
@@ -200,8 +200,8 @@ void PackSamples(std::span<const std::uint8_t> in, const PcmLayout& layout,
 bool SignData(const TFileSnapshot& file, const PcmData& data, AudioIdentity& identity) {
   const PcmLayout& layout = data.Layout;
   // Already FLAC's packing: little-endian, signed, every bit counting.
-  const bool asIs = !layout.BigEndian && !layout.Unsigned &&
-                    layout.ValidBits == 8 * layout.ContainerBytes;
+  const bool asIs =
+      !layout.BigEndian && !layout.Unsigned && layout.ValidBits == 8 * layout.ContainerBytes;
   TSampleSignature signature;
   const std::int64_t blockBytes =
       static_cast<std::int64_t>(PayloadBlockSize - PayloadBlockSize % layout.FrameBytes());

@@ -33,6 +33,8 @@ packages=(
   lame twolame ffmpeg id3v2 eyed3 python3-mutagen kid3-cli flac
   # the byte-level duplicate finders the duplicates benchmark compares with
   jdupes rmlint
+  # system call counts in the tests (each folder of a watched tree listed once a batch)
+  strace
   # a case-insensitive volume for the names test (a loop-mounted exFAT or FAT image)
   exfatprogs exfat-fuse dosfstools fusefat
 )

@@ -54,8 +54,8 @@ constexpr std::array<WindowLanguage, 5> Languages{{
 using FiveTexts = std::array<const char*, 5>;
 
 // "Convert All" in each language: whether a language is installed shows in it.
-constexpr FiveTexts ConvertAll{"Convert All", "Converter Todas", "Convertir todas", "Tout convertir",
-                               "Alle umwandeln"};
+constexpr FiveTexts ConvertAll{"Convert All", "Converter Todas", "Convertir todas",
+                               "Tout convertir", "Alle umwandeln"};
 
 // "Tags from Names…", the button and the action.
 constexpr FiveTexts TagsFromNames{"Tags from Names…", "Etiquetas pelo nome…",
@@ -383,8 +383,8 @@ void LanguageTest::conflictDialogInEveryLanguage_data() {
                              "Un fichier nommé\nB - T.mp3\nexiste déjà dans le dossier "
                              "/m.\n\nFichier à renommer: a.mp3");
   QTest::newRow("de") << German
-                      << QStringList({"Ersetzen", "Überspringen", "Alle ersetzen",
-                                      "Alle überspringen"})
+                      << QStringList(
+                             {"Ersetzen", "Überspringen", "Alle ersetzen", "Alle überspringen"})
                       << QStringLiteral(
                              "Eine Datei namens\nB - T.mp3\ngibt es schon im Ordner "
                              "/m.\n\nUmzubenennende Datei: a.mp3");
@@ -717,7 +717,8 @@ void LanguageTest::coreReasonsInEveryLanguage_data() {
        {"12 pistas de la carpeta se quedan", "12 pistes du dossier restent",
         "12 Titel des Ordners bleiben"}},
       {"1 track of the folder stays",
-       {"1 pista de la carpeta se queda", "1 piste du dossier reste", "1 Titel des Ordners bleibt"}},
+       {"1 pista de la carpeta se queda", "1 piste du dossier reste",
+        "1 Titel des Ordners bleibt"}},
       {"unknown modifier 'uper' (a width from 1 to 9, upper, lower, ascii, initial or swap)",
        {"modificador desconocido 'uper' (un ancho de 1 a 9, upper, lower, ascii, initial o swap)",
         "modificateur inconnu 'uper' (une largeur de 1 à 9, upper, lower, ascii, initial ou swap)",

@@ -231,11 +231,10 @@ void WindowTest::tabOrderFollowsTheLists() {
   // ones in reading order (the destination, its folder button, "History…", the two boxes under
   // them, the playlists folder and its folder button, the duplicates box, "Tags from Names…"),
   // and comes back.
-  const char* order[] = {"DirectoryListBox1", "FileListBox1", "DriveComboBox1", "cbgenero",
-                         "cbManter",          "edDestino",    "bDestino",       "BHistorico",
-                         "cbCompanheiros",    "cbPodar",      "edListas",       "bListas",
-                         "cbDuplicatas",      "BEtiquetas",
-                         "DirectoryListBox1"};
+  const char* order[] = {"DirectoryListBox1", "FileListBox1", "DriveComboBox1",   "cbgenero",
+                         "cbManter",          "edDestino",    "bDestino",         "BHistorico",
+                         "cbCompanheiros",    "cbPodar",      "edListas",         "bListas",
+                         "cbDuplicatas",      "BEtiquetas",   "DirectoryListBox1"};
   QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(order[0]));
   for (std::size_t i = 1; i < std::size(order); ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

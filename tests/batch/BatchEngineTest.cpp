@@ -393,8 +393,8 @@ TEST_F(BatchEngineTest, UndoTakesBackAFileReplacedByRenameWhileItsBatchRan) {
     const std::string folder = Music() + "/replaced" + std::to_string(inFlight);
     fs::create_directories(folder);
     for (int i = 0; i < 6; ++i) {
-      FDir.Write(fs::relative(folder, FDir.Path()).string() + "/track " +
-                     std::to_string(1000 + i) + ".mp3",
+      FDir.Write(fs::relative(folder, FDir.Path()).string() + "/track " + std::to_string(1000 + i) +
+                     ".mp3",
                  TaggedFile("Song " + std::to_string(i), "Band"));
     }
     const std::string replaced = folder + "/track 1002.mp3";

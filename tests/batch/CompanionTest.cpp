@@ -248,15 +248,16 @@ INSTANTIATE_TEST_SUITE_P(
                       2},
         // A cue sheet that moves with its album: the quotes (added for a name with blanks),
         // the type words and the other commands stay.
-        EntryFormCase{"CueSheet", "cue",
-                      "\xEF\xBB\xBFREM GENRE Rock\r\nFILE \"01.flac\" WAVE\r\n  TRACK 01 AUDIO\r\n"
-                      "    INDEX 01 00:00:00\r\nfile 02.flac WAVE\r\nFILE \"../other/x.wav\" WAVE\r\n",
-                      "/in/album", "/lib/Artist/Album",
-                      "\xEF\xBB\xBFREM GENRE Rock\r\nFILE \"01 - One.flac\" WAVE\r\n"
-                      "  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n"
-                      "file \"02 - \xC3\x89t\xC3\xA9.flac\" WAVE\r\n"
-                      "FILE \"../../../in/other/x.wav\" WAVE\r\n",
-                      3}),
+        EntryFormCase{
+            "CueSheet", "cue",
+            "\xEF\xBB\xBFREM GENRE Rock\r\nFILE \"01.flac\" WAVE\r\n  TRACK 01 AUDIO\r\n"
+            "    INDEX 01 00:00:00\r\nfile 02.flac WAVE\r\nFILE \"../other/x.wav\" WAVE\r\n",
+            "/in/album", "/lib/Artist/Album",
+            "\xEF\xBB\xBFREM GENRE Rock\r\nFILE \"01 - One.flac\" WAVE\r\n"
+            "  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n"
+            "file \"02 - \xC3\x89t\xC3\xA9.flac\" WAVE\r\n"
+            "FILE \"../../../in/other/x.wav\" WAVE\r\n",
+            3}),
     [](const ::testing::TestParamInfo<EntryFormCase>& param) {
       return std::string(param.param.Name);
     });

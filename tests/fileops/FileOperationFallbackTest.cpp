@@ -115,8 +115,8 @@ TEST_P(FileOperationFallbackTest, MovesAndCopiesWithoutReplacing) {
     for (const FileOpResult& result :
          {skipping.Move(a, target), skipping.Move(b, target), skipping.Copy(b, target),
           numbering.Copy(b, target), numbering.Move(c, target)}) {
-      lines += std::to_string(static_cast<int>(result.Outcome)) + " " + result.Destination +
-                " " + result.Reason + "\n";
+      lines += std::to_string(static_cast<int>(result.Outcome)) + " " + result.Destination + " " +
+               result.Reason + "\n";
     }
     // The layer underneath, asked straight onto a taken name (as when another program takes
     // it at the last moment), must refuse as well.

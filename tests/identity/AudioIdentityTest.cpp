@@ -36,8 +36,7 @@ Bytes Stream(std::int32_t xingFrames = 40, std::uint8_t bitRateIndex = 9) {
 Bytes ID3v2(std::uint8_t version, std::size_t padding, bool footer = false) {
   test::ID3v2Tag tag;
   tag.version = version;
-  tag.frames = {test::TextFrame("TIT2", 0, "Title"),
-                test::TextFrame("TPE1", 0, "Artist")};
+  tag.frames = {test::TextFrame("TIT2", 0, "Title"), test::TextFrame("TPE1", 0, "Artist")};
   tag.padding = padding;
   tag.footer = footer;
   return test::BuildID3v2(tag);
@@ -59,7 +58,8 @@ Bytes APEv2() {
     const std::uint32_t size = static_cast<std::uint32_t>(item.size()) + 32;
     const std::uint32_t flags = 0x80000000u | (header ? 0x20000000u : 0u);
     for (const std::uint32_t value : {2000u, size, 1u, flags}) {
-      for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<std::uint8_t>(value >> shift));
+      for (int shift = 0; shift < 32; shift += 8)
+        bytes.push_back(static_cast<std::uint8_t>(value >> shift));
     }
     bytes.resize(32, 0);
     return bytes;
@@ -80,7 +80,9 @@ struct Wrapped {
   bool same;  // the same audio as Stream()
 };
 
-void PrintTo(const Wrapped& w, std::ostream* os) { *os << w.name; }
+void PrintTo(const Wrapped& w, std::ostream* os) {
+  *os << w.name;
+}
 
 class MpegIdentity : public testing::TestWithParam<Wrapped> {};
 
@@ -109,8 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
         Wrapped{"ID3v2.3 with padding", [] { return Concat(ID3v2(3, 700), Stream()); }, true},
         Wrapped{"ID3v2.4 with a footer and ID3v1",
                 [] { return Concat(Concat(ID3v2(4, 0, true), Stream()), ID3v1()); }, true},
-        Wrapped{"APEv2 and ID3v1", [] { return Concat(Concat(Stream(), APEv2()), ID3v1()); },
-                true},
+        Wrapped{"APEv2 and ID3v1", [] { return Concat(Concat(Stream(), APEv2()), ID3v1()); }, true},
         Wrapped{"Lyrics3v2 and ID3v1",
                 [] { return Concat(Concat(Stream(), Lyrics3v2()), ID3v1()); }, true},
         Wrapped{"ID3v1 then APEv2", [] { return Concat(Concat(Stream(), ID3v1()), APEv2()); },
@@ -141,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
 Bytes Samples16(std::size_t count, bool bigEndian) {
   Bytes bytes;
   for (std::size_t i = 0; i < count; ++i) {
-    const auto value = static_cast<std::uint16_t>(static_cast<std::int16_t>((i * 997) % 65536 - 32768));
+    const auto value =
+        static_cast<std::uint16_t>(static_cast<std::int16_t>((i * 997) % 65536 - 32768));
     const auto high = static_cast<std::uint8_t>(value >> 8);
     const auto low = static_cast<std::uint8_t>(value);
     bytes.push_back(bigEndian ? high : low);
@@ -246,7 +248,8 @@ TEST(PcmIdentity, EightBitWavIsSignedBeforeItsSignature) {
 TEST(SameAudio, RetaggedCopiesHoldTheSameAudioOtherSoundDoesNot) {
   test::TTempDir dir;
   const std::string plain = dir.Write("plain.mp3", Stream());
-  const std::string tagged = dir.Write("tagged.mp3", Concat(Concat(ID3v2(4, 300), Stream()), ID3v1()));
+  const std::string tagged =
+      dir.Write("tagged.mp3", Concat(Concat(ID3v2(4, 300), Stream()), ID3v1()));
   const std::string other = dir.Write("other.mp3", Stream(40, 10));
   const std::string text = dir.Write("text.mp3", std::string(5000, 'x'));
   EXPECT_TRUE(SameAudio(plain, tagged));
