@@ -161,9 +161,9 @@ BatchReport TBatchEngine::Run(const TFileList& files, const BatchCallbacks& call
   // journal in one write, the moves are made at once on the workers, and their outcomes follow
   // in list order. Everything else is applied one at a time, after the group before it. With
   // one move in flight a group holds one move: the same lean steps, made in turn. Looking for
-  // duplicates takes one step at a time: each file's twin may be the file before it.
-  const bool grouping =
-      !FOptions.DryRun && settings.Journal != nullptr && !callbacks.Apply && !duplicates;
+  // duplicates, a file whose twin may be a move of the group (one of its shape, from or to its
+  // folder) waits for the group to be made.
+  const bool grouping = !FOptions.DryRun && settings.Journal != nullptr && !callbacks.Apply;
   const std::size_t inFlight = std::max<std::size_t>(FOptions.InFlight, 1);
   std::optional<TStepWorkers> workers;
   struct Pending {
@@ -210,6 +210,7 @@ BatchReport TBatchEngine::Run(const TFileList& files, const BatchCallbacks& call
     }
     group.clear();
     groupNames.clear();
+    if (duplicates) duplicates->PendingMade();
   };
   // Whether the plan's move may join the group; folders it needs are there already.
   const auto joins = [&](std::size_t index, const ConvertPlan& plan) {
@@ -224,7 +225,7 @@ BatchReport TBatchEngine::Run(const TFileList& files, const BatchCallbacks& call
     return true;
   };
 
-  TBatchPlanner planner(files, FOptions);
+  TBatchPlanner planner(files, FOptions, duplicates ? &duplicates->AheadShapes() : nullptr);
   report.Threads = planner.Threads();
   planner.Run([&](std::size_t index, const ConvertPlan& plan) {
     if (cancel.Cancelled() || cutShort) return false;
@@ -234,8 +235,15 @@ BatchReport TBatchEngine::Run(const TFileList& files, const BatchCallbacks& call
     if (companions) companions->Before(index);
     if (duplicates && files.Error(index).empty() && plan.Qualifies &&
         plan.Source != plan.Destination) {
-      const std::string twin = duplicates->TwinOf(index, plan.Source, plan.Destination);
-      if (!twin.empty()) return finish(index, duplicates->Settle(plan.Source, twin, operation));
+      if (duplicates->AwaitsPending(plan)) flush();
+      if (cutShort) return false;
+      const std::string twin = duplicates->TwinOf(plan);
+      if (!twin.empty()) {
+        // Its trash step and its line come after those of the files before it.
+        flush();
+        if (cutShort) return false;
+        return finish(index, duplicates->Settle(plan.Source, twin, operation));
+      }
     }
     if (joins(index, plan)) {
       // A step whose source or destination meets one in flight waits for the group: chains
@@ -248,6 +256,7 @@ BatchReport TBatchEngine::Run(const TFileList& files, const BatchCallbacks& call
       PreparedMove move;
       if (operation.PrepareMove(plan.Source, plan.Destination, move, &plan.SourceIdentity,
                                 plan.SourceIsFile)) {
+        if (duplicates) duplicates->Pending(plan);
         group.push_back(Pending{index, plan, std::move(move)});
         groupNames.insert(std::move(from));
         groupNames.insert(std::move(to));

@@ -1,5 +1,6 @@
 #include "batch/BatchPlanner.h"
 
+#include "batch/FolderShapes.h"
 #include "platform/PathText.h"
 
 #include <algorithm>
@@ -27,11 +28,16 @@ constexpr std::size_t ChunksPerThread = 8;
 
 }  // namespace
 
-TBatchPlanner::TBatchPlanner(const TFileList& files, const BatchOptions& options)
+TBatchPlanner::TBatchPlanner(const TFileList& files, const BatchOptions& options,
+                             TFolderShapes* aheadShapes)
     : FFiles(files),
       FOptions(options.Convert),
       FGrouped(!options.DryRun),
-      FThreads(options.Threads == 0 ? 1 : options.Threads) {}
+      FThreads(options.Threads == 0 ? 1 : options.Threads),
+      FAheadShapes(aheadShapes) {
+  // Looking for duplicates compares the sources' audio shapes: read with their tags.
+  FOptions.AudioShapes = options.Duplicates != DuplicatePolicy::Off;
+}
 
 ConvertPlan TBatchPlanner::PlanEntry(TConverter& converter, std::size_t index) const {
   const std::string path = FFiles.Path(index);
@@ -45,7 +51,11 @@ ConvertPlan TBatchPlanner::PlanEntry(TConverter& converter, std::size_t index) c
   options.CurrentDir = FolderOf(path);
   // The plan carries the source's identity from its open: a move is applied without a look of
   // its own at the source.
-  return converter.Plan(path, options);
+  ConvertPlan plan = converter.Plan(path, options);
+  if (FAheadShapes != nullptr && plan.Qualifies && plan.Source != plan.Destination) {
+    FAheadShapes->Help(FolderOf(plan.Destination));
+  }
+  return plan;
 }
 
 unsigned TBatchPlanner::Threads() const {

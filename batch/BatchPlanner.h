@@ -10,6 +10,8 @@
 
 namespace brimsel {
 
+class TFolderShapes;
+
 // Reads and plans the files of a batch on several threads (one TConverter each) and hands the
 // plans to the caller one at a time, in list order, on the caller's thread. Planning runs at
 // most a bounded window ahead of the caller, so memory stays flat however long the batch.
@@ -18,7 +20,10 @@ class TBatchPlanner {
   // Returns false to stop: no further plan is handed over and the threads end.
   using Consumer = std::function<bool(std::size_t index, const ConvertPlan& plan)>;
 
-  TBatchPlanner(const TFileList& files, const BatchOptions& options);
+  // `aheadShapes`: where a batch that looks for duplicates has the shapes of each planned
+  // file's destination folder read, by the planning threads (none: not read ahead).
+  TBatchPlanner(const TFileList& files, const BatchOptions& options,
+                TFolderShapes* aheadShapes = nullptr);
 
   // Calls `consume` for every entry, in order, until it returns false. Entries with an error
   // are not read: their plan holds only the path and the error as its reason. An exception
@@ -36,6 +41,7 @@ class TBatchPlanner {
   ConvertOptions FOptions;
   bool FGrouped;  // a real run, whose moves are made in groups
   unsigned FThreads;
+  TFolderShapes* FAheadShapes;
 };
 
 }  // namespace brimsel

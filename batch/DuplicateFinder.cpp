@@ -15,6 +15,16 @@ TDuplicateFinder::SoundPointer TDuplicateFinder::SoundOf(const std::string& path
   return sound;
 }
 
+TDuplicateFinder::SoundPointer TDuplicateFinder::SourceOf(const ConvertPlan& plan) {
+  SoundPointer sound = SoundOf(plan.Source);
+  if (!sound->ShapeRead && plan.SourceShapeRead) {
+    sound->ShapeRead = true;
+    sound->HasShape = plan.SourceShape.Kind != AudioIdentityKind::None;
+    sound->Shape = plan.SourceShape;
+  }
+  return sound;
+}
+
 const AudioShape* TDuplicateFinder::ShapeOf(Sound& sound, const std::string& path) {
   if (!sound.ShapeRead) {
     sound.ShapeRead = true;
@@ -31,67 +41,88 @@ const AudioIdentity& TDuplicateFinder::IdentityOf(Sound& sound, const std::strin
   return sound.Identity;
 }
 
-// The files of the list whose shapes are read at once, ahead of the batch.
-constexpr std::size_t ShapesAhead = 64;
+void TDuplicateFinder::Enter(Folder& folder, const std::string& path, SoundPointer sound) {
+  Leave(folder, path);
+  const AudioShape* shape = ShapeOf(*sound, path);
+  if (shape != nullptr) folder.ByShape[ShapeKey(*shape)].push_back(path);
+  folder.Files.emplace(path, std::move(sound));
+}
 
-void TDuplicateFinder::ReadShapes(const std::vector<std::pair<std::string, SoundPointer>>& files) {
-  std::vector<std::size_t> todo;
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    if (!files[i].second->ShapeRead) todo.push_back(i);
+void TDuplicateFinder::Leave(Folder& folder, const std::string& path) {
+  const auto file = folder.Files.find(path);
+  if (file == folder.Files.end()) return;
+  if (file->second->HasShape) {
+    const auto same = folder.ByShape.find(ShapeKey(file->second->Shape));
+    if (same != folder.ByShape.end()) std::erase(same->second, path);
   }
-  FWorkers.Run(todo.size(), [&](std::size_t t) {
-    const auto& [path, sound] = files[todo[t]];
-    ShapeOf(*sound, path);
-  });
+  folder.Files.erase(file);
 }
 
 TDuplicateFinder::Folder& TDuplicateFinder::Listed(const std::string& folder) {
   Folder& found = FFolders[folder];
   if (found.Listed) return found;
   found.Listed = true;
-  // Read now rather than through the batch's listings: files this batch moved out of it are
-  // gone by now.
-  for (const FolderEntry& entry : ReadFolder(folder).Entries) {
-    if (entry.Folder || entry.Link || !FFiles.IsListedName(entry.Name)) continue;
-    std::string path = JoinPath(folder, entry.Name);
-    // A file the batch put there already (in a dry run, only there in the batch's view) is
-    // known by now.
-    if (std::any_of(found.Files.begin(), found.Files.end(),
-                    [&](const auto& file) { return file.first == path; })) {
-      continue;
-    }
+  // What the planning threads read ahead, less the files this batch moved out of it since; a
+  // file the batch put there (in a dry run, only there in the batch's view) is known already.
+  // A folder nobody read ahead is read now rather than through the batch's listings, in which
+  // files this batch moved out of it are still there.
+  std::vector<std::pair<std::string, SoundPointer>> listed;
+  const auto take = [&](const std::string& name) {
+    std::string path = JoinPath(folder, name);
+    if (found.Files.contains(path) || found.Gone.contains(path)) return;
     SoundPointer sound = SoundOf(path);
-    found.Files.emplace_back(std::move(path), std::move(sound));
+    listed.emplace_back(std::move(path), std::move(sound));
+  };
+  const TFolderShapes::Folder* ahead = FAhead.Finished(folder);
+  if (ahead != nullptr) {
+    for (const std::string& name : ahead->Names) take(name);
+  } else {
+    for (const FolderEntry& entry : ReadFolder(folder).Entries) {
+      if (!entry.Folder && !entry.Link && FFiles.IsListedName(entry.Name)) take(entry.Name);
+    }
   }
-  ReadShapes(found.Files);
+  found.Gone.clear();
+  // Their shapes: as the planning threads read them ahead, else now, on the threads.
+  std::vector<std::size_t> todo;
+  for (std::size_t i = 0; i < listed.size(); ++i) {
+    Sound& sound = *listed[i].second;
+    if (sound.ShapeRead) continue;
+    TFolderShapes::Shape shape;
+    if (ahead != nullptr && TFolderShapes::Find(*ahead, FileNameOf(listed[i].first), shape)) {
+      sound.ShapeRead = true;
+      sound.HasShape = shape.Has;
+      sound.Shape = shape.Value;
+    } else {
+      todo.push_back(i);
+    }
+  }
+  const auto read = [&](std::size_t t) {
+    const auto& [path, sound] = listed[todo[t]];
+    ShapeOf(*sound, path);
+  };
+  if (todo.size() == 1) {
+    read(0);
+  } else if (!todo.empty()) {
+    if (!FWorkers) FWorkers.emplace(FThreads);
+    FWorkers->Run(todo.size(), read);
+  }
+  for (auto& [path, sound] : listed) Enter(found, path, std::move(sound));
   return found;
 }
 
-std::string TDuplicateFinder::TwinOf(std::size_t index, const std::string& source,
-                                     const std::string& destination) {
-  Folder& folder = Listed(FolderOf(destination));
+std::string TDuplicateFinder::TwinOf(const ConvertPlan& plan) {
+  const SoundPointer sound = SourceOf(plan);
+  Folder& folder = Listed(FolderOf(plan.Destination));
   if (folder.Files.empty()) return {};
-  // The sources' shapes, a block of the list at once.
-  if (index >= FShapedAhead) {
-    std::vector<std::pair<std::string, SoundPointer>> ahead;
-    const std::size_t end = std::min(FFiles.Count(), index + ShapesAhead);
-    for (std::size_t i = index; i < end; ++i) {
-      if (!FFiles.Error(i).empty()) continue;
-      std::string path = FFiles.Path(i);
-      SoundPointer sound = SoundOf(path);
-      ahead.emplace_back(std::move(path), std::move(sound));
-    }
-    ReadShapes(ahead);
-    FShapedAhead = end;
-  }
-  const SoundPointer sound = SoundOf(source);
-  const AudioShape* shape = ShapeOf(*sound, source);
+  const AudioShape* shape = ShapeOf(*sound, plan.Source);
   if (shape == nullptr) return {};
-  for (const auto& [path, candidate] : folder.Files) {
-    if (path == source || candidate->Duplicate) continue;
-    const AudioShape* other = ShapeOf(*candidate, path);
-    if (other == nullptr || !(*other == *shape)) continue;
-    if (IdentityOf(*sound, source) == IdentityOf(*candidate, path)) return path;
+  const auto same = folder.ByShape.find(ShapeKey(*shape));
+  if (same == folder.ByShape.end()) return {};
+  for (const std::string& path : same->second) {
+    if (path == plan.Source) continue;
+    Sound& candidate = *folder.Files.at(path);
+    if (candidate.Duplicate || !(candidate.Shape == *shape)) continue;
+    if (IdentityOf(*sound, plan.Source) == IdentityOf(candidate, path)) return path;
   }
   return {};
 }
@@ -122,15 +153,32 @@ void TDuplicateFinder::Went(const std::string& source, const std::string& destin
   SoundPointer sound = SoundOf(source);
   if (!copied) {
     FSounds.erase(source);
-    const auto from = FFolders.find(FolderOf(source));
-    if (from != FFolders.end()) {
-      std::erase_if(from->second.Files, [&](const auto& file) { return file.first == source; });
-    }
+    const std::string folder = FolderOf(source);
+    const auto from = FFolders.find(folder);
+    if (from != FFolders.end()) Leave(from->second, source);
+    // A folder read ahead and not listed yet holds it still in what was read.
+    const bool aheadOnly = from == FFolders.end() ? FAhead.Has(folder) : !from->second.Listed;
+    if (aheadOnly) FFolders[folder].Gone.insert(source);
   }
   FSounds[destination] = sound;
-  Folder& to = FFolders[FolderOf(destination)];
-  std::erase_if(to.Files, [&](const auto& file) { return file.first == destination; });
-  to.Files.emplace_back(destination, std::move(sound));
+  Enter(FFolders[FolderOf(destination)], destination, std::move(sound));
+}
+
+void TDuplicateFinder::Pending(const ConvertPlan& plan) {
+  const SoundPointer sound = SourceOf(plan);
+  const AudioShape* shape = ShapeOf(*sound, plan.Source);
+  if (shape == nullptr) return;  // nobody's twin: it decides nothing
+  FPending.push_back(Move{FolderOf(plan.Source), FolderOf(plan.Destination), *shape});
+}
+
+bool TDuplicateFinder::AwaitsPending(const ConvertPlan& plan) const {
+  if (FPending.empty()) return false;
+  if (!plan.SourceShapeRead) return true;  // a shape not known yet: the group is made first
+  if (plan.SourceShape.Kind == AudioIdentityKind::None) return false;
+  const std::string folder = FolderOf(plan.Destination);
+  return std::any_of(FPending.begin(), FPending.end(), [&](const Move& move) {
+    return move.Shape == plan.SourceShape && (move.From == folder || move.To == folder);
+  });
 }
 
 }  // namespace brimsel

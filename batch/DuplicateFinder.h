@@ -1,12 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
-#include <utility>
+#include <unordered_set>
 #include <vector>
 
 #include "batch/BatchOptions.h"
+#include "batch/FolderShapes.h"
 #include "batch/StepWorkers.h"
 #include "conversion/Converter.h"
 #include "identity/AudioIdentity.h"
@@ -21,17 +24,23 @@ class TFileOperation;
 // other, or an earlier file of the batch of the same audio went there. Identities cost a whole
 // read (a FLAC a whole decode), so they are taken only where needed: a candidate twin must have
 // the file's shape first (its kind of identity, its audio's length and format, from headers),
-// and each file's shape and identity are read once per batch. Shapes are read on `threads`
-// threads: a folder's files at once, and the files of the list a block ahead. A file found a
-// duplicate is nobody's twin afterwards. Called on the batch's thread only.
+// and each file's shape and identity are read once per batch. A source's shape comes with its
+// plan (read with its tags); the shapes of a destination folder's files are read ahead by the
+// threads that plan the batch (AheadShapes), or else on `threads` threads when the folder is
+// first looked at; each folder keeps its files by shape, so a file is compared only with those
+// of its own shape. A file found a duplicate is nobody's twin afterwards. Called on the batch's
+// thread only, but for AheadShapes.
 class TDuplicateFinder {
  public:
   TDuplicateFinder(const TFileList& files, DuplicatePolicy policy, unsigned threads)
-      : FFiles(files), FPolicy(policy), FWorkers(threads == 0 ? 1 : threads) {}
+      : FFiles(files), FPolicy(policy), FAhead(files), FThreads(threads == 0 ? 1 : threads) {}
 
-  // The twin of entry `index` of the list, `source`, in the folder of `destination` (a listed
-  // file of the batch's formats, not `source` itself); empty when there is none.
-  std::string TwinOf(std::size_t index, const std::string& source, const std::string& destination);
+  // The shapes of destination folders, for the planning threads to read ahead of the batch.
+  TFolderShapes& AheadShapes() { return FAhead; }
+
+  // The twin of the plan's source in the folder of its destination (a listed file of the
+  // batch's formats, not the source itself); empty when there is none.
+  std::string TwinOf(const ConvertPlan& plan);
   // Settles the duplicate `source` of `twin` by the policy: it stays, or it goes to the trash
   // through `operation` (a journaled step). The outcome is the file's: Duplicate set, twin as
   // its destination; Failed, with the reason, when the trash could not take it.
@@ -40,6 +49,14 @@ class TDuplicateFinder {
   // A file of the batch went from `source` to `destination` (moved, or copied when `copied`):
   // it is now one of the destination folder's files, for the files after it.
   void Went(const std::string& source, const std::string& destination, bool copied);
+
+  // Moves made in groups (overlapped apply): the plan's move waits in a group, not made yet.
+  void Pending(const ConvertPlan& plan);
+  // Whether a move waiting in the group may decide the twin of `plan`: one of the same shape
+  // that leaves or enters the folder of its destination. The group is then made first.
+  bool AwaitsPending(const ConvertPlan& plan) const;
+  // The group's moves are made and their outcomes reported (Went): none waits any more.
+  void PendingMade() { FPending.clear(); }
 
  private:
   // What is known of one file's sound, read at most once.
@@ -54,22 +71,36 @@ class TDuplicateFinder {
   using SoundPointer = std::shared_ptr<Sound>;
   struct Folder {
     bool Listed = false;
-    std::vector<std::pair<std::string, SoundPointer>> Files;  // full paths
+    std::unordered_map<std::string, SoundPointer> Files;  // by full path
+    // Before it is listed: the files the batch moved out of it since it was read ahead.
+    std::unordered_set<std::string> Gone;
+    // The files with a shape, by a key of their shape, in the order they came to the folder.
+    std::unordered_map<std::uint64_t, std::vector<std::string>> ByShape;
+  };
+  struct Move {
+    std::string From;  // folders
+    std::string To;
+    AudioShape Shape;
   };
 
   SoundPointer SoundOf(const std::string& path);
-  // Reads the shapes of these files that are not read yet, on the threads.
-  void ReadShapes(const std::vector<std::pair<std::string, SoundPointer>>& files);
+  // The plan's source with the shape its plan brought, when it brought one.
+  SoundPointer SourceOf(const ConvertPlan& plan);
   static const AudioShape* ShapeOf(Sound& sound, const std::string& path);
   static const AudioIdentity& IdentityOf(Sound& sound, const std::string& path);
   Folder& Listed(const std::string& folder);
+  // Puts the file `path` among the folder's files, or takes it out.
+  static void Enter(Folder& folder, const std::string& path, SoundPointer sound);
+  static void Leave(Folder& folder, const std::string& path);
 
   const TFileList& FFiles;
   DuplicatePolicy FPolicy;
   std::unordered_map<std::string, SoundPointer> FSounds;  // by full path
   std::unordered_map<std::string, Folder> FFolders;       // destination folders looked at
-  TStepWorkers FWorkers;
-  std::size_t FShapedAhead = 0;  // the list's entries before this one have their shapes read
+  std::vector<Move> FPending;
+  TFolderShapes FAhead;
+  unsigned FThreads;
+  std::optional<TStepWorkers> FWorkers;  // made when a folder's shapes are first read here
 };
 
 }  // namespace brimsel

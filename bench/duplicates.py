@@ -2,13 +2,15 @@
 """The duplicates benchmark: `brimsel-cli duplicates` against `jdupes -r` and `rmlint` on one
 tree, and the cost of `rename --duplicates` on a batch without duplicates.
 
-    bench/duplicates.py [--files N] [--runs R] [BUILD_DIR]      # defaults: 10000, 3, ./build
+    bench/duplicates.py [--files N] [--runs R] [--rename-only] [BUILD_DIR]
+                                                          # defaults: 10000, 3, ./build
 
 The tree: N MPEG files of about 20 KB with audio of their own (make_files.py --distinct), of
 which 10% are byte-for-byte copies of other files and 10% copies retagged (a new ID3v2 tag,
 an ID3v1 tag added). Every program runs R times on a warm page cache, in turn; the figures are
 the medians of wall time, the bytes each read (rchar of /proc/PID/io, read as the process
 ends), and what each found: the files beyond the first of each group it reported.
+`--rename-only` leaves the finders out and times only the rename figures below.
 
 The rename figures: a library filled from 2,000 such files, then a batch of 2,000 other files
 (no duplicates among them or in the library) filed into it, with and without
@@ -67,6 +69,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--files", type=int, default=10000)
     parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--rename-only", action="store_true")
     parser.add_argument("build", nargs="?", default="build")
     options = parser.parse_args()
     cli = os.path.abspath(os.path.join(options.build, "cli", "brimsel-cli"))
@@ -80,39 +83,40 @@ def main():
                    XDG_DATA_HOME=os.path.join(work, "home", "data"))
         os.makedirs(env["XDG_STATE_HOME"])
         os.makedirs(env["XDG_DATA_HOME"])
-        tree = os.path.join(work, "tree")
-        copies = options.files // 10
-        subprocess.run([sys.executable, os.path.join(HERE, "make_files.py"), "--distinct", tree,
-                        str(options.files), str(copies), str(copies)], check=True)
-        size = sum(os.path.getsize(os.path.join(d, f)) for d, _, fs in os.walk(tree) for f in fs)
-        print(f"tree: {options.files} files, {size / 1e6:.1f} MB; {copies} exact copies, "
-              f"{copies} retagged copies")
-        subprocess.run(["cat"] + [os.path.join(d, f) for d, _, fs in os.walk(tree) for f in fs],
-                       stdout=subprocess.DEVNULL, check=True)  # a warm page cache for all
-        programs = [
-            ("jdupes -r", ["jdupes", "-r", "-q", tree], found_jdupes),
-            ("rmlint", ["rmlint", "-T", "df", "-o", "json:rmlint.json", tree], found_rmlint),
-            ("brimsel-cli duplicates -r", [cli, "duplicates", "-r", "--json", tree],
-             found_brimsel),
-            ("brimsel-cli duplicates -r -j 1", [cli, "duplicates", "-r", "-j", "1", "--json",
-                                                tree], found_brimsel),
-        ]
-        figures = {name: [] for name, _, _ in programs}
-        found = {}
-        read = {}
-        for _ in range(options.runs):
-            for name, args, count in programs:
-                seconds, rchar, stdout = run(args, cwd=work, env=env)
-                figures[name].append(seconds)
-                read[name] = rchar
-                found[name] = count(stdout, work)
-        base = statistics.median(figures["jdupes -r"])
-        print(f"{'program':32} {'seconds':>8} {'x jdupes':>9} {'MB read':>8} {'found':>6}")
-        for name, _, _ in programs:
-            median = statistics.median(figures[name])
-            print(f"{name:32} {median:8.3f} {median / base:9.2f} {read[name] / 1e6:8.1f} "
-                  f"{found[name]:6d}")
-        print(f"(expected: {copies} exact copies, {2 * copies} with the retagged ones)")
+        if not options.rename_only:
+            tree = os.path.join(work, "tree")
+            copies = options.files // 10
+            subprocess.run([sys.executable, os.path.join(HERE, "make_files.py"), "--distinct", tree,
+                            str(options.files), str(copies), str(copies)], check=True)
+            size = sum(os.path.getsize(os.path.join(d, f)) for d, _, fs in os.walk(tree) for f in fs)
+            print(f"tree: {options.files} files, {size / 1e6:.1f} MB; {copies} exact copies, "
+                  f"{copies} retagged copies")
+            subprocess.run(["cat"] + [os.path.join(d, f) for d, _, fs in os.walk(tree) for f in fs],
+                           stdout=subprocess.DEVNULL, check=True)  # a warm page cache for all
+            programs = [
+                ("jdupes -r", ["jdupes", "-r", "-q", tree], found_jdupes),
+                ("rmlint", ["rmlint", "-T", "df", "-o", "json:rmlint.json", tree], found_rmlint),
+                ("brimsel-cli duplicates -r", [cli, "duplicates", "-r", "--json", tree],
+                 found_brimsel),
+                ("brimsel-cli duplicates -r -j 1", [cli, "duplicates", "-r", "-j", "1", "--json",
+                                                    tree], found_brimsel),
+            ]
+            figures = {name: [] for name, _, _ in programs}
+            found = {}
+            read = {}
+            for _ in range(options.runs):
+                for name, args, count in programs:
+                    seconds, rchar, stdout = run(args, cwd=work, env=env)
+                    figures[name].append(seconds)
+                    read[name] = rchar
+                    found[name] = count(stdout, work)
+            base = statistics.median(figures["jdupes -r"])
+            print(f"{'program':32} {'seconds':>8} {'x jdupes':>9} {'MB read':>8} {'found':>6}")
+            for name, _, _ in programs:
+                median = statistics.median(figures[name])
+                print(f"{name:32} {median:8.3f} {median / base:9.2f} {read[name] / 1e6:8.1f} "
+                      f"{found[name]:6d}")
+            print(f"(expected: {copies} exact copies, {2 * copies} with the retagged ones)")
 
         # rename --duplicates on a batch without duplicates, into a library.
         half = 2000

@@ -41,12 +41,21 @@ double MsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// N files "track NNNNNN.mp3": an ID3v2.3 tag with title, artist and genre, and ten MPEG-1
-// Layer III frames (a valid stream whose tail window the stream check reads).
+// N files "track NNNNNN.mp3": an ID3v2.3 tag with title, artist and genre, and 10 to 49 MPEG-1
+// Layer III frames (a valid stream whose tail window the stream check reads). Every file has
+// audio of its own (the count of its frames and the byte their bodies hold differ from file to
+// file, for up to 10,160 files), so that no file has a twin when duplicates are looked for.
 void MakeFiles(const brimsel::test::TTempDir& dir, int count) {
-  const brimsel::test::Bytes audio = brimsel::test::MakeStream(brimsel::test::MpegFrameSpec{}, 10);
   char name[32];
   for (int i = 0; i < count; ++i) {
+    brimsel::test::Bytes audio;
+    // A body byte from 1 to 254: 0xFF could form a sync word.
+    const auto fill = static_cast<std::uint8_t>(1 + (i / 40) % 254);
+    for (int f = 0; f < 10 + i % 40; ++f) {
+      const brimsel::test::Bytes frame =
+          brimsel::test::MakeFrame(brimsel::test::MpegFrameSpec{}, fill);
+      audio.insert(audio.end(), frame.begin(), frame.end());
+    }
     brimsel::test::ID3v2Tag tag;
     tag.frames = {brimsel::test::TextFrame("TIT2", 3, "Title " + std::to_string(i)),
                   brimsel::test::TextFrame("TPE1", 3, "Artist " + std::to_string(i % 97)),

@@ -139,10 +139,16 @@ std::string TConverter::ReadTags(const std::string& path, FormatSet formats) {
   FOtherFormat = false;
   FSourceIdentity = {};
   FSourceIsFile = false;
+  FSourceShapeRead = false;
+  FSourceShape = {};
   if (path.empty()) return Text(ConvertReason::EmptyPath);
   // One open and two reads serve every reader of the file.
   TFileSnapshot file;
   if (!file.Load(path)) return Text(UnreadableReason(path));
+  if (FWantShape) {
+    ReadAudioShape(file, FSourceShape);
+    FSourceShapeRead = true;
+  }
   // The open looked at the file: who it is, when the name is no link.
   FSourceIsFile = !file.ThroughLink();
   if (FSourceIsFile) FSourceIdentity = TFileMover::IdentityOf(file.Opened());
@@ -207,9 +213,13 @@ ConvertPlan TConverter::Plan(const std::string& path, const ConvertOptions& opti
   }
   const TNamePattern& pattern = options.Pattern ? *options.Pattern : DefaultPattern();
   const std::string extension = ExtensionOf(path);
+  FWantShape = options.AudioShapes;
   plan.Reason = ReadTags(path, options.Formats);
+  FWantShape = false;
   plan.SourceIdentity = FSourceIdentity;
   plan.SourceIsFile = FSourceIsFile;
+  plan.SourceShapeRead = FSourceShapeRead;
+  plan.SourceShape = FSourceShape;
   if (options.FromName && Title().empty() && Artist().empty() &&
       (plan.Reason.empty() || plan.Reason == Text(ConvertReason::NoTag)) &&
       !TagFromName(plan, options)) {

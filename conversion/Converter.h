@@ -11,6 +11,7 @@
 #include "formats/FormatReader.h"
 #include "formats/ListedExtensions.h"
 #include "formats/TagWriter.h"
+#include "identity/AudioIdentity.h"
 #include "mpeg/MPEGaudio.h"
 #include "platform/FileSnapshot.h"
 #include "tags/ID3v1.h"
@@ -42,6 +43,9 @@ struct ConvertOptions {
   // A file whose tags give neither title nor artist is first tagged from its name with these
   // options (`rename --from-name`), then named after its new tags; none: never.
   std::shared_ptr<const TagFromNameOptions> FromName;
+  // The plan carries the source's audio shape, read from the bytes its tags are read from, for
+  // a batch that looks for duplicates: their search reads no source a second time for it.
+  bool AudioShapes = false;
 };
 
 enum class ConvertAction { Moved, Copied, Unchanged, Skipped, Failed };
@@ -77,6 +81,10 @@ struct ConvertPlan {
   // or the file could not be opened.
   FileIdentity SourceIdentity;
   bool SourceIsFile = false;  // a regular file, not a link
+  // With ConvertOptions::AudioShapes: the source's audio shape (Kind None: it has none, or it
+  // could not be read); SourceShapeRead says it was looked for.
+  bool SourceShapeRead = false;
+  AudioShape SourceShape;
   // With FromName: the tags to write before the move, and how; none when the file's own tags
   // name it.
   std::shared_ptr<const TagPlan> Tagging;
@@ -151,6 +159,9 @@ class TConverter {
   // Who the file handled last is, from its open; unknown for a link.
   FileIdentity FSourceIdentity;
   bool FSourceIsFile = false;
+  bool FWantShape = false;  // ReadTags reads the file's audio shape too
+  bool FSourceShapeRead = false;
+  AudioShape FSourceShape;
   std::string FTargetDir;
   // The folder whose file system was looked at last, and its rules.
   std::string FProbedDir;

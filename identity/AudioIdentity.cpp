@@ -41,13 +41,8 @@ bool LoadFile(const std::string& path, bool whole, TFileSnapshot& file) {
   return file.Load(path);
 }
 
-// Loads the file and finds the row of its format; false (and a reason) when it cannot be read.
-bool OpenFormat(const std::string& path, bool whole, TFileSnapshot& file,
-                const IdentityFormat*& format, std::string& reason) {
-  if (!LoadFile(path, whole, file)) {
-    reason = "cannot open the file";
-    return false;
-  }
+// Finds the row of the loaded file's format; false (and a reason) when it cannot be read.
+bool FormatOf(const TFileSnapshot& file, const IdentityFormat*& format, std::string& reason) {
   PayloadSpan span;
   if (!FindTagSpan(file, file.Size(), span)) {
     reason = "cannot read the file";
@@ -65,6 +60,16 @@ bool OpenFormat(const std::string& path, bool whole, TFileSnapshot& file,
     return false;
   }
   return true;
+}
+
+// Loads the file and finds the row of its format; false (and a reason) when it cannot be read.
+bool OpenFormat(const std::string& path, bool whole, TFileSnapshot& file,
+                const IdentityFormat*& format, std::string& reason) {
+  if (!LoadFile(path, whole, file)) {
+    reason = "cannot open the file";
+    return false;
+  }
+  return FormatOf(file, format, reason);
 }
 
 }  // namespace
@@ -116,6 +121,19 @@ bool operator==(const AudioShape& left, const AudioShape& right) {
          left.Start == right.Start;
 }
 
+std::uint64_t ShapeKey(const AudioShape& shape) {
+  // Each part mixed in by multiplying with an odd constant (the 64-bit golden ratio), so parts
+  // that differ in their low bits alone still give other keys.
+  constexpr std::uint64_t Mix = 0x9E3779B97F4A7C15ULL;
+  std::uint64_t key = static_cast<std::uint64_t>(shape.Kind);
+  for (const std::uint64_t part :
+       {static_cast<std::uint64_t>(shape.Length), shape.Format, shape.Start}) {
+    key = (key ^ part) * Mix;
+    key ^= key >> 29;
+  }
+  return key;
+}
+
 bool ReadAudioIdentity(const std::string& path, AudioIdentity& identity) {
   identity = AudioIdentity{};
   try {
@@ -139,11 +157,16 @@ bool ReadAudioIdentity(const std::string& path, AudioIdentity& identity) {
 
 bool ReadAudioShape(const std::string& path, AudioShape& shape) {
   shape = AudioShape{};
+  TFileSnapshot file;
+  return file.Load(path) && ReadAudioShape(file, shape);
+}
+
+bool ReadAudioShape(const TFileSnapshot& file, AudioShape& shape) {
+  shape = AudioShape{};
   try {
-    TFileSnapshot file;
     const IdentityFormat* format = nullptr;
     std::string reason;
-    if (!OpenFormat(path, false, file, format, reason)) return false;
+    if (!file.IsLoaded() || !FormatOf(file, format, reason)) return false;
     AudioShape found;
     if (!format->Shape(file, found)) return false;
     shape = found;

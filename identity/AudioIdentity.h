@@ -7,6 +7,8 @@
 
 namespace brimsel {
 
+class TFileSnapshot;
+
 // How a file's audio identity was taken: which bytes of the file are its sound.
 enum class AudioIdentityKind { None, MpegFrames, PcmMd5, OggPackets, Mp4Samples, TaglessBytes };
 
@@ -44,10 +46,15 @@ struct AudioShape {
       0;  // a hash of the audio's first bytes where the head holds them; 0 if none
 };
 bool operator==(const AudioShape& left, const AudioShape& right);
+// A hash of the whole shape, for tables of files by shape: equal shapes have equal keys.
+std::uint64_t ShapeKey(const AudioShape& shape);
 
 // Reads the shape of the file at `path` from its head, its tail and its structure's headers;
 // false (shape cleared) for a file without an identity or one that could not be read.
 bool ReadAudioShape(const std::string& path, AudioShape& shape);
+// The same from a file loaded already (its head and tail, or all of it), for a reader that has
+// read the file for its tags: no second open.
+bool ReadAudioShape(const TFileSnapshot& file, AudioShape& shape);
 
 // Whether the files at `left` and `right` hold the same audio: equal shapes first, then equal
 // identities (both known). False when either has no identity or cannot be read.

@@ -328,6 +328,94 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(param.param.Name);
     });
 
+class BatchEngineDuplicatesTest : public BatchEngineTest,
+                                  public ::testing::WithParamInterface<DuplicatePolicy> {
+ protected:
+  // Files the batch takes from `root`/in into `root`/ARTIST/TITLE.mp3 (so a file of artist "in"
+  // stays in the folder it comes from); the number of frames makes the audio, so files of one
+  // count are twins. P/old.mp3 is in the library before the batch.
+  std::pair<Trace, std::vector<std::string>> Run(const std::string& root, unsigned inFlight,
+                                                 bool threads) {
+    struct File {
+      const char* Name;
+      const char* Artist;
+      const char* Title;
+      std::size_t Frames;
+    };
+    static constexpr std::array<File, 10> Files = {{
+        {"01.mp3", "P", "1", 12},
+        {"02.mp3", "P", "2", 12},   // its twin is 01, a move still in flight to P
+        {"03.mp3", "Q", "1", 13},   // leaves "in"
+        {"04.mp3", "in", "x", 13},  // goes where 03 was, not its twin any more
+        {"05.mp3", "R", "1", 14},
+        {"06.mp3", "in", "y", 15},  // its twin is 07, in the folder it goes to
+        {"07.mp3", "in", "z", 15},  // 06 is a duplicate: nobody's twin
+        {"08.mp3", "R", "2", 16},
+        {"09.mp3", "P", "3", 17},  // its twin is P/old.mp3, there before the batch
+        {"10.mp3", "Q", "2", 18},
+    }};
+    for (const char* folder : {"in", "P", "Q", "R"}) fs::create_directories(root + "/" + folder);
+    for (const File& file : Files) {
+      FDir.Write(fs::relative(root + "/in/" + file.Name, FDir.Path()).string(),
+                 TaggedFile(file.Title, file.Artist, file.Frames));
+    }
+    FDir.Write(fs::relative(root + "/P/old.mp3", FDir.Path()).string(), TaggedFile("Old", "P", 17));
+    BatchOptions options;
+    options.Threads = 4;
+    options.InFlight = inFlight;
+    options.OverlapLocal = threads;
+    options.Duplicates = GetParam();
+    options.Convert.TargetRoot = root;
+    auto pattern = std::make_shared<TNamePattern>();
+    PatternError error;
+    EXPECT_TRUE(pattern->Parse("%artist%/%title%", error));
+    options.Convert.Pattern = pattern;
+    Trace trace;
+    TJournal journal(root + ".journal");
+    const BatchReport report =
+        TBatchEngine(options).Run(ListOf(root + "/in"), Tracing(trace), TCancelToken{}, &journal);
+    EXPECT_EQ(report.End, BatchEnd::Finished);
+    EXPECT_EQ(report.Duplicates, 3U);
+    journal.Sync();
+    return {trace, JournalSteps(root + ".journal", root)};
+  }
+};
+
+// Looking for duplicates with eight moves in flight decides as one move at a time does: a file
+// whose twin is a move still waiting in the group is its duplicate, a file whose twin is a move
+// leaving its destination folder is not, and every outcome comes in list order.
+TEST_P(BatchEngineDuplicatesTest, MovesInFlightDecideAsOneAtATime) {
+  const auto [oneTrace, oneSteps] = Run(Music() + "/one", 1, false);
+  const auto skipped = std::to_string(static_cast<int>(ConvertAction::Skipped));
+  const auto moved = std::to_string(static_cast<int>(ConvertAction::Moved));
+  ASSERT_EQ(oneTrace.Lines.size(), 10U);
+  EXPECT_EQ(oneTrace.Lines[1], "02.mp3 -> 1.mp3 (" + skipped + ": )");
+  EXPECT_EQ(oneTrace.Lines[3], "04.mp3 -> x.mp3 (" + moved + ": )");
+  EXPECT_EQ(oneTrace.Lines[5], "06.mp3 -> 07.mp3 (" + skipped + ": )");
+  EXPECT_EQ(oneTrace.Lines[6], "07.mp3 -> z.mp3 (" + moved + ": )");
+  EXPECT_EQ(oneTrace.Lines[8], "09.mp3 -> old.mp3 (" + skipped + ": )");
+  const bool trashed = GetParam() == DuplicatePolicy::Trash;
+  for (const char* name : {"02.mp3", "06.mp3", "09.mp3"}) {
+    EXPECT_EQ(fs::exists(Music() + "/one/in/" + name), !trashed) << name;
+  }
+
+  for (const bool threads : {true, false}) {
+    const std::string root = Music() + (threads ? "/threads" : "/turn");
+    const auto [manyTrace, manySteps] = Run(root, 8, threads);
+    EXPECT_EQ(manyTrace.Lines, oneTrace.Lines);
+    for (std::size_t i = 0; i < manyTrace.Indices.size(); ++i) EXPECT_EQ(manyTrace.Indices[i], i);
+    EXPECT_EQ(manySteps, oneSteps);
+    EXPECT_EQ(Snapshot(root), Snapshot(Music() + "/one"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Policies, BatchEngineDuplicatesTest,
+                         ::testing::Values(DuplicatePolicy::Keep, DuplicatePolicy::Trash),
+                         [](const ::testing::TestParamInfo<DuplicatePolicy>& param) {
+                           return std::string(param.param == DuplicatePolicy::Keep ? "Keep"
+                                                                                   : "Trash");
+                         });
+
 // A batch killed (SIGKILL) once a full group of moves is noted in the journal loses no file,
 // and undo gives every file its old name again.
 TEST_F(BatchEngineTest, AKillWithAGroupInFlightLosesNothingAndUndoes) {

@@ -1,0 +1,85 @@
+#include "batch/FolderShapes.h"
+
+#include <algorithm>
+
+#include "batch/FileList.h"
+#include "batch/FolderEntries.h"
+#include "platform/PathText.h"
+
+namespace brimsel {
+
+TFolderShapes::Folder& TFolderShapes::Listed(const std::string& folder) {
+  std::unique_lock lock(FMutex);
+  std::unique_ptr<Folder>& slot = FFolders[folder];
+  if (slot) {
+    Folder& found = *slot;
+    FChanged.wait(lock, [&] { return found.Listed; });
+    return found;
+  }
+  slot = std::make_unique<Folder>();
+  Folder& found = *slot;
+  lock.unlock();
+  std::vector<std::string> names;
+  for (const FolderEntry& entry : ReadFolder(folder).Entries) {
+    if (!entry.Folder && !entry.Link && FFiles.IsListedName(entry.Name)) {
+      names.push_back(entry.Name);
+    }
+  }
+  std::sort(names.begin(), names.end());
+  lock.lock();
+  found.Shapes.resize(names.size());
+  found.Names = std::move(names);
+  found.Listed = true;
+  lock.unlock();
+  FChanged.notify_all();
+  return found;
+}
+
+void TFolderShapes::Work(Folder& folder, const std::string& path) {
+  const std::size_t count = folder.Names.size();
+  std::size_t read = 0;
+  for (std::size_t i = folder.Next++; i < count; i = folder.Next++) {
+    Shape& shape = folder.Shapes[i];
+    shape.Has = ReadAudioShape(JoinPath(path, folder.Names[i]), shape.Value);
+    ++read;
+  }
+  if (read == 0) return;
+  bool all = false;
+  {
+    const std::lock_guard lock(FMutex);
+    folder.Done += read;
+    all = folder.Done == count;
+  }
+  if (all) FChanged.notify_all();
+}
+
+void TFolderShapes::Help(const std::string& folder) {
+  Folder& found = Listed(folder);
+  Work(found, folder);
+}
+
+const TFolderShapes::Folder* TFolderShapes::Finished(const std::string& folder) {
+  std::unique_lock lock(FMutex);
+  const auto slot = FFolders.find(folder);
+  if (slot == FFolders.end()) return nullptr;
+  Folder& found = *slot->second;
+  lock.unlock();
+  Help(folder);
+  lock.lock();
+  FChanged.wait(lock, [&] { return found.Listed && found.Done == found.Names.size(); });
+  return &found;
+}
+
+bool TFolderShapes::Has(const std::string& folder) {
+  const std::lock_guard lock(FMutex);
+  return FFolders.contains(folder);
+}
+
+bool TFolderShapes::Find(const Folder& folder, const std::string& name, Shape& shape) {
+  const auto at = std::lower_bound(folder.Names.begin(), folder.Names.end(), name);
+  if (at == folder.Names.end() || *at != name) return false;
+  shape = folder.Shapes[static_cast<std::size_t>(at - folder.Names.begin())];
+  return true;
+}
+
+}  // namespace brimsel
