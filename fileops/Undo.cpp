@@ -53,6 +53,15 @@ bool StillThere(const TPathOverlay& view, const std::string& path, const Journal
   return true;
 }
 
+// Whether the folder a make-folder step made was removed since and is there made again: another
+// folder by inode, born after the one the step made. A later batch that emptied and pruned it,
+// then was undone, leaves it so; it is the batch's folder all the same, and undo removes it once
+// it is empty. Unknown birth times decide nothing.
+bool Remade(const TPathOverlay& view, const JournalStep& step) {
+  const PathState state = LookWithBirth(view, step.Destination);
+  return state.Present && state.Folder && step.Birth != 0 && state.Identity.Birth > step.Birth;
+}
+
 bool NameFree(const TPathOverlay& view, const std::string& path, std::string& reason) {
   if (view.Look(path).Present) {
     reason = "the name is taken: " + path;
@@ -157,7 +166,7 @@ UndoStepResult UndoMadeStep(const JournalStep& step, TPathOverlay& view, bool dr
       view.Take(step.Source, false, identity);
       break;
     case JournalStep::Kind::MakeFolder:
-      if (!StillThere(view, step.Destination, step, reason)) return result;
+      if (!Remade(view, step) && !StillThere(view, step.Destination, step, reason)) return result;
       if (!view.FolderEmpty(step.Destination)) {
         reason = "the folder is not empty: " + step.Destination;
         return result;

@@ -738,6 +738,38 @@ TEST_F(BatchEnginePruneTest, UndoMakesThePrunedFoldersAgainWithTheirMode) {
   EXPECT_FALSE(Exists(FOut + "/Band"));
 }
 
+// Two batches undone latest first, where the second emptied and pruned the folders the first
+// made: undoing the second makes them again, and undoing the first removes them once emptied,
+// though they are other folders by inode now. The tree is what it was before both.
+TEST_F(BatchEnginePruneTest, UndoingTwoBatchesRemovesTheFoldersAPruneMadeAgain) {
+  const auto before = Snapshot(Music());
+  const std::string library = Music() + "/library";
+  fs::create_directories(library);
+  TJournal journal;
+  BatchOptions first = Options(false);
+  first.Prune = false;
+  ASSERT_EQ(TBatchEngine(first).Run(List(), {}, {}, &journal).Count(ConvertAction::Moved), 5U);
+  ASSERT_TRUE(fs::is_directory(FOut + "/Band"));  // made by the first batch
+
+  BatchOptions second = Options(false);
+  second.Convert.TargetRoot = library;
+  TFileList out(true);
+  out.Add(FOut);
+  const BatchReport moved = TBatchEngine(second).Run(out, {}, {}, &journal);
+  ASSERT_EQ(moved.Pruned, std::vector<std::string>{FOut + "/Band"});
+
+  for (int batch = 0; batch < 2; ++batch) {
+    const UndoReport undo = journal.Undo({}, false);
+    ASSERT_TRUE(undo.Refusal.empty()) << undo.Refusal;
+    for (const UndoStepResult& step : undo.Steps) {
+      EXPECT_TRUE(step.Undone) << step.Step.Destination << ": " << step.Reason;
+    }
+  }
+  fs::remove(library);
+  EXPECT_EQ(Snapshot(Music()), before);
+  EXPECT_FALSE(Exists(FOut + "/Band"));
+}
+
 TEST_F(BatchEnginePruneTest, WithoutTheOptionNothingIsPruned) {
   BatchOptions options = Options(false);
   options.Prune = false;
