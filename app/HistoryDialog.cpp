@@ -48,19 +48,6 @@ static_assert(
     }(),
     "the words follow JournalStep::Kind, one for each kind");
 
-// A step's words: those of its kind, or of what it does where the kind says less. A rewritten
-// audio file had its tags written (a playlist's rewrite keeps the kind's words).
-QString StepWords(const JournalStep& step) {
-  if (step.Action == JournalStep::Kind::Write &&
-      IsListedName(FileNameOf(step.Destination), FormatSet::All)) {
-    return THistoryDialog::tr("write tags");
-  }
-  for (const KindText& text : KindTexts) {
-    if (text.Kind == step.Action) return THistoryDialog::tr(text.Shown);
-  }
-  return {};
-}
-
 QString FoldersOf(const JournalBatch& batch) {
   QStringList folders;
   for (const std::string& folder : batch.Origin.Folders) folders.append(Shown(folder));
@@ -72,6 +59,23 @@ QString FoldersOf(const JournalBatch& batch) {
 }
 
 }  // namespace
+
+// A step's words: those of its kind, or of what it does where the kind says less. A rewritten
+// audio file had its tags written (a playlist's rewrite keeps the kind's words); a trash step
+// that names a twin sent a duplicate away.
+QString THistoryDialog::StepWords(const JournalStep& step) {
+  if (step.Action == JournalStep::Kind::Write &&
+      IsListedName(FileNameOf(step.Destination), FormatSet::All)) {
+    return tr("write tags");
+  }
+  if (step.Action == JournalStep::Kind::Trash && !step.Twin.empty()) {
+    return tr("duplicate to the trash");
+  }
+  for (const KindText& text : KindTexts) {
+    if (text.Kind == step.Action) return tr(text.Shown);
+  }
+  return {};
+}
 
 THistoryDialog::THistoryDialog(TJournal& journal, QWidget* parent)
     : QDialog(parent),
@@ -231,6 +235,10 @@ void THistoryDialog::ShowSteps() {
         QStringList{kind, Shown(step.Step.Source), Shown(step.Step.Destination), outcome});
     for (int column = SourceColumn; column <= UndoColumn; ++column) {
       row->setToolTip(column, row->text(column));
+    }
+    // A duplicate's step names its twin, the file that holds the same audio.
+    if (!step.Step.Twin.empty()) {
+      row->setToolTip(KindColumn, tr("duplicate of %1").arg(Shown(step.Step.Twin)));
     }
     if (!step.Undone) row->setForeground(UndoColumn, QColor(ProblemColour));
     FStepList.addTopLevelItem(row);

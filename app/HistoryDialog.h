@@ -15,7 +15,7 @@
 namespace brimsel {
 
 // "History…" (Ctrl+H): the recent batches of the journal, latest first, with their time, the
-// program that made them, their folders, how many files they moved or copied and their state
+// program that made them, their folders, how many files they touched and their state
 // (done, partly undone, undone); under them the steps of the selected batch that are left to
 // undo, each with what undo would do with it. "Undo" asks for the selected batch to be undone
 // as `brimsel-cli undo --batch` does; the window does it and tells the dialog how it went (a
@@ -33,6 +33,8 @@ class THistoryDialog : public QDialog {
   void SelectBatch(const std::string& id);
   // How the latest undo went: empty when it was done, else why not (shown under the steps).
   void ShowUndoOutcome(const QString& refusal);
+  // A step's words in the window's language, as its row shows them.
+  static QString StepWords(const JournalStep& step);
 
  signals:
   void UndoAsked(const std::string& id);

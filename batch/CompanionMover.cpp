@@ -176,7 +176,7 @@ void TCompanionMover::SettleDuplicate(const std::string& source, const std::stri
   outcome.Action = ConvertAction::Skipped;
   outcome.Duplicate = true;
   if (FOptions.Duplicates == DuplicatePolicy::Trash) {
-    const FileOpResult done = FOperation.Trash(source);
+    const FileOpResult done = FOperation.Trash(source, twin);
     if (done.Outcome == FileOpOutcome::Done) {
       outcome.Trashed = true;
       FVacated(TFileMover::ParentOf(source));

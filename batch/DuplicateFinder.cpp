@@ -135,7 +135,7 @@ ConvertResult TDuplicateFinder::Settle(const std::string& source, const std::str
   result.Action = ConvertAction::Skipped;
   result.Duplicate = true;
   if (FPolicy == DuplicatePolicy::Trash) {
-    const FileOpResult done = operation.Trash(source);
+    const FileOpResult done = operation.Trash(source, twin);
     if (done.Outcome != FileOpOutcome::Done) {
       result.Action = ConvertAction::Failed;
       result.Duplicate = false;

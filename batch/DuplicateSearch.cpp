@@ -149,7 +149,7 @@ bool TrashDuplicates(const TFileList& files, const std::vector<DuplicateGroup>& 
       ConvertResult result;
       result.Source = files.Path(group.Files[i]);
       result.Destination = kept;
-      const FileOpResult trashed = operation.Trash(result.Source);
+      const FileOpResult trashed = operation.Trash(result.Source, kept);
       if (trashed.Outcome == FileOpOutcome::Done) {
         result.Action = ConvertAction::Skipped;
         result.Duplicate = true;

@@ -24,13 +24,6 @@ constexpr std::array<StateName, 3> StateNames = {{
     {JournalBatch::State::Undone, "undone"},
 }};
 
-std::string_view NameOf(JournalStep::Kind kind) {
-  for (const StepKindName& item : StepKindNames) {
-    if (item.Kind == kind) return item.Shown;
-  }
-  return "step";
-}
-
 std::string_view NameOf(JournalBatch::State state) {
   for (const StateName& item : StateNames) {
     if (item.State == state) return item.Name;
@@ -118,7 +111,7 @@ int TUndoCommand::Run() {
   int status = 0;
   std::size_t undone = 0;
   for (const UndoStepResult& result : report.Steps) {
-    std::string line(NameOf(result.Step.Action));
+    std::string line(ShownName(result.Step));
     // A folder step names only its folder: the one it made (no source) or removed (no
     // destination).
     line += ": ";

@@ -333,7 +333,7 @@ FileOpResult TFileOperation::Replace(const std::string& path, TTemporaryFile& wr
   return result;
 }
 
-FileOpResult TFileOperation::Trash(const std::string& path) {
+FileOpResult TFileOperation::Trash(const std::string& path, const std::string& twin) {
   FileOpResult result;
   State& state = *FState;
   const PathState at = state.View.Look(path);
@@ -341,7 +341,7 @@ FileOpResult TFileOperation::Trash(const std::string& path) {
   if (!at.Present || at.Folder) {
     reason = at.Present ? "not a regular file: " + path : "no longer there: " + path;
   } else if (state.View.MayChange(TFileMover::ParentOf(path), reason)) {
-    if (state.ClearName(path, reason)) {
+    if (state.ClearName(path, reason, twin)) {
       result.Outcome = FileOpOutcome::Done;
     } else {
       reason = "cannot move the file to the trash: " + reason;

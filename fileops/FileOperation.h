@@ -96,9 +96,10 @@ class TFileOperation {
   // in list order.
   FileOpResult FinishMove(PreparedMove& move);
 
-  // Sends the file at `path` to the trash as one journaled step that undo brings back (a
-  // duplicate that goes). In a dry run only the checks, and the name is free afterwards.
-  FileOpResult Trash(const std::string& path);
+  // Sends the file at `path`, a duplicate of the file at `twin`, to the trash as one journaled
+  // step that names its twin and that undo brings back. In a dry run only the checks, and the
+  // name is free afterwards.
+  FileOpResult Trash(const std::string& path, const std::string& twin);
   // Creates one folder level when nothing exists at `path`. True when a folder is there
   // afterwards; otherwise false with a reason (a file in the way, permission, missing parent).
   bool MakeFolder(const std::string& path, std::string& reason);

@@ -71,15 +71,17 @@ struct TFileOperation::State {
   }
 
   // Notes a step in the journal before it is made; false when the journal cannot take it, and
-  // then the step must not be made. `number` is 0 without a journal.
+  // then the step must not be made. `number` is 0 without a journal. `twin`: see JournalStep.
   bool Note(JournalStep::Kind kind, const std::string& source, const std::string& destination,
-            const FileIdentity* sourceIdentity, std::uint64_t& number) {
+            const FileIdentity* sourceIdentity, std::uint64_t& number,
+            const std::string& twin = {}) {
     number = 0;
     if (Settings.Journal == nullptr) return true;
     JournalStep step;
     step.Action = kind;
     step.Source = source;
     step.Destination = destination;
+    step.Twin = twin;
     if (sourceIdentity != nullptr) {
       step.Device = sourceIdentity->Device;
       step.Inode = sourceIdentity->Inode;
@@ -92,13 +94,15 @@ struct TFileOperation::State {
   // Records a noted step as made, with the identity of the file now at `destination` (for a
   // move across file systems, the new file).
   bool Complete(std::uint64_t number, JournalStep::Kind kind, const std::string& source,
-                const std::string& destination, const std::string& trashInfo = {}) {
+                const std::string& destination, const std::string& trashInfo = {},
+                const std::string& twin = {}) {
     if (Settings.Journal == nullptr) return true;
     JournalStep step;
     step.Action = kind;
     step.Source = source;
     step.Destination = destination;
     step.TrashInfo = trashInfo;
+    step.Twin = twin;
     FileIdentity identity;
     TFileMover::Identify(destination, identity);
     step.Device = identity.Device;
@@ -112,15 +116,16 @@ struct TFileOperation::State {
     if (Settings.Journal != nullptr) Settings.Journal->Drop(number);
   }
 
-  // Sends the file at `occupied` to the trash so that its name is free.
-  bool ClearName(const std::string& occupied, std::string& reason) {
+  // Sends the file at `occupied` to the trash so that its name is free; `twin` names the file
+  // it is a duplicate of, when that is why it goes.
+  bool ClearName(const std::string& occupied, std::string& reason, const std::string& twin = {}) {
     if (Settings.DryRun) {
       View.Free(occupied);
       return true;
     }
     std::uint64_t number = 0;
     const PathState at = View.Look(occupied);
-    if (!Note(JournalStep::Kind::Trash, occupied, {}, &at.Identity, number)) {
+    if (!Note(JournalStep::Kind::Trash, occupied, {}, &at.Identity, number, twin)) {
       reason = NotJournaled;
       return false;
     }
@@ -129,7 +134,7 @@ struct TFileOperation::State {
       Drop(number);
       return false;
     }
-    if (!Complete(number, JournalStep::Kind::Trash, occupied, trashed.File, trashed.Info)) {
+    if (!Complete(number, JournalStep::Kind::Trash, occupied, trashed.File, trashed.Info, twin)) {
       reason = NotCompleted;
     }
     return true;

@@ -22,6 +22,8 @@ struct JournalStep {
   std::string Destination;   // Move/Copy/MakeFolder/Write: the new name; Trash: where it lies in
                              // the trash
   std::string TrashInfo;     // Trash: the .trashinfo file that describes it
+  std::string Twin;          // Trash: the file it was a duplicate of (a duplicate trashed);
+                             // empty for any other trash
   std::uint64_t Device = 0;  // the step's file by device and inode (see TJournal::Note and
   std::uint64_t Inode = 0;   // TJournal::Complete for which file that is)
   std::uint64_t Birth = 0;   // its birth time in nanoseconds since 1970; 0 where unknown
@@ -47,7 +49,8 @@ struct JournalBatch {
                                 // folders its files came from
   std::size_t MoreFolders = 0;  // folders the origin had beyond those recorded
   std::size_t Steps = 0;        // steps made (or noted and perhaps made, when it was cut off)
-  std::size_t Files = 0;        // of them, moves and copies of files
+  std::size_t Files = 0;        // the files it touched: moved, copied, written in place (a
+                                // tag) or trashed as a duplicate, each file once
   std::size_t Undone = 0;       // steps reversed by an undo
   State Status() const {
     return Undone == 0 ? State::Done : Undone < Steps ? State::PartlyUndone : State::Undone;
@@ -69,6 +72,18 @@ inline constexpr std::array<StepKindName, 6> StepKindNames{{
     {JournalStep::Kind::RemoveFolder, "rmdir", "remove folder"},
     {JournalStep::Kind::Write, "write", "write"},
 }};
+// The words shown for a trash step that sent a duplicate away.
+inline constexpr std::string_view DuplicateTrashShown = "trash duplicate";
+
+// A step's words on a line shown to a person: its kind's, or a duplicate's for a trash step that
+// names its twin.
+inline std::string_view ShownName(const JournalStep& step) {
+  if (step.Action == JournalStep::Kind::Trash && !step.Twin.empty()) return DuplicateTrashShown;
+  for (const StepKindName& item : StepKindNames) {
+    if (item.Kind == step.Action) return item.Shown;
+  }
+  return "step";
+}
 
 // What undo did (or, in a dry run, would do) with one step.
 struct UndoStepResult {
@@ -103,7 +118,9 @@ struct UndoReport {
 // An rmdir step (an emptied folder removed) names the folder as its source, with an empty
 // destination, and carries "mode": the folder's permission bits. A write step (a file written
 // anew, after a trash step sent the old one away) names the file as its destination, with an
-// empty source.
+// empty source. A trash step that sent a duplicate away (intent and made line) carries "twin":
+// the file whose audio it held; a program that predates the member reads it as a plain trash,
+// and so does this one a trash line without it.
 //   {"v":2,"batch":B,"n":N,"step":"dropped"}     step N was not made after all
 //   {"v":2,"batch":B,"n":N,"step":"undone"}      an undo reversed step N
 // "birth" is left out where the file system keeps no birth time. Lines of the first format (no

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -21,18 +22,45 @@ std::string ReadText(const std::string& path) {
   return text;
 }
 
+// A step that touched one of the batch's files: a move or a copy, a write that replaced the
+// file at its name (a tag written: its intent names the file it replaces, a playlist's rewrite
+// names none), or a duplicate sent to the trash. A trash that freed a name or kept a replaced
+// file, a folder step and a rewrite only follow the files.
+bool TouchesAFile(const HistoryStep& step) {
+  switch (step.Step.Action) {
+    case JournalStep::Kind::Move:
+    case JournalStep::Kind::Copy:
+      return true;
+    case JournalStep::Kind::Write:
+      return step.Noted && step.Intent.Inode != 0;
+    case JournalStep::Kind::Trash:
+      return !step.Step.Twin.empty();
+    case JournalStep::Kind::MakeFolder:
+    case JournalStep::Kind::RemoveFolder:
+      return false;
+  }
+  return false;
+}
+
 // What a batch counts, once all its lines are read.
 void Count(HistoryBatch& batch, std::size_t maxFolders) {
   JournalBatch& info = batch.Info;
   const bool knownFolders = !info.Origin.Folders.empty();
+  // The names written in place so far: a file tagged and then moved or copied is one file.
+  std::set<std::string, std::less<>> written;
   for (auto& [number, step] : batch.Steps) {
     if (!step.Counts()) continue;
     if (!step.Made) step.Step = step.Intent;
     ++info.Steps;
     if (!batch.Pending(step)) ++info.Undone;
+    if (!TouchesAFile(step)) continue;
     const JournalStep::Kind kind = step.Step.Action;
-    if (kind != JournalStep::Kind::Move && kind != JournalStep::Kind::Copy) continue;
-    ++info.Files;
+    if (kind == JournalStep::Kind::Write) {
+      if (written.insert(step.Step.Destination).second) ++info.Files;
+      continue;
+    }
+    if (written.erase(step.Step.Source) == 0) ++info.Files;
+    if (kind == JournalStep::Kind::Trash) continue;
     // A batch that did not say where it worked: the folders its files came from.
     const std::string folder = TFileMover::ParentOf(step.Step.Source);
     std::vector<std::string>& folders = info.Origin.Folders;

@@ -33,6 +33,7 @@ constexpr std::string_view KindKey = "kind";
 constexpr std::string_view SourceKey = "source";
 constexpr std::string_view DestinationKey = "destination";
 constexpr std::string_view TrashInfoKey = "trashinfo";
+constexpr std::string_view TwinKey = "twin";
 constexpr std::string_view ModeKey = "mode";
 constexpr std::string_view DeviceKey = "device";
 constexpr std::string_view InodeKey = "inode";
@@ -68,6 +69,7 @@ void GetStep(const TJsonLine& json, JournalStep& step) {
   json.Get(SourceKey, step.Source);
   json.Get(DestinationKey, step.Destination);
   json.Get(TrashInfoKey, step.TrashInfo);
+  if (step.Action == JournalStep::Kind::Trash) json.Get(TwinKey, step.Twin);
   json.Get(DeviceKey, step.Device);
   json.Get(InodeKey, step.Inode);
   json.Get(BirthKey, step.Birth);
@@ -81,6 +83,7 @@ void AddStep(TJsonLine& json, const JournalStep& step, bool identity) {
   if (step.Action == JournalStep::Kind::Trash && !step.TrashInfo.empty()) {
     json.Add(TrashInfoKey, step.TrashInfo);
   }
+  if (step.Action == JournalStep::Kind::Trash && !step.Twin.empty()) json.Add(TwinKey, step.Twin);
   if (step.Action == JournalStep::Kind::RemoveFolder) json.Add(ModeKey, step.Mode);
   if (!identity) return;
   json.Add(DeviceKey, step.Device);

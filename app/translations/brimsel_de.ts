@@ -1004,6 +1004,14 @@ Umzubenennende Datei: %3</translation>
         <source>write tags</source>
         <translation>Tags schreiben</translation>
     </message>
+    <message>
+        <source>duplicate to the trash</source>
+        <translation>Duplikat in den Papierkorb</translation>
+    </message>
+    <message>
+        <source>duplicate of %1</source>
+        <translation>Duplikat von %1</translation>
+    </message>
 </context>
 <context>
     <name>brimsel::TPreviewModel</name>

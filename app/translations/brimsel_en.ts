@@ -842,6 +842,7 @@ File to rename: %3</source>
     </message>
     <message>
         <source>Playlists folder:</source>
+        <translation></translation>
     </message>
     <message>
         <source>Tags from Names…</source>
@@ -996,6 +997,14 @@ File to rename: %3</source>
     </message>
     <message>
         <source>write tags</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>duplicate to the trash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>duplicate of %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

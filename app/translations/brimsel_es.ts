@@ -1004,6 +1004,14 @@ Archivo a renombrar: %3</translation>
         <source>write tags</source>
         <translation>escribir etiquetas</translation>
     </message>
+    <message>
+        <source>duplicate to the trash</source>
+        <translation>duplicado a la papelera</translation>
+    </message>
+    <message>
+        <source>duplicate of %1</source>
+        <translation>duplicado de %1</translation>
+    </message>
 </context>
 <context>
     <name>brimsel::TPreviewModel</name>

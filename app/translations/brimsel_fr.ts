@@ -1004,6 +1004,14 @@ Fichier à renommer: %3</translation>
         <source>write tags</source>
         <translation>écrire les étiquettes</translation>
     </message>
+    <message>
+        <source>duplicate to the trash</source>
+        <translation>doublon à la corbeille</translation>
+    </message>
+    <message>
+        <source>duplicate of %1</source>
+        <translation>doublon de %1</translation>
+    </message>
 </context>
 <context>
     <name>brimsel::TPreviewModel</name>

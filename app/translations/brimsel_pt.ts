@@ -1004,6 +1004,14 @@ Arquivo a renomear: %3</translation>
         <source>write tags</source>
         <translation>gravar etiquetas</translation>
     </message>
+    <message>
+        <source>duplicate to the trash</source>
+        <translation>duplicata para a lixeira</translation>
+    </message>
+    <message>
+        <source>duplicate of %1</source>
+        <translation>duplicata de %1</translation>
+    </message>
 </context>
 <context>
     <name>brimsel::TPreviewModel</name>

@@ -20,6 +20,7 @@
 #include "app/BatchSummary.h"
 #include "app/ConflictDialog.h"
 #include "app/CoreReasons.h"
+#include "app/HistoryDialog.h"
 #include "app/PreviewModel.h"
 #include "app/TagsFromNamesDialog.h"
 #include "app/Translations.h"
@@ -112,6 +113,8 @@ class LanguageTest : public QObject {
   void summaryInEveryLanguage();
   void companionCountInEveryLanguage_data();
   void companionCountInEveryLanguage();
+  void historyStepWordsInEveryLanguage_data();
+  void historyStepWordsInEveryLanguage();
 
  private:
   void ShowWindow();
@@ -775,6 +778,59 @@ void LanguageTest::companionCountInEveryLanguage() {
   QFETCH(QString, shown);
   brimsel::InstallWindowLanguage(locale);
   QCOMPARE(brimsel::TPreviewModel::MoreCompanions(static_cast<std::size_t>(count)), shown);
+}
+
+void LanguageTest::historyStepWordsInEveryLanguage_data() {
+  QTest::addColumn<QLocale>("locale");
+  QTest::addColumn<QStringList>("words");
+  // move, copy, trash, make folder, remove folder, a playlist rewritten, tags written, a
+  // duplicate trashed.
+  const std::array<QStringList, 5> words{{
+      {"move", "copy", "to the trash", "make folder", "remove folder", "rewrite", "write tags",
+       "duplicate to the trash"},
+      {"mover", "copiar", "para a lixeira", "criar pasta", "remover pasta", "reescrever",
+       "gravar etiquetas", "duplicata para a lixeira"},
+      {"mover", "copiar", "a la papelera", "crear carpeta", "eliminar carpeta", "reescribir",
+       "escribir etiquetas", "duplicado a la papelera"},
+      {"déplacer", "copier", "à la corbeille", "créer le dossier", "supprimer le dossier",
+       "réécrire", "écrire les étiquettes", "doublon à la corbeille"},
+      {"verschieben", "kopieren", "in den Papierkorb", "Ordner anlegen", "Ordner entfernen",
+       "neu schreiben", "Tags schreiben", "Duplikat in den Papierkorb"},
+  }};
+  for (std::size_t i = 0; i < Languages.size(); ++i) {
+    QTest::newRow(Languages[i].Code) << *Languages[i].Locale << words[i];
+  }
+}
+
+// History words every step in the window's language: each kind of step, and where the kind says
+// less, what the step did (an audio file's tags written, a duplicate sent to the trash).
+void LanguageTest::historyStepWordsInEveryLanguage() {
+  QFETCH(QLocale, locale);
+  QFETCH(QStringList, words);
+  brimsel::InstallWindowLanguage(locale);
+  using Kind = brimsel::JournalStep::Kind;
+  const auto step = [](Kind kind, std::string destination = {}, std::string twin = {}) {
+    brimsel::JournalStep made;
+    made.Action = kind;
+    made.Destination = std::move(destination);
+    made.Twin = std::move(twin);
+    return made;
+  };
+  const brimsel::JournalStep steps[] = {
+      step(Kind::Move, "/m/B - T.mp3"),
+      step(Kind::Copy, "/m/B - T.mp3"),
+      step(Kind::Trash, "/t/files/a.mp3"),
+      step(Kind::MakeFolder, "/m/Rock"),
+      step(Kind::RemoveFolder),
+      step(Kind::Write, "/m/list.m3u8"),
+      step(Kind::Write, "/m/a.flac"),
+      step(Kind::Trash, "/t/files/a.mp3", "/m/lib/B - T.mp3"),
+  };
+  QStringList shown;
+  for (const brimsel::JournalStep& each : steps) {
+    shown.append(brimsel::THistoryDialog::StepWords(each));
+  }
+  QCOMPARE(shown, words);
 }
 
 QTEST_MAIN(LanguageTest)

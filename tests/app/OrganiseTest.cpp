@@ -85,6 +85,7 @@ struct Step {
   std::string Kind;
   std::string Source;
   std::string Destination;
+  std::string Twin;  // a duplicate's trash step: the file it was a duplicate of
   bool operator==(const Step&) const = default;
 };
 
@@ -111,7 +112,8 @@ std::vector<Step> StepsOf(brimsel::TJournal& journal, const std::string& id,
     std::string destination = Rooted(result.Step.Destination, roots);
     // A file sent to the trash gets a free name there of the trash's choosing.
     if (destination.starts_with(TrashRoot)) destination = TrashRoot;
-    steps.push_back({kind, Rooted(result.Step.Source, roots), std::move(destination)});
+    steps.push_back({kind, Rooted(result.Step.Source, roots), std::move(destination),
+                     Rooted(result.Step.Twin, roots)});
   }
   return steps;
 }
@@ -119,7 +121,8 @@ std::vector<Step> StepsOf(brimsel::TJournal& journal, const std::string& id,
 QString Printable(const std::vector<Step>& steps) {
   QStringList lines;
   for (const Step& step : steps) {
-    lines.append(QString::fromStdString(step.Kind + " " + step.Source + " -> " + step.Destination));
+    lines.append(QString::fromStdString(step.Kind + " " + step.Source + " -> " + step.Destination +
+                                        (step.Twin.empty() ? "" : " (twin " + step.Twin + ")")));
   }
   return lines.join(QLatin1Char('\n'));
 }
@@ -151,6 +154,7 @@ class OrganiseTest : public QObject {
   void allFormatsCountEveryListedTrackForCompanions();
   void duplicatesBoxDoesWhatTheCommandLineDoes_data();
   void duplicatesBoxDoesWhatTheCommandLineDoes();
+  void historyWordsADuplicateTrashedAndCountsTheBatchsFiles();
 
  private:
   template <typename T>
@@ -321,8 +325,9 @@ void OrganiseTest::convertAllWithDestinationDoesWhatTheCommandLineDoes() {
   QVERIFY(has({"write", "",
                playlist.replace(QString::fromStdString(windowTo.string()), QStringLiteral("<to>"))
                    .replace(QString::fromStdString(windowIn.string()), QStringLiteral("<in>"))
-                   .toStdString()}));
-  QCOMPARE(has({"rmdir", "", "<in>/scans"}) || has({"rmdir", "<in>/scans", ""}), album);
+                   .toStdString(),
+               ""}));
+  QCOMPARE(has({"rmdir", "", "<in>/scans", ""}) || has({"rmdir", "<in>/scans", "", ""}), album);
   QVERIFY2(windowSteps == cliSteps,
            qPrintable(Printable(windowSteps) + QStringLiteral("\n---\n") + Printable(cliSteps)));
 }
@@ -817,11 +822,63 @@ void OrganiseTest::duplicatesBoxDoesWhatTheCommandLineDoes() {
   const std::vector<Step> cliSteps =
       StepsOf(journal, batches.back().Id,
               {{cliIn.string(), "<in>"}, {cliTo.string(), "<to>"}, {trash, "<trash>"}});
-  QCOMPARE(
-      std::count(windowSteps.begin(), windowSteps.end(), Step{"trash", "<in>/a.mp3", "<trash>"}),
-      box ? 1 : 0);
+  QCOMPARE(std::count(windowSteps.begin(), windowSteps.end(),
+                      Step{"trash", "<in>/a.mp3", "<trash>", "<to>/Band - One.mp3"}),
+           box ? 1 : 0);
   QVERIFY2(windowSteps == cliSteps,
            qPrintable(Printable(windowSteps) + QStringLiteral("\n---\n") + Printable(cliSteps)));
+}
+
+// `brimsel-cli rename --duplicates=trash` on a folder whose first track's twin is in the
+// destination: History lists the batch with the two files it touched, words the duplicate's
+// step as such with the twin in its tooltip, and its Undo brings the duplicate back byte for
+// byte.
+void OrganiseTest::historyWordsADuplicateTrashedAndCountsTheBatchsFiles() {
+  const std::string in = Music("Incoming");
+  const std::string to = Music("Library");
+  Write(in + "/a.mp3", Track("Band", "", "One", "", 10));
+  Write(in + "/b.mp3", Track("Band", "", "Two", "", 12));
+  const std::string twin = to + "/Band - One.mp3";
+  Write(twin, Track("Band", "Live", "One", "1", 10));
+  const std::vector<std::uint8_t> duplicate = brimsel::test::ReadAll(in + "/a.mp3");
+  QProcess process;
+  process.start(QString::fromLocal8Bit(qgetenv("BRIMSEL_CLI")),
+                {QStringLiteral("rename"), QStringLiteral("--to"), QString::fromStdString(to),
+                 QStringLiteral("--duplicates=trash"), QString::fromStdString(in)});
+  QVERIFY(process.waitForFinished(60000));
+  QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+  QCOMPARE(brimsel::test::FilesIn(in), QStringList());
+
+  ShowWindow();
+  bool checked = false;
+  QTimer::singleShot(0, FWindow.get(), [&] {
+    auto* history = FWindow->findChild<brimsel::THistoryDialog*>(QStringLiteral("Historico"));
+    QVERIFY(history != nullptr && history->isVisible());
+    auto& batches = brimsel::test::FindChild<QTreeWidget>(*history, "lvLotes");
+    auto& steps = brimsel::test::FindChild<QTreeWidget>(*history, "lvPassos");
+    QCOMPARE(batches.topLevelItemCount(), 1);
+    QCOMPARE(batches.topLevelItem(0)->text(1), QStringLiteral("brimsel-cli"));
+    QCOMPARE(batches.topLevelItem(0)->text(3), QStringLiteral("2"));
+    QStringList words;
+    QString twinTip;
+    for (int i = 0; i < steps.topLevelItemCount(); ++i) {
+      const QTreeWidgetItem* row = steps.topLevelItem(i);
+      words.append(row->text(0));
+      if (row->text(1).endsWith(QStringLiteral("/a.mp3"))) twinTip = row->toolTip(0);
+    }
+    QCOMPARE(words, QStringList({"mover", "duplicata para a lixeira"}));
+    QCOMPARE(twinTip, QStringLiteral("duplicata de %1").arg(QString::fromStdString(twin)));
+    QTest::mouseClick(&brimsel::test::FindChild<QPushButton>(*history, "bDesfazer"),
+                      Qt::LeftButton);
+    QCOMPARE(batches.topLevelItem(0)->text(4), QStringLiteral("desfeito"));
+    checked = true;
+    history->reject();
+  });
+  FWindow->HistoricoExecute();
+  QVERIFY(checked);
+  QCOMPARE(brimsel::test::FilesIn(in), QStringList({"a.mp3", "b.mp3"}));
+  QCOMPARE(brimsel::test::FilesIn(to), QStringList({"Band - One.mp3"}));
+  QVERIFY2(brimsel::test::ReadAll(in + "/a.mp3") == duplicate, "the duplicate comes back whole");
 }
 
 QTEST_MAIN(OrganiseTest)

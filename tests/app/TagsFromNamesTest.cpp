@@ -315,8 +315,9 @@ void TagsFromNamesTest::tableIsTheCommandLinesDryRunAndApplyWritesWhatUndoTakesB
     });
     FWindow->HistoricoExecute();
   }
-  QVERIFY(batchRow.size() >= 2);
+  QVERIFY(batchRow.size() >= 4);
   QCOMPARE(batchRow[1], QStringLiteral("brimsel"));
+  QCOMPARE(batchRow[3], QStringLiteral("2"));  // the two files it wrote
   QVERIFY2(stepWords.count(QStringLiteral("gravar etiquetas")) == 2,
            qPrintable(stepWords.join('|')));
   QVERIFY2(unchanged(), "History's undo gives every file back byte for byte");

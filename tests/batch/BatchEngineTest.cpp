@@ -664,6 +664,56 @@ TEST_F(BatchEngineTest, DryRunLeavesStaleTemporaryCopies) {
 namespace brimsel {
 namespace {
 
+// A track whose audio its destination folder holds already under other tags goes to the trash
+// with --duplicates=trash; the journal's step names the twin, the batch counts both files it
+// touched, and undo brings the duplicate back byte for byte.
+TEST_F(BatchEngineTest, ADuplicateTrashedIsJournaledWithItsTwinAndUndone) {
+  const std::string in = Music() + "/in";
+  const std::string lib = Music() + "/lib";
+  FDir.Write("music/in/a.mp3", TaggedFile("One", "Band", 10));
+  FDir.Write("music/in/b.mp3", TaggedFile("Two", "Band", 14));
+  test::ID3v2Tag other;
+  other.version = 4;
+  other.frames.push_back(test::TextFrame("TIT2", 3, "One"));
+  other.frames.push_back(test::TextFrame("TALB", 3, "Live"));
+  const std::string twin = FDir.Write(
+      "music/lib/Band - One.mp3",
+      test::Join({test::BuildID3v2(other), test::MakeStream(test::MpegFrameSpec{}, 10)}));
+  const std::vector<std::uint8_t> duplicate = test::ReadAll(in + "/a.mp3");
+  BatchOptions options;
+  options.Convert.TargetRoot = lib;
+  options.Duplicates = DuplicatePolicy::Trash;
+  std::vector<std::string> trashed;
+  BatchCallbacks callbacks;
+  callbacks.Finished = [&trashed](std::size_t, const ConvertResult& result) {
+    if (result.Trashed) trashed.push_back(NameOf(result.Source) + " of " + result.Destination);
+  };
+  TJournal journal;
+
+  const BatchReport report =
+      TBatchEngine(options).Run(ListOf(in), callbacks, TCancelToken{}, &journal);
+
+  ASSERT_EQ(report.End, BatchEnd::Finished);
+  EXPECT_EQ(trashed, std::vector<std::string>{"a.mp3 of " + twin});
+  EXPECT_EQ(Names(in), std::vector<std::string>{});
+  EXPECT_EQ(Names(lib), (std::vector<std::string>{"Band - One.mp3", "Band - Two.mp3"}));
+  const JournalBatch batch = journal.Batches().back();
+  EXPECT_EQ(batch.Steps, 2U);
+  EXPECT_EQ(batch.Files, 2U);
+  std::vector<std::string> shown;
+  for (const UndoStepResult& step : journal.Undo(batch.Id, true).Steps) {
+    shown.push_back(std::string(ShownName(step.Step)) + ": " + NameOf(step.Step.Source) + " (" +
+                    step.Step.Twin + ")");
+  }
+  EXPECT_EQ(shown,
+            (std::vector<std::string>{"move: b.mp3 ()", "trash duplicate: a.mp3 (" + twin + ")"}));
+  const UndoReport undone = journal.Undo(batch.Id, false);
+  ASSERT_EQ(undone.Steps.size(), 2U);
+  EXPECT_TRUE(undone.Steps[0].Undone && undone.Steps[1].Undone);
+  EXPECT_EQ(test::ReadAll(in + "/a.mp3"), duplicate);
+  EXPECT_EQ(Names(lib), std::vector<std::string>{"Band - One.mp3"});
+}
+
 class BatchEnginePruneTest : public BatchEngineTest {
  protected:
   // src/a/x.mp3, src/a/b/y.mp3 (b with mode 0750), src/c/z.mp3 beside a hidden file,

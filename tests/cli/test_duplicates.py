@@ -114,6 +114,28 @@ class DuplicatesRenameTest(DuplicateCase):
                          ["01 - Track 1.flac", "album.cue", "album.m3u8"])
         self.undo_restores(before)
 
+    def test_undo_words_the_duplicates_trashed_and_the_list_counts_the_batch(self):
+        folder, shelf = self.album()
+        before = (self.tree(self.incoming), self.tree(self.library))
+        done = self.rename("--duplicates=trash")
+        self.assertEqual(done.returncode, 0, done.stderr.decode())
+        # 2 tracks and 3 companions moved, 2 playlists rewritten (old one to the trash, new one
+        # written), 2 duplicates trashed, 1 folder pruned.
+        listed = self.run_cli("undo", "--list").stdout.decode().splitlines()
+        self.assertEqual(len(listed), 1)
+        self.assertIn("  done  12 steps  brimsel-cli  ", listed[0])
+        dry = self.run_cli("undo", "--dry-run")
+        self.assertEqual(dry.returncode, 0, dry.stderr.decode())
+        lines = dry.stdout.decode().splitlines()
+        words = sorted(line.split(": ", 1)[0] for line in lines[:-1])
+        self.assertEqual(words, ["move"] * 5 + ["remove folder"] + ["trash"] * 2 +
+                         ["trash duplicate"] * 2 + ["write"] * 2)
+        for name in ("01 - Track 1.flac", "cover.jpg"):
+            self.assertTrue(any(line.startswith(f"trash duplicate: {folder}/{name} -> ") and
+                                line.endswith(" (would be undone)") for line in lines), lines)
+        self.assertEqual(lines[-1], "dry run, nothing changed: 12 of 12 steps can be undone")
+        self.undo_restores(before)
+
     def test_keep_leaves_the_twin_where_it_is_and_the_companions_still_follow(self):
         folder, shelf = self.album()
         lines = self.json_lines("rename", "-r", "-c", "--formats=all", "--to", self.library,
@@ -234,7 +256,9 @@ class DuplicatesCommandTest(DuplicateCase):
         self.assertEqual(os.listdir(os.path.join(self.incoming, "sub")), [])
         self.assertEqual(self.tree(self.library), before[1])
         listed = self.run_cli("undo", "--list").stdout.decode()
-        self.assertIn("brimsel-cli", listed)
+        self.assertIn("  done  4 steps  brimsel-cli  ", listed)
+        dry = self.run_cli("undo", "--dry-run").stdout.decode().splitlines()
+        self.assertEqual([line.split(": ", 1)[0] for line in dry[:-1]], ["trash duplicate"] * 4)
         self.undo_restores(before)
 
     def test_exit_status_and_a_search_without_duplicates(self):

@@ -15,6 +15,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -1157,6 +1158,130 @@ TEST_F(JournalTest, AReplaceCutOffBeforeItsRenameLeavesNothingInTheTrash) {
   EXPECT_EQ(Text(song), "old bytes");
   EXPECT_THAT(Names(HomeTrash() + "/files"), IsEmpty());
   EXPECT_THAT(Names(HomeTrash() + "/info"), IsEmpty());
+}
+
+// A duplicate sent to the trash names its twin on its lines, counts as a file of its batch and
+// has its own words; the same line without the member (as a program before it wrote it) reads
+// as a plain trash. Undo brings the file back either way, byte for byte.
+TEST_F(JournalTest, ADuplicateTrashedNamesItsTwinAndIsUndoneAsAnyTrash) {
+  const struct {
+    const char* Name;
+    bool Older;  // the "twin" member taken out of the journal's lines
+    std::size_t Files;
+    std::string_view Shown;
+  } cases[] = {
+      {"this program's lines", false, 1, "trash duplicate"},
+      {"lines without the twin", true, 0, "trash"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string twin = Song("lib/Band - One.mp3", "the audio");
+    const std::string duplicate = Song("in/a.mp3", "other tags, the audio");
+    Batch(ConflictPolicy::Skip, [&](TFileOperation& operation) {
+      const FileOpResult done = operation.Trash(duplicate, twin);
+      EXPECT_EQ(done.Outcome, FileOpOutcome::Done) << done.Reason;
+    });
+    ASSERT_TRUE(FJournal->Sync());
+    EXPECT_FALSE(Exists(duplicate));
+    const std::vector<std::string> lines = Lines();
+    ASSERT_GE(lines.size(), 3U);
+    const std::string& intent = lines[lines.size() - 2];
+    const std::string& made = lines.back();
+    EXPECT_EQ(Field(intent, "kind"), "trash");
+    EXPECT_EQ(Field(made, "step"), "trash");
+    EXPECT_EQ(Field(intent, "twin"), twin);
+    EXPECT_EQ(Field(made, "twin"), twin);
+    if (c.Older) {
+      std::string text = Text(FJournal->Path());
+      const std::string member = R"(,"twin":")" + twin + R"(")";
+      for (std::size_t at = text.find(member); at != std::string::npos; at = text.find(member)) {
+        text.erase(at, member.size());
+      }
+      std::ofstream(FJournal->Path(), std::ios::trunc) << text;
+      EXPECT_EQ(Field(Lines().back(), "twin"), "<missing>");
+    }
+
+    const JournalBatch batch = FJournal->Batches().back();
+    EXPECT_EQ(batch.Steps, 1U);
+    EXPECT_EQ(batch.Files, c.Files);
+    const UndoReport dry = FJournal->Undo(batch.Id, true);
+    ASSERT_EQ(dry.Steps.size(), 1U);
+    EXPECT_EQ(dry.Steps[0].Step.Action, JournalStep::Kind::Trash);
+    EXPECT_EQ(dry.Steps[0].Step.Twin, c.Older ? "" : twin);
+    EXPECT_EQ(ShownName(dry.Steps[0].Step), c.Shown);
+    EXPECT_THAT(Summary(FJournal->Undo(batch.Id, false).Steps), ElementsAre("undone"));
+    EXPECT_EQ(Text(duplicate), "other tags, the audio");
+    EXPECT_EQ(Text(twin), "the audio");
+    std::filesystem::remove_all(Music());
+  }
+}
+
+// A batch's Files counts each file it touched once: moved, copied, written in place (a tag) or
+// trashed as a duplicate. The trash that frees a name for a replace, a playlist's rewrite and
+// folder steps only follow the files; a file tagged and then moved is one file.
+TEST_F(JournalTest, ABatchCountsEachFileItTouchedOnce) {
+  CopyWriteSteps tag;
+  tag.Edit = [](const std::string& copy, std::string&) {
+    std::ofstream(copy, std::ios::app) << " tagged";
+    return true;
+  };
+  tag.Check = [](const std::string&, const std::string&, std::string&) { return true; };
+  const auto done = [](const FileOpResult& result) {
+    EXPECT_EQ(result.Outcome, FileOpOutcome::Done) << result.Reason;
+  };
+  const struct {
+    const char* Name;
+    std::function<void(TFileOperation&, const std::string& a, const std::string& b)> Make;
+    std::size_t Steps;
+    std::size_t Files;
+  } cases[] = {
+      {"two files tagged",
+       [&](TFileOperation& op, const std::string& a, const std::string& b) {
+         done(WriteThroughCopy(op, a, tag));
+         done(WriteThroughCopy(op, b, tag));
+       },
+       4, 2},
+      {"a file tagged, then moved into a new folder",
+       [&](TFileOperation& op, const std::string& a, const std::string&) {
+         done(WriteThroughCopy(op, a, tag));
+         std::string reason;
+         EXPECT_TRUE(op.MakeFolder(Music() + "/Band", reason)) << reason;
+         done(op.Move(a, Music() + "/Band/a.mp3"));
+       },
+       4, 1},
+      {"a file tagged, then copied",
+       [&](TFileOperation& op, const std::string& a, const std::string&) {
+         done(WriteThroughCopy(op, a, tag));
+         done(op.Copy(a, Music() + "/a copy.mp3"));
+       },
+       3, 1},
+      {"a move onto a taken name, replacing it",
+       [&](TFileOperation& op, const std::string& a, const std::string& b) { done(op.Move(a, b)); },
+       2, 1},
+      {"a duplicate trashed and a file moved",
+       [&](TFileOperation& op, const std::string& a, const std::string& b) {
+         done(op.Trash(a, b));
+         done(op.Move(b, Music() + "/B.mp3"));
+       },
+       2, 2},
+      {"a playlist rewritten",
+       [&](TFileOperation& op, const std::string&, const std::string&) {
+         done(op.Rewrite(Music() + "/list.m3u8", "b.mp3\n"));
+       },
+       2, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string a = Song("a.mp3", "a");
+    const std::string b = Song("b.mp3", "b");
+    Song("list.m3u8", "a.mp3\n");
+    Batch(ConflictPolicy::Replace, [&](TFileOperation& operation) { c.Make(operation, a, b); });
+    ASSERT_TRUE(FJournal->Sync());
+    const JournalBatch batch = FJournal->Batches().back();
+    EXPECT_EQ(batch.Steps, c.Steps);
+    EXPECT_EQ(batch.Files, c.Files);
+    std::filesystem::remove_all(Music());
+  }
 }
 
 }  // namespace
