@@ -69,23 +69,32 @@ struct FrameAccess : TagLib::ID3v2::Frame {
   using Header = TagLib::ID3v2::Frame::Header;
 };
 
+// A text frame whose header (its version, for the form it is rendered in) the writer sets.
+struct TextFrameAccess : TagLib::ID3v2::TextIdentificationFrame {
+  using TagLib::ID3v2::Frame::header;
+  using TagLib::ID3v2::TextIdentificationFrame::TextIdentificationFrame;
+};
+
 // One frame of an ID3v2 tag as its bytes stand in the file.
 struct RawFrame {
   TagLib::ByteVector Id;
-  TagLib::ByteVector Body;  // the frame's data after its header
+  TagLib::ByteVector Header;  // the frame's header: its ID, size and flags
+  TagLib::ByteVector Body;    // the frame's data after its header
+  bool Discard = false;       // flagged to be discarded when the tag is altered
 };
 
 // The frames of the ID3v2 tag at the start of `stream`, of version 3 or 4, as they stand: false
 // when there is none there, or a frame's data is encoded (compressed, encrypted,
 // unsynchronised frame by frame), and then the tag is left to TagLib's own rendering. The walk
 // is TagLib's own (its header readers, the whole tag decoded when unsynchronised).
-bool ReadRawFrames(TagLib::IOStream& stream, std::vector<RawFrame>& frames) {
+bool ReadRawFrames(TagLib::IOStream& stream, std::vector<RawFrame>& frames, unsigned& tagSize) {
   stream.seek(0, TagLib::IOStream::Beginning);
   const TagLib::ByteVector head = stream.readBlock(TagLib::ID3v2::Header::size());
   if (!head.startsWith(TagLib::ID3v2::Header::fileIdentifier())) return false;
   const TagLib::ID3v2::Header header(head);
   const unsigned version = header.majorVersion();
   if (version != Id3v2Version3 && version != Id3v2Version4) return false;
+  tagSize = header.tagSize();
   TagLib::ByteVector body = stream.readBlock(header.tagSize());
   if (body.size() != header.tagSize()) return false;
   if (header.unsynchronisation() && version == Id3v2Version3) {
@@ -104,7 +113,9 @@ bool ReadRawFrames(TagLib::IOStream& stream, std::vector<RawFrame>& frames) {
         frame.dataLengthIndicator() || pos + headerSize + frame.frameSize() > body.size()) {
       return false;
     }
-    frames.push_back(RawFrame{frame.frameID(), body.mid(pos + headerSize, frame.frameSize())});
+    frames.push_back(RawFrame{frame.frameID(), body.mid(pos, headerSize),
+                              body.mid(pos + headerSize, frame.frameSize()),
+                              frame.tagAlterPreservation()});
     pos += headerSize + frame.frameSize();
   }
   stream.seek(0, TagLib::IOStream::Beginning);
@@ -133,21 +144,78 @@ TagLib::ByteVector Id3v24Of(const TagLib::ByteVector& id, unsigned version) {
   return version == Id3v2Version3 && id == "TYER" ? TagLib::ByteVector("TDRC") : id;
 }
 
+// The room for a new tag: TagLib keeps padding of up to this size (its least padding) rather
+// than shrink the tag, and so writes a tag that fits in place.
+constexpr std::uint32_t NewTagRoom = 1024;
+
+// The frame ID a field's ID3v2.4 frame has in an ID3v2.3 tag, where they differ.
+TagLib::ByteVector Id3v23Of(const TagLib::ByteVector& id) {
+  return id == "TDRC" ? TagLib::ByteVector("TYER") : id;
+}
+
+// The new text of each frame written, in the order of the values: its ID3v2.4 frame ID, the text.
+using WrittenTexts = std::vector<std::pair<TagLib::ByteVector, std::string>>;
+
+// Writes an ID3v2.3 tag of the file's frames as they stood, header and data, with each frame
+// written in the place of the first frame of its kind (its text rendered by TagLib in 2.3's
+// form) and new ones at the end. TagLib renders a 2.3 tag only through its conversion from 2.4,
+// which drops every frame it has no 2.3 form for (TSOP, TSOA, TSOT, ..., which taggers write into
+// 2.3 tags too) and a genre frame it does not hold as its own text: so the tag is put together
+// here. It fills the old tag's room when it fits (the audio stays where it is), else it gets
+// room of its own beyond the frames.
+void WriteKeptId3v23(TagLib::MPEG::File& file, const std::vector<RawFrame>& raw,
+                     unsigned oldTagSize, const WrittenTexts& texts) {
+  const auto render = [](const std::pair<TagLib::ByteVector, std::string>& text) {
+    TextFrameAccess frame(Id3v23Of(text.first), TagLib::String::UTF8);
+    frame.setText(Utf8(text.second));
+    frame.header()->setVersion(Id3v2Version3);
+    return frame.render();
+  };
+  TagLib::ByteVector frames;
+  std::vector<bool> placed(texts.size(), false);
+  for (const RawFrame& frame : raw) {
+    const auto text = std::find_if(texts.begin(), texts.end(), [&](const auto& t) {
+      return t.first == Id3v24Of(frame.Id, Id3v2Version3);
+    });
+    if (text == texts.end()) {
+      if (frame.Discard) continue;
+      frames.append(frame.Header);
+      frames.append(frame.Body);
+      continue;
+    }
+    const auto index = static_cast<std::size_t>(text - texts.begin());
+    if (!placed[index]) frames.append(render(*text));
+    placed[index] = true;
+  }
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (!placed[i]) frames.append(render(texts[i]));
+  }
+  const unsigned size = frames.size() <= oldTagSize ? oldTagSize : frames.size() + NewTagRoom;
+  TagLib::ByteVector tag("ID3");
+  tag.append(static_cast<char>(Id3v2Version3));
+  tag.append(TagLib::ByteVector(2, '\0'));  // revision, flags
+  tag.append(TagLib::ID3v2::SynchData::fromUInt(size));
+  tag.append(frames);
+  tag.append(TagLib::ByteVector(size - frames.size(), '\0'));
+  // The stream is open for writing (WriteTagValues made sure), so the insert writes.
+  file.insert(tag, 0, TagLib::ID3v2::Header::size() + oldTagSize);
+}
+
 bool WriteId3v2(TagLib::MPEG::File& file, TagLib::IOStream& stream,
                 std::span<const TagValue> values, unsigned newId3v2Version, std::string& reason) {
   unsigned version = newId3v2Version == Id3v2Version3 ? Id3v2Version3 : Id3v2Version4;
   // Every untouched frame keeps its bytes where the tag keeps its version.
   std::vector<RawFrame> raw;
+  unsigned oldTagSize = 0;
   bool keepBytes = false;
   if (file.hasID3v2Tag()) {
     const unsigned had = file.ID3v2Tag()->header()->majorVersion();
     // A tag keeps its version; ID3v2.2, which TagLib cannot write, becomes 2.4.
     version = had == Id3v2Version3 ? Id3v2Version3 : Id3v2Version4;
-    keepBytes = had == version && ReadRawFrames(stream, raw);
+    keepBytes = had == version && ReadRawFrames(stream, raw, oldTagSize);
   }
   TagLib::ID3v2::Tag* tag = file.ID3v2Tag(true);
-  // The new text of each frame written, in the order of the values.
-  std::vector<std::pair<TagLib::ByteVector, std::string>> texts;
+  WrittenTexts texts;
   for (const TagValue& value : values) {
     const FieldTarget* target = TargetOf(value.Field);
     if (target == nullptr) {
@@ -165,6 +233,10 @@ bool WriteId3v2(TagLib::MPEG::File& file, TagLib::IOStream& stream,
     }
     text->second = WithPart(text->second, target->Share, value.Value);
   }
+  if (keepBytes && version == Id3v2Version3) {
+    WriteKeptId3v23(file, raw, oldTagSize, texts);
+    return true;
+  }
   const auto written = [&](const TagLib::ByteVector& id) {
     return std::find_if(texts.begin(), texts.end(), [&](const auto& t) { return t.first == id; });
   };
@@ -178,7 +250,7 @@ bool WriteId3v2(TagLib::MPEG::File& file, TagLib::IOStream& stream,
     for (const RawFrame& frame : raw) {
       const auto text = written(Id3v24Of(frame.Id, version));
       if (text == texts.end()) {
-        frames.push_back(KeptFrame(frame));
+        if (!frame.Discard) frames.push_back(KeptFrame(frame));
         continue;
       }
       const auto index = static_cast<std::size_t>(text - texts.begin());
@@ -249,10 +321,6 @@ bool WriteProperties(TagLib::File& file, const FormatClass& format,
   }
   return true;
 }
-
-// The room for a new tag: TagLib keeps padding of up to this size (its least padding) rather
-// than shrink the tag, and so writes a tag that fits in place.
-constexpr std::uint32_t NewTagRoom = 1024;
 
 }  // namespace
 
