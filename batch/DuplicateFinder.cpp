@@ -58,44 +58,45 @@ void TDuplicateFinder::Leave(Folder& folder, const std::string& path) {
   folder.Files.erase(file);
 }
 
+void TDuplicateFinder::AheadLeft(Folder& folder, const std::string& path) {
+  std::size_t index = 0;
+  if (folder.Ahead != nullptr && TFolderShapes::IndexOf(*folder.Ahead, FileNameOf(path), index)) {
+    folder.AheadGone[index] = true;
+  }
+}
+
 TDuplicateFinder::Folder& TDuplicateFinder::Listed(const std::string& folder) {
   Folder& found = FFolders[folder];
   if (found.Listed) return found;
   found.Listed = true;
-  // What the planning threads read ahead, less the files this batch moved out of it since; a
-  // file the batch put there (in a dry run, only there in the batch's view) is known already.
+  // What the planning threads read ahead, less the files this batch moved out of it since and
+  // those it put another file in the place of. The files' entries are made only where a source
+  // of their shape looks at them.
+  found.Ahead = FAhead.Finished(folder);
+  if (found.Ahead != nullptr) {
+    found.AheadGone.assign(found.Ahead->Names.size(), false);
+    for (const std::string& path : found.Gone) AheadLeft(found, path);
+    for (const auto& [path, sound] : found.Files) AheadLeft(found, path);
+    found.Gone.clear();
+    return found;
+  }
   // A folder nobody read ahead is read now rather than through the batch's listings, in which
-  // files this batch moved out of it are still there.
+  // files this batch moved out of it are still there; a file the batch put there (in a dry run,
+  // only there in the batch's view) is known already.
   std::vector<std::pair<std::string, SoundPointer>> listed;
-  const auto take = [&](const std::string& name) {
-    std::string path = JoinPath(folder, name);
-    if (found.Files.contains(path) || found.Gone.contains(path)) return;
+  for (const FolderEntry& entry : ReadFolder(folder).Entries) {
+    if (entry.Folder || entry.Link || !FFiles.IsListedName(entry.Name)) continue;
+    std::string path = JoinPath(folder, entry.Name);
+    if (found.Files.contains(path) || found.Gone.contains(path)) continue;
     SoundPointer sound = SoundOf(path);
     listed.emplace_back(std::move(path), std::move(sound));
-  };
-  const TFolderShapes::Folder* ahead = FAhead.Finished(folder);
-  if (ahead != nullptr) {
-    for (const std::string& name : ahead->Names) take(name);
-  } else {
-    for (const FolderEntry& entry : ReadFolder(folder).Entries) {
-      if (!entry.Folder && !entry.Link && FFiles.IsListedName(entry.Name)) take(entry.Name);
-    }
   }
   found.Gone.clear();
-  // Their shapes: as the planning threads read them ahead, else now, on the threads.
   std::vector<std::size_t> todo;
   for (std::size_t i = 0; i < listed.size(); ++i) {
-    Sound& sound = *listed[i].second;
-    if (sound.ShapeRead) continue;
-    TFolderShapes::Shape shape;
-    if (ahead != nullptr && TFolderShapes::Find(*ahead, FileNameOf(listed[i].first), shape)) {
-      sound.ShapeRead = true;
-      sound.HasShape = shape.Has;
-      sound.Shape = shape.Value;
-    } else {
-      todo.push_back(i);
-    }
+    if (!listed[i].second->ShapeRead) todo.push_back(i);
   }
+  // Their shapes, on the threads.
   const auto read = [&](std::size_t t) {
     const auto& [path, sound] = listed[todo[t]];
     ShapeOf(*sound, path);
@@ -110,21 +111,46 @@ TDuplicateFinder::Folder& TDuplicateFinder::Listed(const std::string& folder) {
   return found;
 }
 
-std::string TDuplicateFinder::TwinOf(const ConvertPlan& plan) {
-  const SoundPointer sound = SourceOf(plan);
-  Folder& folder = Listed(FolderOf(plan.Destination));
-  if (folder.Files.empty()) return {};
-  const AudioShape* shape = ShapeOf(*sound, plan.Source);
-  if (shape == nullptr) return {};
-  const auto same = folder.ByShape.find(ShapeKey(*shape));
-  if (same == folder.ByShape.end()) return {};
-  for (const std::string& path : same->second) {
+std::string TDuplicateFinder::FirstTwin(const ConvertPlan& plan, Sound& sound,
+                                        const AudioShape& shape,
+                                        const std::vector<std::string>& candidates) {
+  for (const std::string& path : candidates) {
     if (path == plan.Source) continue;
-    Sound& candidate = *folder.Files.at(path);
-    if (candidate.Duplicate || !(candidate.Shape == *shape)) continue;
-    if (IdentityOf(*sound, plan.Source) == IdentityOf(candidate, path)) return path;
+    Sound& candidate = *SoundOf(path);
+    if (candidate.Duplicate || !candidate.HasShape || !(candidate.Shape == shape)) continue;
+    if (IdentityOf(sound, plan.Source) == IdentityOf(candidate, path)) return path;
   }
   return {};
+}
+
+std::string TDuplicateFinder::TwinOf(const ConvertPlan& plan) {
+  const SoundPointer sound = SourceOf(plan);
+  const std::string name = FolderOf(plan.Destination);
+  Folder& folder = Listed(name);
+  if (folder.Files.empty() && (folder.Ahead == nullptr || folder.Ahead->Keys.empty())) return {};
+  const AudioShape* shape = ShapeOf(*sound, plan.Source);
+  if (shape == nullptr) return {};
+  const std::uint64_t key = ShapeKey(*shape);
+  // The files there before the batch first, as read ahead, then those the batch put there.
+  if (folder.Ahead != nullptr) {
+    std::vector<std::string> there;
+    for (const std::size_t index : TFolderShapes::WithKey(*folder.Ahead, key)) {
+      if (folder.AheadGone[index]) continue;
+      std::string path = JoinPath(name, folder.Ahead->Names[index]);
+      Sound& candidate = *SoundOf(path);
+      if (!candidate.ShapeRead) {
+        candidate.ShapeRead = true;
+        candidate.HasShape = folder.Ahead->Shapes[index].Has;
+        candidate.Shape = folder.Ahead->Shapes[index].Value;
+      }
+      there.push_back(std::move(path));
+    }
+    std::string twin = FirstTwin(plan, *sound, *shape, there);
+    if (!twin.empty()) return twin;
+  }
+  const auto same = folder.ByShape.find(key);
+  if (same == folder.ByShape.end()) return {};
+  return FirstTwin(plan, *sound, *shape, same->second);
 }
 
 ConvertResult TDuplicateFinder::Settle(const std::string& source, const std::string& twin,
@@ -155,13 +181,18 @@ void TDuplicateFinder::Went(const std::string& source, const std::string& destin
     FSounds.erase(source);
     const std::string folder = FolderOf(source);
     const auto from = FFolders.find(folder);
-    if (from != FFolders.end()) Leave(from->second, source);
+    if (from != FFolders.end()) {
+      Leave(from->second, source);
+      AheadLeft(from->second, source);
+    }
     // A folder read ahead and not listed yet holds it still in what was read.
     const bool aheadOnly = from == FFolders.end() ? FAhead.Has(folder) : !from->second.Listed;
     if (aheadOnly) FFolders[folder].Gone.insert(source);
   }
   FSounds[destination] = sound;
-  Enter(FFolders[FolderOf(destination)], destination, std::move(sound));
+  Folder& to = FFolders[FolderOf(destination)];
+  AheadLeft(to, destination);  // a file read ahead at its name is another file
+  Enter(to, destination, std::move(sound));
 }
 
 void TDuplicateFinder::Pending(const ConvertPlan& plan) {

@@ -71,9 +71,15 @@ class TDuplicateFinder {
   using SoundPointer = std::shared_ptr<Sound>;
   struct Folder {
     bool Listed = false;
-    std::unordered_map<std::string, SoundPointer> Files;  // by full path
+    // Its files as the planning threads read them ahead (when they did), and of them those the
+    // batch has moved away since or put another file in the place of (by the index of Names).
+    const TFolderShapes::Folder* Ahead = nullptr;
+    std::vector<bool> AheadGone;
     // Before it is listed: the files the batch moved out of it since it was read ahead.
     std::unordered_set<std::string> Gone;
+    // The other files, by full path: those the batch put there, or all it holds when it was
+    // not read ahead.
+    std::unordered_map<std::string, SoundPointer> Files;
     // The files with a shape, by a key of their shape, in the order they came to the folder.
     std::unordered_map<std::uint64_t, std::vector<std::string>> ByShape;
   };
@@ -92,6 +98,12 @@ class TDuplicateFinder {
   // Puts the file `path` among the folder's files, or takes it out.
   static void Enter(Folder& folder, const std::string& path, SoundPointer sound);
   static void Leave(Folder& folder, const std::string& path);
+  // The file `path` of the folder as read ahead is no longer there as it was.
+  static void AheadLeft(Folder& folder, const std::string& path);
+  // The first file of `candidates` (files of the folder `folder`) that holds the audio of the
+  // plan's source (`sound`, of shape `shape`); empty when none does.
+  std::string FirstTwin(const ConvertPlan& plan, Sound& sound, const AudioShape& shape,
+                        const std::vector<std::string>& candidates);
 
   const TFileList& FFiles;
   DuplicatePolicy FPolicy;

@@ -30,6 +30,7 @@ TFolderShapes::Folder& TFolderShapes::Listed(const std::string& folder) {
   found.Shapes.resize(names.size());
   found.Names = std::move(names);
   found.Listed = true;
+  found.Indexed = found.Names.empty();
   lock.unlock();
   FChanged.notify_all();
   return found;
@@ -50,7 +51,19 @@ void TFolderShapes::Work(Folder& folder, const std::string& path) {
     folder.Done += read;
     all = folder.Done == count;
   }
-  if (all) FChanged.notify_all();
+  if (!all) return;
+  // Every shape is read: this thread makes the table of them by key.
+  std::vector<std::pair<std::uint64_t, std::size_t>> keys;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (folder.Shapes[i].Has) keys.emplace_back(ShapeKey(folder.Shapes[i].Value), i);
+  }
+  std::sort(keys.begin(), keys.end());
+  {
+    const std::lock_guard lock(FMutex);
+    folder.Keys = std::move(keys);
+    folder.Indexed = true;
+  }
+  FChanged.notify_all();
 }
 
 void TFolderShapes::Help(const std::string& folder) {
@@ -66,7 +79,7 @@ const TFolderShapes::Folder* TFolderShapes::Finished(const std::string& folder) 
   lock.unlock();
   Help(folder);
   lock.lock();
-  FChanged.wait(lock, [&] { return found.Listed && found.Done == found.Names.size(); });
+  FChanged.wait(lock, [&] { return found.Listed && found.Indexed; });
   return &found;
 }
 
@@ -75,11 +88,19 @@ bool TFolderShapes::Has(const std::string& folder) {
   return FFolders.contains(folder);
 }
 
-bool TFolderShapes::Find(const Folder& folder, const std::string& name, Shape& shape) {
+bool TFolderShapes::IndexOf(const Folder& folder, std::string_view name, std::size_t& index) {
   const auto at = std::lower_bound(folder.Names.begin(), folder.Names.end(), name);
   if (at == folder.Names.end() || *at != name) return false;
-  shape = folder.Shapes[static_cast<std::size_t>(at - folder.Names.begin())];
+  index = static_cast<std::size_t>(at - folder.Names.begin());
   return true;
+}
+
+std::vector<std::size_t> TFolderShapes::WithKey(const Folder& folder, std::uint64_t key) {
+  std::vector<std::size_t> found;
+  auto at = std::lower_bound(folder.Keys.begin(), folder.Keys.end(),
+                             std::pair<std::uint64_t, std::size_t>{key, 0});
+  for (; at != folder.Keys.end() && at->first == key; ++at) found.push_back(at->second);
+  return found;
 }
 
 }  // namespace brimsel

@@ -3,10 +3,13 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "identity/AudioIdentity.h"
@@ -32,8 +35,12 @@ class TFolderShapes {
     bool Listed = false;
     std::vector<std::string> Names;  // the listed files, sorted byte for byte
     std::vector<Shape> Shapes;       // by the index of Names
+    // The files with a shape by ShapeKey: (key, index of Names), sorted; made once every shape
+    // is read, by the thread that read the last.
+    std::vector<std::pair<std::uint64_t, std::size_t>> Keys;
     std::atomic<std::size_t> Next{0};
     std::size_t Done = 0;  // shapes read, under the mutex
+    bool Indexed = false;  // Keys made, under the mutex
   };
 
   explicit TFolderShapes(const TFileList& files) : FFiles(files) {}
@@ -44,8 +51,10 @@ class TFolderShapes {
   // The folder with every shape read (helping first, then waiting for the other threads); null
   // when no thread read it ahead (it is not read now).
   const Folder* Finished(const std::string& folder);
-  // The shape of the file `name` of a finished folder; false when the folder did not hold it.
-  static bool Find(const Folder& folder, const std::string& name, Shape& shape);
+  // The index of the file `name` in a finished folder's Names; false when it did not hold it.
+  static bool IndexOf(const Folder& folder, std::string_view name, std::size_t& index);
+  // The indices in Names of a finished folder's files whose shape has the key `key`.
+  static std::vector<std::size_t> WithKey(const Folder& folder, std::uint64_t key);
   // Whether a thread has listed `folder`, or is listing it.
   bool Has(const std::string& folder);
 
