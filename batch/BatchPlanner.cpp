@@ -1,7 +1,10 @@
 #include "batch/BatchPlanner.h"
 
 #include "batch/FolderShapes.h"
+#include "platform/FileSystemProbe.h"
 #include "platform/PathText.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <condition_variable>
@@ -15,10 +18,11 @@ namespace {
 
 // How many plans each thread may run ahead of the caller.
 constexpr std::size_t PlansAheadPerThread = 64;
-// How many plans all threads together may run ahead of the caller in a real run whose moves
-// are made in groups: a share keeps what a file's open learned of its name for about a second,
-// and a move made later than that costs one more request (the name asked for again). Reading
-// further ahead than the moves go gains nothing there.
+// How many plans all threads together may run ahead of the caller in a real run on a remote
+// file system: a share keeps what a file's open learned of its name for about a second, and a
+// move made later than that costs one more request (the name asked for again). Reading further
+// ahead than the moves go gains nothing there. On a local disk nothing expires, and the short
+// lead would only cost hand-overs (a wake-up for every few files): the window is the dry run's.
 constexpr std::size_t MovePlansAhead = 64;
 // A thread takes this many consecutive entries at a time (fewer for a short list), and hands
 // them over together: one lock and one wake-up per run of entries rather than per file.
@@ -33,6 +37,7 @@ TBatchPlanner::TBatchPlanner(const TFileList& files, const BatchOptions& options
     : FFiles(files),
       FOptions(options.Convert),
       FGrouped(!options.DryRun),
+      FAsOnShare(options.OverlapLocal),
       FThreads(options.Threads == 0 ? 1 : options.Threads),
       FAheadShapes(aheadShapes) {
   // Looking for duplicates compares the sources' audio shapes: read with their tags.
@@ -63,6 +68,22 @@ unsigned TBatchPlanner::Threads() const {
   return static_cast<unsigned>(std::min<std::size_t>(FThreads, FFiles.Count()));
 }
 
+bool TBatchPlanner::ReadsFromAfar() const {
+  if (FAsOnShare) return true;
+  std::vector<dev_t> probed;
+  for (const std::string& folder : FFiles.NamedFolders()) {
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) != 0 ||
+        std::find(probed.begin(), probed.end(), status.st_dev) != probed.end()) {
+      continue;
+    }
+    probed.push_back(status.st_dev);
+    FileSystemInfo volume;
+    if (ProbeFileSystem(folder, volume) && IsRemote(volume)) return true;
+  }
+  return false;
+}
+
 void TBatchPlanner::Run(const Consumer& consume) {
   // A real run of more than one file reads on a thread of its own also with one thread: the
   // next files are read while a file is moved (on a share, the two wait for their requests at
@@ -84,8 +105,9 @@ void TBatchPlanner::RunOnOneThread(const Consumer& consume) {
 void TBatchPlanner::RunOnThreads(const Consumer& consume) {
   const std::size_t count = FFiles.Count();
   const std::size_t threadCount = std::min<std::size_t>(FThreads, count);
-  const std::size_t window = FGrouped ? std::max<std::size_t>(MovePlansAhead, threadCount)
-                                      : PlansAheadPerThread * FThreads;
+  const std::size_t window = FGrouped && ReadsFromAfar()
+                                 ? std::max<std::size_t>(MovePlansAhead, threadCount)
+                                 : PlansAheadPerThread * FThreads;
   const std::size_t chunk = std::clamp<std::size_t>(count / (threadCount * ChunksPerThread), 1,
                                                     std::min(MaxChunk, window / threadCount));
   // Slot i % window holds the plan of entry i until the caller has taken it.

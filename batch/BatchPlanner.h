@@ -36,10 +36,15 @@ class TBatchPlanner {
   ConvertPlan PlanEntry(TConverter& converter, std::size_t index) const;
   void RunOnOneThread(const Consumer& consume);
   void RunOnThreads(const Consumer& consume);
+  // Whether the files are read from a remote file system (a folder the list was given lies on
+  // one; each device probed once), or are to be taken as if (BatchOptions::OverlapLocal): there
+  // a real run reads only a short lead ahead of its moves.
+  bool ReadsFromAfar() const;
 
   const TFileList& FFiles;
   ConvertOptions FOptions;
-  bool FGrouped;  // a real run, whose moves are made in groups
+  bool FGrouped;    // a real run, whose moves are made in groups
+  bool FAsOnShare;  // the moves are made as on a share, also on a local disk
   unsigned FThreads;
   TFolderShapes* FAheadShapes;
 };

@@ -1,14 +1,16 @@
 // The batch engine on folders of generated files: list order on any number of threads,
 // cancellation between files and inside a long copy, the journal rule, the dry run, and the
-// clean-up of temporary copies whose writer is gone, and the pruning of the folders a batch
-// emptied.
+// clean-up of temporary copies whose writer is gone, the pruning of the folders a batch
+// emptied, and how far ahead of its moves a real run reads.
 
 #include "batch/BatchEngine.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,13 +20,16 @@
 #include <map>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "batch/BatchPlanner.h"
 #include "conversion/NamePattern.h"
 #include "fileops/Journal.h"
+#include "platform/UniqueFd.h"
 #include "tests/support/FileOperationTestFixture.h"
 #include "tests/support/ID3Writer.h"
 #include "tests/support/MpegWriter.h"
@@ -518,6 +523,51 @@ TEST_F(BatchEngineTest, UndoTakesBackAFileReplacedByRenameWhileItsBatchRan) {
 }
 
 // A real run reads on a thread of its own; an empty list or a single file needs none.
+// The names inotify tells were opened in the watched folder, until none comes for 200 ms.
+std::set<std::string> OpenedUntilQuiet(int watch) {
+  std::set<std::string> opened;
+  alignas(inotify_event) std::array<char, 65536> buffer{};
+  pollfd wait{watch, POLLIN, 0};
+  while (::poll(&wait, 1, 200) > 0) {
+    const ssize_t got = ::read(watch, buffer.data(), buffer.size());
+    for (ssize_t at = 0; at < got;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(buffer.data() + at);
+      if (event->len > 0) opened.insert(event->name);
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+  }
+  return opened;
+}
+
+// A real run reads a short lead ahead of its moves only where what a file's open learned
+// expires (a share; here as on one): 64 plans, so at most twice that are read while the first
+// is still being taken. On a local disk it reads as far ahead as a dry run: 64 plans a thread.
+TEST_F(BatchEngineTest, ARealRunReadsOnlyAShortLeadAheadOfItsMovesOnAShare) {
+  constexpr int Files = 400;
+  const std::string folder = Music() + "/lead";
+  MakeFolder(folder, Files);
+  const TFileList list = ListOf(folder);
+  for (const bool asOnShare : {true, false}) {
+    SCOPED_TRACE(asOnShare ? "as on a share" : "on a local disk");
+    BatchOptions options;
+    options.Threads = 4;
+    options.OverlapLocal = asOnShare;
+    const TUniqueFd watch(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+    ASSERT_TRUE(watch.IsOpen());
+    ASSERT_GE(::inotify_add_watch(watch.Get(), folder.c_str(), IN_OPEN), 0);
+    std::size_t read = 0;
+    TBatchPlanner(list, options).Run([&](std::size_t, const ConvertPlan&) {
+      read = OpenedUntilQuiet(watch.Get()).size();
+      return false;
+    });
+    if (asOnShare) {
+      EXPECT_LE(read, 2U * 64U);
+    } else {
+      EXPECT_GE(read, 4U * 64U);
+    }
+  }
+}
+
 TEST_F(BatchEngineTest, ARealRunOfNoFileOrOfOneFileOnOneThread) {
   for (const int count : {0, 1}) {
     const std::string folder = Music() + "/short" + std::to_string(count);
