@@ -97,9 +97,12 @@ class PlaylistGroupFaultTest(CliCase):
                 self.albums(top)
                 incoming = os.path.join(top, "Incoming")
                 before = checksums(incoming)
+                # A sanitizer build's leak check cannot run under a tracer; it would fail the exit.
+                traced = dict(self.env, ASAN_OPTIONS=(self.env.get("ASAN_OPTIONS", "") +
+                                                      ":detect_leaks=0").lstrip(":"))
                 done = self.rename(top, prefix=(STRACE, "-f", "-qq", "-o", os.devnull, "-e",
                                                 "trace=" + inject.split(":")[0], "-e",
-                                                "inject=" + inject))
+                                                "inject=" + inject), env=traced)
                 output = done.stdout.decode()
                 if expect == "old or new":
                     self.assertEqual(done.returncode, -signal.SIGKILL, output)
