@@ -17,8 +17,8 @@
 #include "platform/FileLook.h"
 
 // Rewrites made as a group (the playlists and cue sheets that follow a batch): the steps of all
-// of them made phase by phase, so that the disk is waited for once a phase and a folder, and the
-// journal written once a group, rather than several times for every file. Each rewrite keeps its
+// of them made phase by phase, so that the journal is written once a group and the disk waited
+// for once a group and volume, rather than several times for every file. Each rewrite keeps its
 // own two steps (the old file to the trash, the new one under its name), numbered as one
 // rewrite after another would number them, and succeeds or fails on its own.
 
