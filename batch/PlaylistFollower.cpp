@@ -9,12 +9,16 @@
 #include "batch/FolderEntries.h"
 #include "batch/PlaylistText.h"
 #include "fileops/FileOperation.h"
+#include "fileops/RewriteGroup.h"
 #include "platform/PathText.h"
 #include "platform/ReadOnlyFile.h"
 
 namespace brimsel {
 
 namespace {
+
+// The new bytes of the playlists waiting for their group's rewrite are held up to this much.
+constexpr std::size_t MaxHeldBytes = std::size_t{64} << 20U;
 
 // The playlists in `folder`, and with `recursive` in the folders below it.
 void FindPlaylists(TFolderListings& listings, const std::string& folder, bool recursive,
@@ -61,19 +65,59 @@ void TPlaylistFollower::Finish(TFileOperation& operation,
                                const std::function<void(const CompanionResult&)>& done) {
   // Nothing went anywhere: no playlist has an entry to rewrite, so none is read.
   if (FPlaces.empty() && FCompanions.empty()) return;
-  for (const Playlist& playlist : FCompanions) Rewrite(playlist, operation, done);
+  // The rewrites go to the disk in groups (see TFileOperation::RewriteAll); the outcomes are
+  // handed on in the playlists' order, each group's after it is made.
+  std::vector<Planned> planned;
+  const std::size_t groupSize = RewriteGroupSize();
+  std::size_t writes = 0;
+  std::size_t bytes = 0;
+  const auto flush = [&] {
+    std::vector<FileRewrite> rewrites;
+    rewrites.reserve(writes);
+    for (const Planned& one : planned) {
+      if (one.Entries > 0) rewrites.push_back(FileRewrite{one.Result.Of, one.Text, {}});
+    }
+    operation.RewriteAll(rewrites);
+    auto written = rewrites.begin();
+    for (Planned& one : planned) {
+      if (one.Entries > 0) {
+        const FileOpResult& result = (written++)->Result;
+        one.Result.Result.Reason = result.Reason;
+        if (result.Outcome == FileOpOutcome::Done) {
+          one.Result.Result.Action = ConvertAction::Moved;
+          one.Result.Result.Destination = one.Result.Of;
+          one.Result.Entries = one.Entries;
+        } else {
+          one.Result.Result.Action = ConvertAction::Failed;
+        }
+      }
+      done(one.Result);
+    }
+    planned.clear();
+    writes = 0;
+    bytes = 0;
+  };
+  const auto add = [&](const Playlist& playlist) {
+    std::optional<Planned> one = Plan(playlist);
+    if (!one) return;
+    if (one->Entries > 0) ++writes;
+    planned.push_back(std::move(*one));
+    bytes += planned.back().Text.size();
+    if (writes == groupSize || bytes >= MaxHeldBytes) flush();
+  };
+  for (const Playlist& playlist : FCompanions) add(playlist);
   for (const std::string& path : FNamedPlaylists) {
     // One that went with its album is rewritten above, at its new place.
     if (FPlaces.contains(path)) continue;
-    Rewrite(Playlist{path, FolderOf(path), path, false}, operation, done);
+    add(Playlist{path, FolderOf(path), path, false});
   }
+  flush();
 }
 
-void TPlaylistFollower::Rewrite(const Playlist& playlist, TFileOperation& operation,
-                                const std::function<void(const CompanionResult&)>& done) const {
+std::optional<TPlaylistFollower::Planned> TPlaylistFollower::Plan(const Playlist& playlist) const {
   const PlaylistKind* kind = PlaylistKindOf(FileNameOf(playlist.Path));
   std::string bytes;
-  if (kind == nullptr || !ReadWholeFile(playlist.Bytes, bytes)) return;
+  if (kind == nullptr || !ReadWholeFile(playlist.Bytes, bytes)) return {};
   // A playlist that stays leads to files that moved; one that went along with its album also
   // to the copies, since it lies beside them.
   const NewPlaceOf newPlaceOf = [&](const std::string& path) -> std::optional<std::string> {
@@ -86,29 +130,22 @@ void TPlaylistFollower::Rewrite(const Playlist& playlist, TFileOperation& operat
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
   };
-  const PlaylistRewrite rewrite = RewritePlaylist(bytes, *kind, playlist.OldFolder,
-                                                  FolderOf(playlist.Path), newPlaceOf, fileThere);
-  CompanionResult result;
+  PlaylistRewrite rewrite = RewritePlaylist(bytes, *kind, playlist.OldFolder,
+                                            FolderOf(playlist.Path), newPlaceOf, fileThere);
+  Planned planned;
+  CompanionResult& result = planned.Result;
   result.What = CompanionResult::Kind::Playlist;
   result.Of = playlist.Path;
   result.Result.Source = playlist.Path;
   if (!rewrite.Reason.empty()) {
     result.Result.Action = ConvertAction::Skipped;
     result.Result.Reason = rewrite.Reason;
-    done(result);
-    return;
+    return planned;
   }
-  if (rewrite.Entries == 0) return;
-  const FileOpResult written = operation.Rewrite(playlist.Path, rewrite.Text);
-  result.Result.Reason = written.Reason;
-  if (written.Outcome == FileOpOutcome::Done) {
-    result.Result.Action = ConvertAction::Moved;
-    result.Result.Destination = playlist.Path;
-    result.Entries = rewrite.Entries;
-  } else {
-    result.Result.Action = ConvertAction::Failed;
-  }
-  done(result);
+  if (rewrite.Entries == 0) return {};
+  planned.Text = std::move(rewrite.Text);
+  planned.Entries = rewrite.Entries;
+  return planned;
 }
 
 }  // namespace brimsel

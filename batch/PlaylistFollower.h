@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -47,8 +49,15 @@ class TPlaylistFollower {
     std::string Path;       // where it lies after the batch
     bool Companion = false;
   };
-  void Rewrite(const Playlist& playlist, TFileOperation& operation,
-               const std::function<void(const CompanionResult&)>& done) const;
+  // A playlist's outcome on its way: a skip with its reason, or new bytes to write.
+  struct Planned {
+    CompanionResult Result;
+    std::string Text;  // the new bytes, when Entries > 0
+    std::size_t Entries = 0;
+  };
+  // What rewriting `playlist` takes; nothing when it has no entry to rewrite (or cannot be
+  // read), which is no outcome at all.
+  std::optional<Planned> Plan(const Playlist& playlist) const;
 
   bool FDryRun;
   std::vector<std::string> FNamedPlaylists;

@@ -11,15 +11,18 @@
 # repeated BRIMSEL_BENCH_RUNS times (default 5), the median time reported. The three warm ratios
 # (dry run, real rename, FLAC) come from the floor and the run alternating, with CPU time too.
 #
-#   bench/batch.sh [--dry-run-only] [N] [BUILD_DIR]      (defaults: 10000, ./build)
+#   bench/batch.sh [--dry-run-only | --albums-only] [N] [BUILD_DIR]   (defaults: 10000, ./build)
 #
-# --dry-run-only skips the renaming runs (for the memory figure at 100000 files).
+# --dry-run-only skips the renaming runs (for the memory figure at 100000 files); --albums-only
+# runs only the two albums rows (to compare two builds in alternation).
 # The build folder must hold cli/brimsel-cli and bench/floor_batch (configure with
 # -DBRIMSEL_BUILD_BENCH=ON; scripts/build.sh does). TMPDIR chooses where the files go.
 set -euo pipefail
 
 dry_only=0
+albums_only=0
 if [ "${1:-}" = "--dry-run-only" ]; then dry_only=1; shift; fi
+if [ "${1:-}" = "--albums-only" ]; then albums_only=1; shift; fi
 count="${1:-10000}"
 here="$(cd "$(dirname "$0")" && pwd)"
 build="${2:-$here/../build}"
@@ -27,6 +30,7 @@ build="${2:-$here/../build}"
 . "$here/common.sh"
 bench_begin "$build" brimsel-bench
 
+if [ "$albums_only" = 0 ]; then
 # N files "track NNNNNN.mp3": an ID3v2.3 tag (title, artist, genre) and nine MPEG-1 Layer III
 # frames at 128 kbit/s (0.23 s, 3753 bytes: enough for the stream check's tail window).
 /usr/bin/python3 "$here/make_files.py" "$work/files" "$count"
@@ -48,6 +52,7 @@ else
   echo "ffmpeg is missing: no FLAC run" >&2
 fi
 
+fi
 copy() { rm -rf "$work/run"; cp -a "$work/files" "$work/run"; sync; }
 
 # How often each run is repeated; the median time is reported (BRIMSEL_BENCH_RUNS, default 5).
@@ -96,6 +101,7 @@ fresh() { copy; rm -rf "$XDG_STATE_HOME/brimsel"; }
 rate() { awk -v n="$count" -v s="$1" 'BEGIN { printf "%.0f", n / s }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
+if [ "$albums_only" = 0 ]; then
 copy
 find "$work/files" -type f -exec cat {} + >/dev/null  # warm the page cache: runs read from memory
 pair_floor=("$floor" --read-only "$work/run"); pair_ours=("$cli" rename --dry-run --json "$work/run")
@@ -176,6 +182,7 @@ if [ "$flac_made" = 1 ]; then
   printf 'FLAC dry run planned %s moves of %s files of %s bytes\n' "$flac_planned" "$count" \
     "$(stat -c %s "$work/flac/track 000000.flac")"
 fi
+fi
 # Albums: N files in folders of 10, each with cover.jpg and album.cue; -r into a library tree,
 # with -c (the companions follow) and without (they stay), each on a fresh copy.
 if [ "$dry_only" = 0 ]; then
@@ -199,6 +206,7 @@ if [ "$dry_only" = 0 ]; then
   printf 'with -c %s covers followed their albums\n' "$followed"
 fi
 printf 'medians of %s runs each; peak memory the highest of them\n' "$runs"
+if [ "$albums_only" = 0 ]; then
 printf 'warm ratios (floor and run alternating, elapsed; CPU user+system in brackets): dry run %s (%s)' \
   "$(ratio "$dry" "$floor_read")" "$dry_cpu_ratio"
 if [ "$dry_only" = 0 ]; then
@@ -208,4 +216,5 @@ if [ "$flac_made" = 1 ]; then
   printf ', FLAC --formats=all %s (%s)' "$(ratio "$flac_dry" "$flac_floor")" "$flac_cpu_ratio"
 fi
 printf '\n'
+fi
 printf 'targets: dry run within 1.5x of the read-only floor, real rename within 1.5x of the floor, FLAC with --formats=all within 2x of its floor, peak memory under 64 MB at 100000 files, a pattern within 2x of the default pattern, the modifier pattern within 1.5x, -c within 1.3x of the same batch without it\n'

@@ -444,6 +444,15 @@ bool TFileMover::SyncFolder(const std::string& folder) {
   return fd.IsOpen() && ::fsync(fd.Get()) == 0;
 }
 
+bool TFileMover::SyncVolume(const std::string& folder, std::string& reason) {
+  TUniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd.IsOpen() || ::syncfs(fd.Get()) != 0) {
+    reason = Reason(errno, folder);
+    return false;
+  }
+  return true;
+}
+
 std::string TFileMover::Reason(int error, const std::string& path) {
   std::string text;
   for (const ErrorText& entry : ErrorTexts) {

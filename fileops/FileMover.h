@@ -106,6 +106,10 @@ class TFileMover {
   static bool MakeFolders(const std::string& path, unsigned int mode, std::string& reason);
   // Flushes a folder's entries to disk.
   static bool SyncFolder(const std::string& folder);
+  // Flushes everything written to the file system that holds `folder` (files, names, and what
+  // other programs wrote there too): one wait for many files, where a flush of each would wait
+  // once a file. False with a reason when something could not be written.
+  static bool SyncVolume(const std::string& folder, std::string& reason);
 
   // A short phrase for a failed system call on `path`, e.g. "permission denied: /music".
   static std::string Reason(int error, const std::string& path);

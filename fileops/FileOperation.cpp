@@ -219,55 +219,6 @@ FileOpResult TFileOperation::Copy(const std::string& source, const std::string& 
   return FState->Transfer(source, destination, true);
 }
 
-FileOpResult TFileOperation::Rewrite(const std::string& path, std::string_view bytes) {
-  FileOpResult result;
-  result.Destination = path;
-  const auto stop = [&result](FileOpOutcome outcome, std::string reason) {
-    result.Outcome = outcome;
-    result.Reason = std::move(reason);
-    return result;
-  };
-  State& state = *FState;
-  const PathState at = state.View.Look(path);
-  if (!at.Present) return stop(FileOpOutcome::Failed, "no longer there: " + path);
-  std::string reason;
-  if (!state.View.MayChange(TFileMover::ParentOf(path), reason)) {
-    return stop(FileOpOutcome::Failed, reason);
-  }
-  if (state.Settings.DryRun) {
-    if (at.Folder) return stop(FileOpOutcome::Failed, "not a regular file: " + path);
-    return stop(FileOpOutcome::Done, {});
-  }
-  struct stat info {};
-  if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    return stop(FileOpOutcome::Failed, "not a regular file: " + path);
-  }
-  // The new bytes are on disk under a hidden name before the old file goes to the trash: a
-  // write that fails (a full disk) leaves the old file where it was.
-  TTemporaryFile output;
-  if (!output.Open(TFileMover::ParentOf(path), reason) ||
-      !output.WriteWhole(bytes, static_cast<unsigned>(info.st_mode), reason)) {
-    return stop(FileOpOutcome::Failed, reason);
-  }
-  if (!state.ClearName(path, reason)) {
-    return stop(FileOpOutcome::Failed, "cannot move the old file to the trash: " + reason);
-  }
-  std::string warning = reason;
-  std::uint64_t step = 0;
-  if (!state.Note(JournalStep::Kind::Write, {}, path, nullptr, step)) {
-    return stop(FileOpOutcome::Failed, NotJournaled);
-  }
-  const TFileMover::Status status = output.Name(path, reason);
-  if (status != TFileMover::Status::Done) {
-    state.Drop(step);
-    return stop(FileOpOutcome::Failed, status == TFileMover::Status::Occupied
-                                           ? "the name was taken meanwhile: " + path
-                                           : reason);
-  }
-  if (!state.Complete(step, JournalStep::Kind::Write, {}, path)) warning = NotCompleted;
-  return stop(FileOpOutcome::Done, warning);
-}
-
 bool TFileOperation::DryRun() const {
   return FState->Settings.DryRun;
 }

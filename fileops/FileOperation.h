@@ -13,6 +13,7 @@ namespace brimsel {
 
 class TCancelToken;
 class TJournal;
+struct FileRewrite;
 class TTemporaryFile;
 
 // What to do when a destination name is already taken.
@@ -67,9 +68,19 @@ class TFileOperation {
                     const FileIdentity* known = nullptr);
   FileOpResult Copy(const std::string& source, const std::string& destination);
   // Gives the file at `path` the contents `bytes`, as journaled steps that undo reverses byte
-  // for byte: the old file goes to the trash, the new bytes are written beside it under a hidden
-  // temporary name and take its name, with its permission bits. In a dry run only the checks.
+  // for byte: the new bytes are written beside it under a hidden temporary name, with its
+  // permission bits; the old file goes to the trash and the new one takes its name. Where the
+  // volume gives a file a second name, the old one enters the trash as a hard link and the new
+  // one takes its name in one rename, so the name holds the old file or the new one at every
+  // moment, even through a kill; elsewhere the old file moves to the trash first. In a dry run
+  // only the checks. A group of one (see RewriteAll).
   FileOpResult Rewrite(const std::string& path, std::string_view bytes);
+  // Rewrites several files as Rewrite does each, in groups (fileops/RewriteGroup.h): the new
+  // files of a group are written and put on the disk together, the intents of all its steps go
+  // to the journal in one write before any is made, the old files go to the trash together, and
+  // each folder is flushed once; every rewrite still succeeds or fails alone, and each
+  // FileRewrite's Result says which.
+  void RewriteAll(std::span<FileRewrite> rewrites);
   // Puts `written` (a finished hidden temporary file beside `path`, on the disk) in place of the
   // file at `path`, which must still be `original` (device, inode and size), with the journaled
   // steps that Rewrite makes: the old file to the trash, the new one under its name. Where the
@@ -113,6 +124,8 @@ class TFileOperation {
 
  private:
   struct State;
+  // One group of RewriteAll, at most RewriteGroupSize files.
+  void RewriteGroup(std::span<FileRewrite> group);
   std::unique_ptr<State> FState;
 };
 

@@ -80,16 +80,9 @@ UndoReport UndoFromHistory(
     }
   }
 
-  TPathOverlay view;
-  for (auto it = batch.Steps.rbegin(); it != batch.Steps.rend(); ++it) {
-    const HistoryStep& step = it->second;
-    if (!batch.Pending(step)) continue;
-    UndoStepResult result = step.Made ? UndoMadeStep(step.Step, view, dryRun)
-                                      : UndoNotedStep(step.Intent, batch.Info.Time, view, dryRun);
-    if (!dryRun && result.Undone) markUndone(batch.Info.Id, it->first);
-    report.Steps.push_back(std::move(result));
-  }
-  // A batch cut off by a kill may have left a hidden copy it was writing: nobody holds it now.
+  // A batch cut off by a kill may have left hidden copies it was writing (a group of rewrites,
+  // one in each folder): nobody holds them now. They go first, so that the folders the batch
+  // made are empty again when their steps are undone.
   if (!dryRun) {
     std::set<std::string> folders(batch.Info.Origin.Folders.begin(),
                                   batch.Info.Origin.Folders.end());
@@ -101,6 +94,16 @@ UndoReport UndoFromHistory(
       }
     }
     for (const std::string& folder : folders) TTemporaryFile::RemoveStale(folder);
+  }
+
+  TPathOverlay view;
+  for (auto it = batch.Steps.rbegin(); it != batch.Steps.rend(); ++it) {
+    const HistoryStep& step = it->second;
+    if (!batch.Pending(step)) continue;
+    UndoStepResult result = step.Made ? UndoMadeStep(step.Step, view, dryRun)
+                                      : UndoNotedStep(step.Intent, batch.Info.Time, view, dryRun);
+    if (!dryRun && result.Undone) markUndone(batch.Info.Id, it->first);
+    report.Steps.push_back(std::move(result));
   }
   return report;
 }

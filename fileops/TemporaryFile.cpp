@@ -84,11 +84,10 @@ bool TTemporaryFile::Open(const std::string& folder, std::string& reason) {
   return true;
 }
 
-bool TTemporaryFile::WriteWhole(std::string_view bytes, unsigned int mode, std::string& reason) {
+bool TTemporaryFile::Write(std::string_view bytes, unsigned int mode, std::string& reason) {
   if (!WriteAll(FOutput.Get(),
                 std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())) ||
-      (::fchmod(FOutput.Get(), mode & 07777U) != 0 && !MetadataRefused(errno)) ||
-      ::fsync(FOutput.Get()) != 0) {
+      (::fchmod(FOutput.Get(), mode & 07777U) != 0 && !MetadataRefused(errno))) {
     reason = TFileMover::Reason(errno, TFileMover::ParentOf(FPath));
     return false;
   }
@@ -155,23 +154,24 @@ bool TTemporaryFile::MetadataRefused(int error) {
   return error == EPERM || error == EOPNOTSUPP;
 }
 
-TFileMover::Status TTemporaryFile::Name(const std::string& to, std::string& reason) {
+TFileMover::Status TTemporaryFile::Name(const std::string& to, std::string& reason,
+                                        bool syncFolder) {
   const TFileMover::Status named = TFileMover::RenameNoReplace(FPath, to, reason);
   if (named != TFileMover::Status::Done) return named;
   FNamed = true;
   FOutput.Close();
-  TFileMover::SyncFolder(TFileMover::ParentOf(to));
+  if (syncFolder) TFileMover::SyncFolder(TFileMover::ParentOf(to));
   return TFileMover::Status::Done;
 }
 
-bool TTemporaryFile::NameOver(const std::string& to, std::string& reason) {
+bool TTemporaryFile::NameOver(const std::string& to, std::string& reason, bool syncFolder) {
   if (::rename(FPath.c_str(), to.c_str()) != 0) {
     reason = TFileMover::Reason(errno, to);
     return false;
   }
   FNamed = true;
   FOutput.Close();
-  TFileMover::SyncFolder(TFileMover::ParentOf(to));
+  if (syncFolder) TFileMover::SyncFolder(TFileMover::ParentOf(to));
   return true;
 }
 

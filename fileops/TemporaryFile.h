@@ -28,9 +28,9 @@ class TTemporaryFile {
   int Fd() const { return FOutput.Get(); }
   const std::string& Path() const { return FPath; }
 
-  // Writes `bytes` as the whole file with the permission bits `mode` and flushes it to disk;
-  // false with a reason. A volume that cannot store permission bits keeps the file as it is.
-  bool WriteWhole(std::string_view bytes, unsigned int mode, std::string& reason);
+  // Writes `bytes` as the whole file with the permission bits `mode`; false with a reason. A
+  // volume that cannot store permission bits keeps the file as it is. Not flushed: see Flush.
+  bool Write(std::string_view bytes, unsigned int mode, std::string& reason);
 
   // Makes the file a copy of the open file `source` with the permission bits `mode`: a reflink
   // (the volume shares the blocks until either file changes them) where the volume offers one,
@@ -46,13 +46,14 @@ class TTemporaryFile {
   // file there; the folder's entry is flushed too. The lock goes with the descriptor, so it stays
   // open until the file has its final name: a cleaner that found the file unlocked would take a
   // finished file for an abandoned one. The bytes are on disk already; closing afterwards has
-  // nothing left to report.
-  TFileMover::Status Name(const std::string& to, std::string& reason);
+  // nothing left to report. `syncFolder` as for NameOver.
+  TFileMover::Status Name(const std::string& to, std::string& reason, bool syncFolder = true);
 
   // Gives the file its final name `to` in one rename that replaces the file there (see
   // TFileOperation::Replace, which keeps that file in the trash first); the folder's entry is
-  // flushed too.
-  bool NameOver(const std::string& to, std::string& reason);
+  // flushed too, unless `syncFolder` is false (a group of files named in one folder flushes it
+  // once, after the last).
+  bool NameOver(const std::string& to, std::string& reason, bool syncFolder = true);
 
   // A file system that cannot store permission bits or times (FAT, some network shares) refuses
   // them with these errors; the file is still good.

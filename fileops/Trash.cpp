@@ -6,11 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "fileops/FileMover.h"
@@ -113,6 +116,66 @@ std::string VariantInsert(int variant) {
   return insert;
 }
 
+// The `variant`th name a trashed file called `name` may take in the trash's files/ folder.
+std::string TrashName(std::string_view name, int variant) {
+  return TFileMover::InsertBeforeExtension(name, VariantInsert(variant),
+                                           MaxNameBytes - InfoSuffix.size());
+}
+
+// The variant each name last took in a trash in this process, by its .trashinfo's first name:
+// where the next search for that name starts. Only a hint, checked before it is used; bounded.
+class TVariantHints {
+ public:
+  int Last(const std::string& key) {
+    const std::lock_guard lock(FMutex);
+    const auto found = FLast.find(key);
+    return found == FLast.end() ? 0 : found->second;
+  }
+  void Took(const std::string& key, int variant) {
+    const std::lock_guard lock(FMutex);
+    if (FLast.size() >= MaxHints) FLast.clear();
+    FLast[key] = variant;
+  }
+
+ private:
+  static constexpr std::size_t MaxHints = 4096;
+  std::mutex FMutex;
+  std::unordered_map<std::string, int> FLast;
+};
+
+TVariantHints& VariantHints() {
+  static TVariantHints hints;
+  return hints;
+}
+
+// The first variant of `name` whose .trashinfo is free, once the first is known taken (`key`
+// names its first .trashinfo). The search starts from the variant this name last took, when that
+// is still taken; taken ones are passed by doubling the step and the end found by halving it, so
+// that the thousandth file of one name (every album's "album.cue") costs a few looks, not a
+// thousand. A hole that a restored file left may be passed over: any free name will do.
+// MaxVariants + 1 when every name is taken.
+int FirstFreeVariant(const std::string& infoFolder, std::string_view name, const std::string& key) {
+  const auto taken = [&](int variant) {
+    struct stat info {};
+    return ::lstat(JoinPath(infoFolder, TrashName(name, variant) + std::string(InfoSuffix)).c_str(),
+                   &info) == 0;
+  };
+  const int hint = VariantHints().Last(key);
+  int low = hint > 1 && hint <= MaxVariants && taken(hint) ? hint : 1;  // taken
+  int step = 1;
+  int high = low + 1;
+  while (high <= MaxVariants && taken(high)) {
+    low = high;
+    step *= 2;
+    high = std::min(low + step, MaxVariants + 1);
+  }
+  while (high - low > 1) {
+    const int middle = low + (high - low) / 2;
+    (taken(middle) ? low : high) = middle;
+  }
+  return high;
+}
+
 // A second name `to` for the file `path` (a hard link), never replacing a file there.
 TFileMover::Status LinkNoReplace(const std::string& path, const std::string& to,
                                  std::string& reason) {
@@ -167,7 +230,8 @@ bool TTrash::VolumeTrash(const std::string& topdir, std::string& trash, std::str
   return true;
 }
 
-bool TTrash::Send(const std::string& path, TrashedFile& trashed, std::string& reason, Way way) {
+bool TTrash::Send(const std::string& path, TrashedFile& trashed, std::string& reason, Way way,
+                  Durability durability) {
   // The original name is recorded through the real folder, so that it still holds when the
   // path was relative or went through links; the file itself, if a link, is not followed.
   const std::string name = FileNameOf(path);
@@ -190,7 +254,7 @@ bool TTrash::Send(const std::string& path, TrashedFile& trashed, std::string& re
   dev_t homeDevice = 0;
   if (NearestDevice(home, homeDevice) && homeDevice == info.st_dev) {
     if (!TFileMover::MakeFolders(home, 0700, reason)) return false;
-    return SendTo(original, home, "", trashed, reason, way);
+    return SendTo(original, home, "", trashed, reason, way, durability);
   }
   const std::string topdir = TopFolder(realFolder, info.st_dev);
   std::string trash;
@@ -198,7 +262,7 @@ bool TTrash::Send(const std::string& path, TrashedFile& trashed, std::string& re
     reason = "no usable trash on this file system: " + reason;
     return false;
   }
-  return SendTo(original, trash, topdir, trashed, reason, way);
+  return SendTo(original, trash, topdir, trashed, reason, way, durability);
 }
 
 bool TTrash::Find(const std::string& path, std::uint64_t device, std::uint64_t inode,
@@ -225,8 +289,7 @@ bool TTrash::Find(const std::string& path, std::uint64_t device, std::uint64_t i
     struct stat info {};
     if (::stat(filesFolder.c_str(), &info) != 0) continue;
     for (int variant = 1; variant <= MaxVariants; ++variant) {
-      const std::string trashName = TFileMover::InsertBeforeExtension(
-          name, VariantInsert(variant), MaxNameBytes - InfoSuffix.size());
+      const std::string trashName = TrashName(name, variant);
       const std::string filePath = JoinPath(filesFolder, trashName);
       if (::lstat(filePath.c_str(), &info) == 0 &&
           static_cast<std::uint64_t>(info.st_dev) == device &&
@@ -241,7 +304,8 @@ bool TTrash::Find(const std::string& path, std::uint64_t device, std::uint64_t i
 }
 
 bool TTrash::SendTo(const std::string& path, const std::string& trash, const std::string& topdir,
-                    TrashedFile& trashed, std::string& reason, Way way) {
+                    TrashedFile& trashed, std::string& reason, Way way, Durability durability) {
+  const bool now = durability == Durability::Now;
   const std::string filesFolder = JoinPath(trash, "files");
   const std::string infoFolder = JoinPath(trash, "info");
   if (!PrivateFolder(trash, reason) || !PrivateFolder(filesFolder, reason) ||
@@ -264,20 +328,24 @@ bool TTrash::SendTo(const std::string& path, const std::string& trash, const std
       "[Trash Info]\nPath=" + EncodePath(recorded) + "\nDeletionDate=" + DeletionDate() + "\n";
 
   const std::string name = FileNameOf(path);
+  const std::string hintKey = JoinPath(infoFolder, TrashName(name, 1) + std::string(InfoSuffix));
   for (int variant = 1; variant <= MaxVariants; ++variant) {
     // freedesktop.org Trash: the info file is made first, atomically, and so reserves the name.
-    const std::string trashName = TFileMover::InsertBeforeExtension(
-        name, VariantInsert(variant), MaxNameBytes - InfoSuffix.size());
+    const std::string trashName = TrashName(name, variant);
     const std::string infoPath = JoinPath(infoFolder, trashName + std::string(InfoSuffix));
     TUniqueFd info(::open(infoPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (!info.IsOpen()) {
-      if (errno == EEXIST) continue;
-      reason = TFileMover::Reason(errno, infoFolder);
-      return false;
+      if (errno != EEXIST) {
+        reason = TFileMover::Reason(errno, infoFolder);
+        return false;
+      }
+      // The next try: after a first name taken, the first free one (see FirstFreeVariant).
+      if (variant == 1) variant = FirstFreeVariant(infoFolder, name, hintKey) - 1;
+      continue;
     }
     const bool written = ::write(info.Get(), content.data(), content.size()) ==
                              static_cast<ssize_t>(content.size()) &&
-                         ::fsync(info.Get()) == 0;
+                         (!now || ::fsync(info.Get()) == 0);
     if (!info.Close() || !written) {
       reason = TFileMover::Reason(errno, infoPath);
       ::unlink(infoPath.c_str());
@@ -289,9 +357,12 @@ bool TTrash::SendTo(const std::string& path, const std::string& trash, const std
                                           ? TFileMover::RenameNoReplace(path, filePath, reason)
                                           : LinkNoReplace(path, filePath, reason);
     if (status == TFileMover::Status::Done) {
-      TFileMover::SyncFolder(infoFolder);
-      TFileMover::SyncFolder(filesFolder);
-      TFileMover::SyncFolder(TFileMover::ParentOf(path));
+      if (now) {
+        TFileMover::SyncFolder(infoFolder);
+        TFileMover::SyncFolder(filesFolder);
+        TFileMover::SyncFolder(TFileMover::ParentOf(path));
+      }
+      if (variant > 1) VariantHints().Took(hintKey, variant);
       trashed = TrashedFile{path, filePath, infoPath};
       reason.clear();
       return true;

@@ -26,9 +26,13 @@ class TTrash {
   // for it in the trash, a hard link, while it keeps its own name until a new file replaces it
   // in one rename: the name never stands empty).
   enum class Way { Move, Keep };
+  // When a send's work reaches the disk: before Send returns (the .trashinfo, the trash's two
+  // folders and the file's own folder flushed), or later, when the caller flushes the volume
+  // for a group of sends (TFileMover::SyncVolume).
+  enum class Durability { Now, Later };
 
   static bool Send(const std::string& path, TrashedFile& trashed, std::string& reason,
-                   Way way = Way::Move);
+                   Way way = Way::Move, Durability durability = Durability::Now);
   // Finds the file that had the name `path` (device and inode as given) in the trash that serves
   // its file system, where Send would have put it; false when it is not there.
   static bool Find(const std::string& path, std::uint64_t device, std::uint64_t inode,
@@ -46,7 +50,8 @@ class TTrash {
   // Moves `path` into the given trash folder. Its .trashinfo gives the original name absolute
   // when `topdir` is empty (the home trash) and relative to `topdir` otherwise.
   static bool SendTo(const std::string& path, const std::string& trash, const std::string& topdir,
-                     TrashedFile& trashed, std::string& reason, Way way = Way::Move);
+                     TrashedFile& trashed, std::string& reason, Way way = Way::Move,
+                     Durability durability = Durability::Now);
 
   // Percent-encodes a path for the Path key of a .trashinfo (every byte but the unreserved
   // characters and "/").

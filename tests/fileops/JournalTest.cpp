@@ -26,6 +26,7 @@
 #include "fileops/FileMover.h"
 #include "fileops/FileOperation.h"
 #include "fileops/JsonLine.h"
+#include "fileops/RewriteGroup.h"
 #include "fileops/Trash.h"
 #include "tests/support/FileOperationTestFixture.h"
 
@@ -245,6 +246,50 @@ TEST_F(JournalTest, ARewrittenFileComesBackByteForByte) {
   ASSERT_EQ(FJournal->Note(write), 2U);
   EXPECT_THAT(Summary(FJournal->UndoLatestBatch(false)), ElementsAre("not made", "undone"));
   EXPECT_EQ(Text(list), "#EXTM3U\r\nold.mp3\r\n");
+}
+
+// A group of rewrites: each rewrite's two steps (the old file to the trash, the new one written)
+// numbered one rewrite after another, every intent in the journal before the first completion,
+// a rewrite that fails (its file gone, a folder at its name) leaving the others done; undo gives
+// back every old file byte for byte.
+TEST_F(JournalTest, AGroupOfRewritesJournalsEachInTurnAndOneThatFailsLeavesTheOthersDone) {
+  const std::string first = Song("first.m3u", "old 1\n");
+  const std::string gone = Song("gone.m3u", "old 2\n");
+  const std::string folder = Music() + "/folder.m3u";
+  std::filesystem::create_directory(folder);
+  const std::string last = Song("last.cue", "FILE \"old 3\" WAVE\r\n");
+  std::filesystem::remove(gone);
+  std::vector<FileRewrite> rewrites = {{first, "new 1\n", {}},
+                                       {gone, "new 2\n", {}},
+                                       {folder, "new 3\n", {}},
+                                       {last, "FILE \"new 3\" WAVE\r\n", {}}};
+  Batch(ConflictPolicy::Skip, [&](TFileOperation& operation) { operation.RewriteAll(rewrites); });
+  std::vector<std::string> outcomes;
+  for (const FileRewrite& rewrite : rewrites) {
+    outcomes.push_back(rewrite.Result.Outcome == FileOpOutcome::Done ? "done"
+                                                                     : rewrite.Result.Reason);
+  }
+  EXPECT_THAT(outcomes, ElementsAre("done", "no longer there: " + gone,
+                                    "not a regular file: " + folder, "done"));
+  EXPECT_EQ(Text(first), "new 1\n");
+  EXPECT_EQ(Text(last), "FILE \"new 3\" WAVE\r\n");
+  EXPECT_THAT(Names(Music()), ElementsAre("first.m3u", "folder.m3u", "last.cue"));
+
+  // The intents of both rewrites, then their completions, each rewrite's steps in turn.
+  std::vector<std::string> steps;
+  for (const std::string& line : Lines()) {
+    if (Field(line, "step") == "begin") continue;
+    steps.push_back(Field(line, "n") + " " + Field(line, "step") + " " + Field(line, "kind"));
+  }
+  EXPECT_THAT(steps, ElementsAre("1 intent trash", "2 intent write", "3 intent trash",
+                                 "4 intent write", "1 trash <missing>", "2 write <missing>",
+                                 "3 trash <missing>", "4 write <missing>"));
+
+  EXPECT_THAT(Summary(FJournal->UndoLatestBatch(false)),
+              ElementsAre("undone", "undone", "undone", "undone"));
+  EXPECT_EQ(Text(first), "old 1\n");
+  EXPECT_EQ(Text(last), "FILE \"old 3\" WAVE\r\n");
+  EXPECT_THAT(Names(Music()), ElementsAre("first.m3u", "folder.m3u", "last.cue"));
 }
 
 // A rewrite whose new bytes do not fit (a full disk: a 64 KB tmpfs here) fails and leaves the

@@ -1,0 +1,243 @@
+#include "fileops/RewriteGroup.h"
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <vector>
+
+#include "fileops/FileMover.h"
+#include "fileops/FileOperationState.h"
+#include "fileops/Journal.h"
+#include "fileops/TemporaryFile.h"
+#include "fileops/Trash.h"
+#include "platform/FileLook.h"
+
+// Rewrites made as a group (the playlists and cue sheets that follow a batch): the steps of all
+// of them made phase by phase, so that the journal is written once a group and the disk waited
+// for once a group and volume, rather than several times for every file. Each rewrite keeps its
+// own two steps (the old file to the trash, the new one under its name), numbered as one
+// rewrite after another would number them, and succeeds or fails on its own.
+
+namespace brimsel {
+
+namespace {
+
+// One rewrite of a group on its way.
+struct Pending {
+  explicit Pending(FileRewrite& request) : Request(&request) {}
+
+  FileRewrite* Request;
+  FileIdentity Old;  // the file it replaces, as looked at when the group began
+  unsigned Mode = 0;
+  TTemporaryFile Output;  // the new bytes, under a hidden name beside the old file
+  TrashedFile Trashed;
+  bool Kept = false;  // the old file entered the trash as a second name, keeping its own
+  std::uint64_t TrashStep = 0;
+  std::uint64_t WriteStep = 0;
+  bool Live = true;  // no step of it has failed
+
+  const std::string& Path() const { return Request->Path; }
+  void Fail(std::string reason) {
+    Live = false;
+    Request->Result.Outcome = FileOpOutcome::Failed;
+    Request->Result.Reason = std::move(reason);
+  }
+};
+
+// Whether the file at `path` is still `old` (device, inode and size).
+bool StillThere(const std::string& path, const FileIdentity& old) {
+  FileIdentity now;
+  return TFileMover::Identify(path, now) && now.Device == old.Device && now.Inode == old.Inode &&
+         now.Size == old.Size;
+}
+
+// The journal's two intents of a rewrite: the old file to the trash, and the write that
+// replaces it. Both name the old file: while it is still at its name, neither was made.
+void AddIntents(const Pending& rewrite, std::vector<JournalStep>& steps) {
+  JournalStep trash;
+  trash.Action = JournalStep::Kind::Trash;
+  trash.Source = rewrite.Path();
+  trash.Device = rewrite.Old.Device;
+  trash.Inode = rewrite.Old.Inode;
+  trash.Birth = rewrite.Old.Birth;
+  JournalStep write = trash;
+  write.Action = JournalStep::Kind::Write;
+  write.Source.clear();
+  write.Destination = rewrite.Path();
+  steps.push_back(std::move(trash));
+  steps.push_back(std::move(write));
+}
+
+}  // namespace
+
+FileOpResult TFileOperation::Rewrite(const std::string& path, std::string_view bytes) {
+  FileRewrite one{path, bytes, {}};
+  RewriteAll(std::span(&one, 1));
+  return one.Result;
+}
+
+std::size_t RewriteGroupSize() {
+  // Half of the descriptors the process may hold (the rest stay for the batch's folders, its
+  // journal and its listings), within bounds.
+  rlimit limit{};
+  const std::size_t open =
+      ::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
+          ? static_cast<std::size_t>(limit.rlim_cur)
+          : 1024;
+  return std::clamp<std::size_t>(open / 2, MinRewriteGroup, MaxRewriteGroup);
+}
+
+void TFileOperation::RewriteAll(std::span<FileRewrite> rewrites) {
+  const std::size_t size = RewriteGroupSize();
+  for (std::size_t start = 0; start < rewrites.size(); start += size) {
+    RewriteGroup(rewrites.subspan(start, std::min(size, rewrites.size() - start)));
+  }
+}
+
+void TFileOperation::RewriteGroup(std::span<FileRewrite> group) {
+  State& state = *FState;
+  std::deque<Pending> pending;
+  std::string reason;
+
+  // The checks, and the new bytes written beside each old file. A write that fails (a full
+  // disk) leaves its old file where it was.
+  for (FileRewrite& rewrite : group) {
+    rewrite.Result = FileOpResult{};
+    rewrite.Result.Destination = rewrite.Path;
+    Pending& one = pending.emplace_back(rewrite);
+    // A dry run sees the disk with its own plan over it; a real run looks at the disk once.
+    FileLook look;
+    const bool present = state.Settings.DryRun
+                             ? state.View.Look(rewrite.Path).Present
+                             : LookAt(AT_FDCWD, rewrite.Path.c_str(), AT_SYMLINK_NOFOLLOW, look);
+    if (!present) {
+      one.Fail("no longer there: " + rewrite.Path);
+      continue;
+    }
+    if (!state.View.MayChange(TFileMover::ParentOf(rewrite.Path), reason)) {
+      one.Fail(reason);
+      continue;
+    }
+    if (state.Settings.DryRun) {
+      if (state.View.Look(rewrite.Path).Folder) one.Fail("not a regular file: " + rewrite.Path);
+      continue;
+    }
+    if (!S_ISREG(look.Mode)) {
+      one.Fail("not a regular file: " + rewrite.Path);
+      continue;
+    }
+    one.Old = TFileMover::IdentityOf(look);
+    one.Mode = look.Mode;
+    if (!one.Output.Open(TFileMover::ParentOf(rewrite.Path), reason) ||
+        !one.Output.Write(rewrite.Bytes, one.Mode, reason)) {
+      one.Fail(reason);
+    }
+  }
+  if (state.Settings.DryRun) {
+    for (Pending& one : pending) {
+      if (one.Live) one.Request->Result.Outcome = FileOpOutcome::Done;
+    }
+    return;
+  }
+  const auto live = [&pending](auto&& each) {
+    for (Pending& one : pending) {
+      if (one.Live) each(one);
+    }
+  };
+
+  // Every intent in one write of the journal, before any step is made; a journal that cannot
+  // take them leaves every file of the group as it was.
+  if (state.Settings.Journal != nullptr) {
+    std::vector<JournalStep> steps;
+    live([&steps](Pending& one) { AddIntents(one, steps); });
+    if (steps.empty()) return;
+    std::uint64_t number = state.Settings.Journal->NoteGroup(steps);
+    if (number == 0) {
+      live([](Pending& one) { one.Fail(NotJournaled); });
+      return;
+    }
+    live([&number](Pending& one) {
+      one.TrashStep = number++;
+      one.WriteStep = number++;
+    });
+  }
+
+  // What a failure after the trash leaves: the old file under its name again, nothing in the
+  // trash.
+  const auto takeBack = [&state](Pending& one, std::string why) {
+    state.Drop(one.WriteStep);
+    if (one.Kept) {
+      ::unlink(one.Trashed.File.c_str());
+      ::unlink(one.Trashed.Info.c_str());
+    } else {
+      std::string ignored;
+      TTrash::Restore(one.Trashed, ignored);
+    }
+    state.Drop(one.TrashStep);
+    one.Fail(std::move(why));
+  };
+
+  // The old files to the trash, each kept at its name where the volume allows a second one.
+  live([&](Pending& one) {
+    one.Kept =
+        TTrash::Send(one.Path(), one.Trashed, reason, TTrash::Way::Keep, TTrash::Durability::Later);
+    if (!one.Kept && !TTrash::Send(one.Path(), one.Trashed, reason, TTrash::Way::Move,
+                                   TTrash::Durability::Later)) {
+      state.Drop(one.TrashStep);
+      state.Drop(one.WriteStep);
+      one.Fail("cannot move the old file to the trash: " + reason);
+    }
+  });
+
+  // The new files and the old ones in the trash on the disk before any name changes hands: one
+  // flush of each volume for the whole group, where a flush of each file and folder would wait
+  // several times a file.
+  std::map<std::uint64_t, std::string> volumes;  // a folder of each, by device
+  live([&volumes](Pending& one) {
+    volumes.emplace(one.Old.Device, TFileMover::ParentOf(one.Path()));
+  });
+  for (const auto& [device, folder] : volumes) {
+    if (TFileMover::SyncVolume(folder, reason)) continue;
+    live([&, device = device](Pending& one) {
+      if (one.Old.Device == device) takeBack(one, reason);
+    });
+  }
+
+  // The new files take their names. A rename is atomic and reaches the disk with the file
+  // system's next commit, as a move's does; the bytes it names are there already.
+  live([&](Pending& one) {
+    // Another program may have put a file of its own at the name since the group began: the
+    // rename would replace it, and it is in no trash.
+    if (one.Kept && !StillThere(one.Path(), one.Old)) {
+      takeBack(one, "the file changed meanwhile: " + one.Path());
+      return;
+    }
+    reason.clear();
+    const TFileMover::Status named =
+        one.Kept ? (one.Output.NameOver(one.Path(), reason, false) ? TFileMover::Status::Done
+                                                                   : TFileMover::Status::Failed)
+                 : one.Output.Name(one.Path(), reason, false);
+    if (named != TFileMover::Status::Done) {
+      takeBack(one, named == TFileMover::Status::Occupied
+                        ? "the name was taken meanwhile: " + one.Path()
+                        : reason);
+    }
+  });
+
+  // The completions, in the order of the steps.
+  live([&state](Pending& one) {
+    FileOpResult& result = one.Request->Result;
+    result.Outcome = FileOpOutcome::Done;
+    if (!state.Complete(one.TrashStep, JournalStep::Kind::Trash, one.Path(), one.Trashed.File,
+                        one.Trashed.Info) ||
+        !state.Complete(one.WriteStep, JournalStep::Kind::Write, {}, one.Path())) {
+      result.Reason = NotCompleted;
+    }
+  });
+}
+
+}  // namespace brimsel
