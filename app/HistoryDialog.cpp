@@ -60,12 +60,13 @@ QString FoldersOf(const JournalBatch& batch) {
 
 }  // namespace
 
-// A step's words: those of its kind, or of what it does where the kind says less. A rewritten
-// audio file had its tags written (a playlist's rewrite keeps the kind's words); a trash step
-// that names a twin sent a duplicate away.
+// A step's words: those of its kind, or of what it does where the kind says less. A tag write
+// (marked so, or in a journal written before the mark a rewritten audio file) had its tags
+// written, while a playlist's rewrite keeps the kind's words; a trash step that names a twin
+// sent a duplicate away.
 QString THistoryDialog::StepWords(const JournalStep& step) {
-  if (step.Action == JournalStep::Kind::Write &&
-      IsListedName(FileNameOf(step.Destination), FormatSet::All)) {
+  if (IsTagWrite(step) || (step.Action == JournalStep::Kind::Write &&
+                           IsListedName(FileNameOf(step.Destination), FormatSet::All))) {
     return tr("write tags");
   }
   if (step.Action == JournalStep::Kind::Trash && !step.Twin.empty()) {

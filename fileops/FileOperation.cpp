@@ -263,7 +263,8 @@ FileOpResult TFileOperation::Replace(const std::string& path, TTemporaryFile& wr
   };
   std::uint64_t writeStep = 0;
   // The intent names the file it replaces: while that is still at the name, it was not made.
-  if (!state.Note(JournalStep::Kind::Write, {}, path, &now, writeStep)) {
+  // The file's tags are what a checked copy writes.
+  if (!state.Note(JournalStep::Kind::Write, {}, path, &now, writeStep, {}, true)) {
     takeBack();
     return stop(NotJournaled);
   }
@@ -276,7 +277,7 @@ FileOpResult TFileOperation::Replace(const std::string& path, TTemporaryFile& wr
   }
   std::string warning;
   if (!state.Complete(trashStep, JournalStep::Kind::Trash, path, trashed.File, trashed.Info) ||
-      !state.Complete(writeStep, JournalStep::Kind::Write, {}, path)) {
+      !state.Complete(writeStep, JournalStep::Kind::Write, {}, path, {}, {}, true)) {
     warning = NotCompleted;
   }
   result.Outcome = FileOpOutcome::Done;

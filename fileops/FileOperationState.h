@@ -71,10 +71,11 @@ struct TFileOperation::State {
   }
 
   // Notes a step in the journal before it is made; false when the journal cannot take it, and
-  // then the step must not be made. `number` is 0 without a journal. `twin`: see JournalStep.
+  // then the step must not be made. `number` is 0 without a journal. `twin`, `tags`: see
+  // JournalStep.
   bool Note(JournalStep::Kind kind, const std::string& source, const std::string& destination,
-            const FileIdentity* sourceIdentity, std::uint64_t& number,
-            const std::string& twin = {}) {
+            const FileIdentity* sourceIdentity, std::uint64_t& number, const std::string& twin = {},
+            bool tags = false) {
     number = 0;
     if (Settings.Journal == nullptr) return true;
     JournalStep step;
@@ -82,6 +83,7 @@ struct TFileOperation::State {
     step.Source = source;
     step.Destination = destination;
     step.Twin = twin;
+    step.Tags = tags;
     if (sourceIdentity != nullptr) {
       step.Device = sourceIdentity->Device;
       step.Inode = sourceIdentity->Inode;
@@ -95,7 +97,7 @@ struct TFileOperation::State {
   // move across file systems, the new file).
   bool Complete(std::uint64_t number, JournalStep::Kind kind, const std::string& source,
                 const std::string& destination, const std::string& trashInfo = {},
-                const std::string& twin = {}) {
+                const std::string& twin = {}, bool tags = false) {
     if (Settings.Journal == nullptr) return true;
     JournalStep step;
     step.Action = kind;
@@ -103,6 +105,7 @@ struct TFileOperation::State {
     step.Destination = destination;
     step.TrashInfo = trashInfo;
     step.Twin = twin;
+    step.Tags = tags;
     FileIdentity identity;
     TFileMover::Identify(destination, identity);
     step.Device = identity.Device;

@@ -24,6 +24,8 @@ struct JournalStep {
   std::string TrashInfo;     // Trash: the .trashinfo file that describes it
   std::string Twin;          // Trash: the file it was a duplicate of (a duplicate trashed);
                              // empty for any other trash
+  bool Tags = false;         // Write: an audio file with its tags written (a checked copy in its
+                             // place), not a playlist rewritten; lines before the mark say neither
   std::uint64_t Device = 0;  // the step's file by device and inode (see TJournal::Note and
   std::uint64_t Inode = 0;   // TJournal::Complete for which file that is)
   std::uint64_t Birth = 0;   // its birth time in nanoseconds since 1970; 0 where unknown
@@ -74,6 +76,11 @@ inline constexpr std::array<StepKindName, 6> StepKindNames{{
 }};
 // The words shown for a trash step that sent a duplicate away.
 inline constexpr std::string_view DuplicateTrashShown = "trash duplicate";
+
+// Whether a step wrote an audio file's tags (History's "write tags" and its file count).
+inline bool IsTagWrite(const JournalStep& step) {
+  return step.Action == JournalStep::Kind::Write && step.Tags;
+}
 
 // A step's words on a line shown to a person: its kind's, or a duplicate's for a trash step that
 // names its twin.

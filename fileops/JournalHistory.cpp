@@ -22,17 +22,16 @@ std::string ReadText(const std::string& path) {
   return text;
 }
 
-// A step that touched one of the batch's files: a move or a copy, a write that replaced the
-// file at its name (a tag written: its intent names the file it replaces, a playlist's rewrite
-// names none), or a duplicate sent to the trash. A trash that freed a name or kept a replaced
-// file, a folder step and a rewrite only follow the files.
+// A step that touched one of the batch's files: a move or a copy, a write of its tags (marked
+// so; a playlist's rewrite is not), or a duplicate sent to the trash. A trash that freed a name or
+// kept a replaced file, a folder step and a rewrite only follow the files.
 bool TouchesAFile(const HistoryStep& step) {
   switch (step.Step.Action) {
     case JournalStep::Kind::Move:
     case JournalStep::Kind::Copy:
       return true;
     case JournalStep::Kind::Write:
-      return step.Noted && step.Intent.Inode != 0;
+      return step.Noted && IsTagWrite(step.Intent);
     case JournalStep::Kind::Trash:
       return !step.Step.Twin.empty();
     case JournalStep::Kind::MakeFolder:

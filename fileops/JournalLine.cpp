@@ -34,6 +34,7 @@ constexpr std::string_view SourceKey = "source";
 constexpr std::string_view DestinationKey = "destination";
 constexpr std::string_view TrashInfoKey = "trashinfo";
 constexpr std::string_view TwinKey = "twin";
+constexpr std::string_view TagsKey = "tags";
 constexpr std::string_view ModeKey = "mode";
 constexpr std::string_view DeviceKey = "device";
 constexpr std::string_view InodeKey = "inode";
@@ -70,6 +71,8 @@ void GetStep(const TJsonLine& json, JournalStep& step) {
   json.Get(DestinationKey, step.Destination);
   json.Get(TrashInfoKey, step.TrashInfo);
   if (step.Action == JournalStep::Kind::Trash) json.Get(TwinKey, step.Twin);
+  std::uint64_t tags = 0;
+  if (step.Action == JournalStep::Kind::Write && json.Get(TagsKey, tags)) step.Tags = tags != 0;
   json.Get(DeviceKey, step.Device);
   json.Get(InodeKey, step.Inode);
   json.Get(BirthKey, step.Birth);
@@ -84,6 +87,7 @@ void AddStep(TJsonLine& json, const JournalStep& step, bool identity) {
     json.Add(TrashInfoKey, step.TrashInfo);
   }
   if (step.Action == JournalStep::Kind::Trash && !step.Twin.empty()) json.Add(TwinKey, step.Twin);
+  if (IsTagWrite(step)) json.Add(TagsKey, std::uint64_t{1});
   if (step.Action == JournalStep::Kind::RemoveFolder) json.Add(ModeKey, step.Mode);
   if (!identity) return;
   json.Add(DeviceKey, step.Device);
