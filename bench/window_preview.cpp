@@ -138,13 +138,25 @@ int main(int argc, char** argv) {
   genre->setChecked(true);
   const Waited second = WaitForPreview(window, again);
 
+  // The box ticked and unticked in turn, several times: the medians of both previews.
   auto* duplicates = window.findChild<QCheckBox*>(QStringLiteral("cbDuplicatas"));
-  const auto on = Clock::now();
-  duplicates->setChecked(true);
-  const Waited withDuplicates = WaitForPreview(window, on);
-  const auto off = Clock::now();
-  duplicates->setChecked(false);
-  const Waited withoutDuplicates = WaitForPreview(window, off);
+  constexpr int Rounds = 7;
+  std::vector<double> onMs;
+  std::vector<double> offMs;
+  for (int round = 0; round < Rounds; ++round) {
+    const auto on = Clock::now();
+    duplicates->setChecked(true);
+    onMs.push_back(WaitForPreview(window, on).Ms);
+    const auto off = Clock::now();
+    duplicates->setChecked(false);
+    offMs.push_back(WaitForPreview(window, off).Ms);
+  }
+  const auto median = [](std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+  };
+  const double withDuplicatesMs = median(onMs);
+  const double withoutDuplicatesMs = median(offMs);
 
   std::printf("files: %d, planning threads: %u\n", count, threads);
   std::printf("floor: engine dry run without a window: %.0f ms\n", floorMs);
@@ -160,8 +172,8 @@ int main(int argc, char** argv) {
       second.Ticks);
   std::printf(
       "duplicates box ticked (no twins) to full preview: %.0f ms; unticked again: %.0f ms "
-      "(%.2f x, the %d ms debounce in both)\n",
-      withDuplicates.Ms, withoutDuplicates.Ms, withDuplicates.Ms / withoutDuplicates.Ms,
-      brimsel::TPreviewModel::DebounceMs);
+      "(%.2f x, the %d ms debounce in both; medians of %d rounds)\n",
+      withDuplicatesMs, withoutDuplicatesMs, withDuplicatesMs / withoutDuplicatesMs,
+      brimsel::TPreviewModel::DebounceMs, Rounds);
   return planned == static_cast<std::size_t>(count) ? 0 : 1;
 }
