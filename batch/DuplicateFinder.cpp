@@ -1,6 +1,7 @@
 #include "batch/DuplicateFinder.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "batch/FileList.h"
 #include "batch/FolderEntries.h"
@@ -8,6 +9,11 @@
 #include "platform/PathText.h"
 
 namespace brimsel {
+
+TDuplicateFinder::TDuplicateFinder(const TFileList& files, DuplicatePolicy policy, unsigned threads)
+    : FFiles(files), FPolicy(policy), FAhead(files), FThreads(threads == 0 ? 1 : threads) {
+  FSounds.reserve(files.Count());
+}
 
 TDuplicateFinder::SoundPointer TDuplicateFinder::SoundOf(const std::string& path) {
   SoundPointer& sound = FSounds[path];
@@ -42,20 +48,19 @@ const AudioIdentity& TDuplicateFinder::IdentityOf(Sound& sound, const std::strin
 }
 
 void TDuplicateFinder::Enter(Folder& folder, const std::string& path, SoundPointer sound) {
-  Leave(folder, path);
   const AudioShape* shape = ShapeOf(*sound, path);
-  if (shape != nullptr) folder.ByShape[ShapeKey(*shape)].push_back(path);
-  folder.Files.emplace(path, std::move(sound));
+  if (shape != nullptr) folder.ByShape.emplace(ShapeKey(*shape), Entry{path, std::move(sound)});
 }
 
-void TDuplicateFinder::Leave(Folder& folder, const std::string& path) {
-  const auto file = folder.Files.find(path);
-  if (file == folder.Files.end()) return;
-  if (file->second->HasShape) {
-    const auto same = folder.ByShape.find(ShapeKey(file->second->Shape));
-    if (same != folder.ByShape.end()) std::erase(same->second, path);
+void TDuplicateFinder::Leave(Folder& folder, const std::string& path, const Sound& sound) {
+  if (!sound.HasShape) return;
+  auto [at, end] = folder.ByShape.equal_range(ShapeKey(sound.Shape));
+  for (; at != end; ++at) {
+    if (at->second.Path == path) {
+      folder.ByShape.erase(at);
+      return;
+    }
   }
-  folder.Files.erase(file);
 }
 
 void TDuplicateFinder::AheadLeft(Folder& folder, const std::string& path) {
@@ -75,23 +80,24 @@ TDuplicateFinder::Folder& TDuplicateFinder::Listed(const std::string& folder) {
   found.Ahead = FAhead.Finished(folder);
   if (found.Ahead != nullptr) {
     found.AheadGone.assign(found.Ahead->Names.size(), false);
-    for (const std::string& path : found.Gone) AheadLeft(found, path);
-    for (const auto& [path, sound] : found.Files) AheadLeft(found, path);
-    found.Gone.clear();
+    for (const std::string& path : found.Changed) AheadLeft(found, path);
+    found.Changed = {};
     return found;
   }
   // A folder nobody read ahead is read now rather than through the batch's listings, in which
   // files this batch moved out of it are still there; a file the batch put there (in a dry run,
   // only there in the batch's view) is known already.
+  std::unordered_set<std::string> known(found.Changed.begin(), found.Changed.end());
+  for (const auto& [key, entry] : found.ByShape) known.insert(entry.Path);
+  found.Changed = {};
   std::vector<std::pair<std::string, SoundPointer>> listed;
   for (const FolderEntry& entry : ReadFolder(folder).Entries) {
     if (entry.Folder || entry.Link || !FFiles.IsListedName(entry.Name)) continue;
     std::string path = JoinPath(folder, entry.Name);
-    if (found.Files.contains(path) || found.Gone.contains(path)) continue;
+    if (known.contains(path)) continue;
     SoundPointer sound = SoundOf(path);
     listed.emplace_back(std::move(path), std::move(sound));
   }
-  found.Gone.clear();
   std::vector<std::size_t> todo;
   for (std::size_t i = 0; i < listed.size(); ++i) {
     if (!listed[i].second->ShapeRead) todo.push_back(i);
@@ -113,12 +119,12 @@ TDuplicateFinder::Folder& TDuplicateFinder::Listed(const std::string& folder) {
 
 std::string TDuplicateFinder::FirstTwin(const ConvertPlan& plan, Sound& sound,
                                         const AudioShape& shape,
-                                        const std::vector<std::string>& candidates) {
-  for (const std::string& path : candidates) {
-    if (path == plan.Source) continue;
-    Sound& candidate = *SoundOf(path);
+                                        const std::vector<Entry>& candidates) {
+  for (const Entry& entry : candidates) {
+    if (entry.Path == plan.Source) continue;
+    Sound& candidate = *entry.Of;
     if (candidate.Duplicate || !candidate.HasShape || !(candidate.Shape == shape)) continue;
-    if (IdentityOf(sound, plan.Source) == IdentityOf(candidate, path)) return path;
+    if (IdentityOf(sound, plan.Source) == IdentityOf(candidate, entry.Path)) return entry.Path;
   }
   return {};
 }
@@ -127,30 +133,32 @@ std::string TDuplicateFinder::TwinOf(const ConvertPlan& plan) {
   const SoundPointer sound = SourceOf(plan);
   const std::string name = FolderOf(plan.Destination);
   Folder& folder = Listed(name);
-  if (folder.Files.empty() && (folder.Ahead == nullptr || folder.Ahead->Keys.empty())) return {};
+  if (folder.ByShape.empty() && (folder.Ahead == nullptr || folder.Ahead->Keys.empty())) return {};
   const AudioShape* shape = ShapeOf(*sound, plan.Source);
   if (shape == nullptr) return {};
   const std::uint64_t key = ShapeKey(*shape);
   // The files there before the batch first, as read ahead, then those the batch put there.
+  std::vector<Entry> candidates;
   if (folder.Ahead != nullptr) {
-    std::vector<std::string> there;
-    for (const std::size_t index : TFolderShapes::WithKey(*folder.Ahead, key)) {
+    const bool sourceHere = FolderOf(plan.Source) == name;
+    const std::string sourceName = FileNameOf(plan.Source);
+    for (const auto& [same, index] : TFolderShapes::WithKey(*folder.Ahead, key)) {
       if (folder.AheadGone[index]) continue;
+      if (sourceHere && folder.Ahead->Names[index] == sourceName) continue;
       std::string path = JoinPath(name, folder.Ahead->Names[index]);
-      Sound& candidate = *SoundOf(path);
-      if (!candidate.ShapeRead) {
-        candidate.ShapeRead = true;
-        candidate.HasShape = folder.Ahead->Shapes[index].Has;
-        candidate.Shape = folder.Ahead->Shapes[index].Value;
+      SoundPointer candidate = SoundOf(path);
+      if (!candidate->ShapeRead) {
+        candidate->ShapeRead = true;
+        candidate->HasShape = folder.Ahead->Shapes[index].Has;
+        candidate->Shape = folder.Ahead->Shapes[index].Value;
       }
-      there.push_back(std::move(path));
+      candidates.push_back(Entry{std::move(path), std::move(candidate)});
     }
-    std::string twin = FirstTwin(plan, *sound, *shape, there);
-    if (!twin.empty()) return twin;
   }
-  const auto same = folder.ByShape.find(key);
-  if (same == folder.ByShape.end()) return {};
-  return FirstTwin(plan, *sound, *shape, same->second);
+  const auto [at, end] = folder.ByShape.equal_range(key);
+  for (auto entry = at; entry != end; ++entry) candidates.push_back(entry->second);
+  if (candidates.empty()) return {};
+  return FirstTwin(plan, *sound, *shape, candidates);
 }
 
 ConvertResult TDuplicateFinder::Settle(const std::string& source, const std::string& twin,
@@ -176,23 +184,27 @@ ConvertResult TDuplicateFinder::Settle(const std::string& source, const std::str
 
 void TDuplicateFinder::Went(const std::string& source, const std::string& destination,
                             bool copied) {
-  SoundPointer sound = SoundOf(source);
+  const SoundPointer sound = SoundOf(source);
   if (!copied) {
     FSounds.erase(source);
     const std::string folder = FolderOf(source);
     const auto from = FFolders.find(folder);
-    if (from != FFolders.end()) {
-      Leave(from->second, source);
+    if (from != FFolders.end() && from->second.Listed) {
+      Leave(from->second, source, *sound);
       AheadLeft(from->second, source);
+    } else if (from != FFolders.end() || FAhead.Has(folder)) {
+      // A folder read ahead and not listed yet holds it still in what was read.
+      FFolders[folder].Changed.push_back(source);
     }
-    // A folder read ahead and not listed yet holds it still in what was read.
-    const bool aheadOnly = from == FFolders.end() ? FAhead.Has(folder) : !from->second.Listed;
-    if (aheadOnly) FFolders[folder].Gone.insert(source);
   }
-  FSounds[destination] = sound;
   Folder& to = FFolders[FolderOf(destination)];
-  AheadLeft(to, destination);  // a file read ahead at its name is another file
-  Enter(to, destination, std::move(sound));
+  // A file read ahead at its name is another file.
+  if (to.Listed) {
+    AheadLeft(to, destination);
+  } else {
+    to.Changed.push_back(destination);
+  }
+  Enter(to, destination, sound);
 }
 
 void TDuplicateFinder::Pending(const ConvertPlan& plan) {

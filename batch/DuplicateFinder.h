@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "batch/BatchOptions.h"
@@ -32,8 +31,7 @@ class TFileOperation;
 // thread only, but for AheadShapes.
 class TDuplicateFinder {
  public:
-  TDuplicateFinder(const TFileList& files, DuplicatePolicy policy, unsigned threads)
-      : FFiles(files), FPolicy(policy), FAhead(files), FThreads(threads == 0 ? 1 : threads) {}
+  TDuplicateFinder(const TFileList& files, DuplicatePolicy policy, unsigned threads);
 
   // The shapes of destination folders, for the planning threads to read ahead of the batch.
   TFolderShapes& AheadShapes() { return FAhead; }
@@ -69,19 +67,23 @@ class TDuplicateFinder {
     bool Duplicate = false;  // found a duplicate by this batch: nobody's twin
   };
   using SoundPointer = std::shared_ptr<Sound>;
+  // A file of a folder apart from those read ahead: one the batch put there, or one the folder
+  // held when it was read now (not read ahead).
+  struct Entry {
+    std::string Path;
+    SoundPointer Of;
+  };
   struct Folder {
     bool Listed = false;
     // Its files as the planning threads read them ahead (when they did), and of them those the
     // batch has moved away since or put another file in the place of (by the index of Names).
     const TFolderShapes::Folder* Ahead = nullptr;
     std::vector<bool> AheadGone;
-    // Before it is listed: the files the batch moved out of it since it was read ahead.
-    std::unordered_set<std::string> Gone;
-    // The other files, by full path: those the batch put there, or all it holds when it was
-    // not read ahead.
-    std::unordered_map<std::string, SoundPointer> Files;
-    // The files with a shape, by a key of their shape, in the order they came to the folder.
-    std::unordered_map<std::uint64_t, std::vector<std::string>> ByShape;
+    // Before it is listed: the names of files the batch moved out of it or into it since it was
+    // read ahead, which hide what was read there.
+    std::vector<std::string> Changed;
+    // The other files with a shape, by a key of their shape, in the order they came.
+    std::unordered_multimap<std::uint64_t, Entry> ByShape;
   };
   struct Move {
     std::string From;  // folders
@@ -95,15 +97,15 @@ class TDuplicateFinder {
   static const AudioShape* ShapeOf(Sound& sound, const std::string& path);
   static const AudioIdentity& IdentityOf(Sound& sound, const std::string& path);
   Folder& Listed(const std::string& folder);
-  // Puts the file `path` among the folder's files, or takes it out.
+  // Puts the file `path` among the folder's other files (with a shape), or takes it out.
   static void Enter(Folder& folder, const std::string& path, SoundPointer sound);
-  static void Leave(Folder& folder, const std::string& path);
+  static void Leave(Folder& folder, const std::string& path, const Sound& sound);
   // The file `path` of the folder as read ahead is no longer there as it was.
   static void AheadLeft(Folder& folder, const std::string& path);
-  // The first file of `candidates` (files of the folder `folder`) that holds the audio of the
+  // The first of `candidates` (files of the destination folder) that holds the audio of the
   // plan's source (`sound`, of shape `shape`); empty when none does.
-  std::string FirstTwin(const ConvertPlan& plan, Sound& sound, const AudioShape& shape,
-                        const std::vector<std::string>& candidates);
+  static std::string FirstTwin(const ConvertPlan& plan, Sound& sound, const AudioShape& shape,
+                               const std::vector<Entry>& candidates);
 
   const TFileList& FFiles;
   DuplicatePolicy FPolicy;

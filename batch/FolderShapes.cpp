@@ -95,12 +95,12 @@ bool TFolderShapes::IndexOf(const Folder& folder, std::string_view name, std::si
   return true;
 }
 
-std::vector<std::size_t> TFolderShapes::WithKey(const Folder& folder, std::uint64_t key) {
-  std::vector<std::size_t> found;
-  auto at = std::lower_bound(folder.Keys.begin(), folder.Keys.end(),
-                             std::pair<std::uint64_t, std::size_t>{key, 0});
-  for (; at != folder.Keys.end() && at->first == key; ++at) found.push_back(at->second);
-  return found;
+std::span<const std::pair<std::uint64_t, std::size_t>> TFolderShapes::WithKey(const Folder& folder,
+                                                                              std::uint64_t key) {
+  const auto [from, to] = std::equal_range(
+      folder.Keys.begin(), folder.Keys.end(), std::pair<std::uint64_t, std::size_t>{key, 0},
+      [](const auto& left, const auto& right) { return left.first < right.first; });
+  return {from, to};
 }
 
 }  // namespace brimsel

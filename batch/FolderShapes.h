@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -53,8 +54,9 @@ class TFolderShapes {
   const Folder* Finished(const std::string& folder);
   // The index of the file `name` in a finished folder's Names; false when it did not hold it.
   static bool IndexOf(const Folder& folder, std::string_view name, std::size_t& index);
-  // The indices in Names of a finished folder's files whose shape has the key `key`.
-  static std::vector<std::size_t> WithKey(const Folder& folder, std::uint64_t key);
+  // The entries of a finished folder's Keys whose shape has the key `key`.
+  static std::span<const std::pair<std::uint64_t, std::size_t>> WithKey(const Folder& folder,
+                                                                        std::uint64_t key);
   // Whether a thread has listed `folder`, or is listing it.
   bool Has(const std::string& folder);
 
