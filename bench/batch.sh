@@ -193,10 +193,13 @@ if [ "$dry_only" = 0 ]; then
   }
   album_pattern='%artist%/%album%/[%track:2% - ]%title%'
   prepare=albums
-  measure "$cli" rename -r --json --to "$work/library" -p "$album_pattern" "$work/run"
-  albums_plain="$seconds"; albums_plain_kb="$peak_kb"
-  measure "$cli" rename -r -c --json --to "$work/library" -p "$album_pattern" "$work/run"
-  albums_companions="$seconds"; albums_companions_kb="$peak_kb"
+  # The two runs alternate, as the warm ratios' pairs do: the volume's own work (its commits and
+  # write-back) weighs on both alike.
+  pair_floor=("$cli" rename -r --json --to "$work/library" -p "$album_pattern" "$work/run")
+  pair_ours=("$cli" rename -r -c --json --to "$work/library" -p "$album_pattern" "$work/run")
+  measure_pair
+  albums_plain="$floor_s"; albums_plain_kb="$floor_pkb"
+  albums_companions="$ours_s"; albums_companions_kb="$ours_pkb"
   followed="$(find "$work/library" -name cover.jpg | wc -l)"
   printf '%-34s %9s %11s %9s %10.1f\n' "rename -r, albums of 10" "$albums_plain" \
     "$(rate "$albums_plain")" 1.00 "$(awk -v k="$albums_plain_kb" 'BEGIN { print k / 1024 }')"
