@@ -391,6 +391,15 @@ bool TFileMover::FindCaseTemporary(const std::string& folder, std::uint64_t devi
   return false;
 }
 
+bool TFileMover::StillTheFile(const std::string& path, const FileIdentity& old, FileIdentity* now) {
+  FileIdentity there;
+  bool regular = false;
+  const bool same = Identify(path, there, &regular) && regular && there.Device == old.Device &&
+                    there.Inode == old.Inode && there.Size == old.Size;
+  if (now != nullptr) *now = there;
+  return same;
+}
+
 bool TFileMover::Identify(const std::string& path, FileIdentity& identity, bool* regular,
                           bool cached) {
   identity = FileIdentity{};

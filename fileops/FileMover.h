@@ -95,6 +95,10 @@ class TFileMover {
   // where it is held too.
   static bool Identify(const std::string& path, FileIdentity& identity, bool* regular = nullptr,
                        bool cached = false);
+  // Whether the name `path` still holds `old`, a regular file of the same device, inode and
+  // size (a file replaced or rewritten since is another); `now`, when given, gets what is there.
+  static bool StillTheFile(const std::string& path, const FileIdentity& old,
+                           FileIdentity* now = nullptr);
   // The identity of what `name` in the open folder `folder` is (a link is not followed), from
   // what the system holds after its walk to the name: right after a step that named the file,
   // this asks a share for nothing the step did not fetch. False when nothing is there.

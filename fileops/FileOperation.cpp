@@ -236,9 +236,7 @@ FileOpResult TFileOperation::Replace(const std::string& path, TTemporaryFile& wr
   std::string reason;
   if (!state.View.MayChange(TFileMover::ParentOf(path), reason)) return stop(reason);
   FileIdentity now;
-  bool regular = false;
-  if (!TFileMover::Identify(path, now, &regular) || !regular || now.Device != original.Device ||
-      now.Inode != original.Inode || now.Size != original.Size) {
+  if (!TFileMover::StillTheFile(path, original, &now)) {
     return stop("the file changed meanwhile: " + path);
   }
   // Both intents are in the journal before anything is made; the completions follow the rename.
@@ -252,13 +250,7 @@ FileOpResult TFileOperation::Replace(const std::string& path, TTemporaryFile& wr
   }
   // What a failure after this leaves: the old file under its name again, nothing in the trash.
   const auto takeBack = [&] {
-    if (kept) {
-      ::unlink(trashed.File.c_str());
-      ::unlink(trashed.Info.c_str());
-    } else {
-      std::string ignored;
-      TTrash::Restore(trashed, ignored);
-    }
+    TTrash::TakeBack(trashed, kept ? TTrash::Way::Keep : TTrash::Way::Move);
     state.Drop(trashStep);
   };
   std::uint64_t writeStep = 0;

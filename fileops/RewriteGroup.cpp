@@ -48,13 +48,6 @@ struct Pending {
   }
 };
 
-// Whether the file at `path` is still `old` (device, inode and size).
-bool StillThere(const std::string& path, const FileIdentity& old) {
-  FileIdentity now;
-  return TFileMover::Identify(path, now) && now.Device == old.Device && now.Inode == old.Inode &&
-         now.Size == old.Size;
-}
-
 // The journal's two intents of a rewrite: the old file to the trash, and the write that
 // replaces it. Both name the old file: while it is still at its name, neither was made.
 void AddIntents(const Pending& rewrite, std::vector<JournalStep>& steps) {
@@ -170,13 +163,7 @@ void TFileOperation::RewriteGroup(std::span<FileRewrite> group) {
   // trash.
   const auto takeBack = [&state](Pending& one, std::string why) {
     state.Drop(one.WriteStep);
-    if (one.Kept) {
-      ::unlink(one.Trashed.File.c_str());
-      ::unlink(one.Trashed.Info.c_str());
-    } else {
-      std::string ignored;
-      TTrash::Restore(one.Trashed, ignored);
-    }
+    TTrash::TakeBack(one.Trashed, one.Kept ? TTrash::Way::Keep : TTrash::Way::Move);
     state.Drop(one.TrashStep);
     one.Fail(std::move(why));
   };
@@ -212,7 +199,7 @@ void TFileOperation::RewriteGroup(std::span<FileRewrite> group) {
   live([&](Pending& one) {
     // Another program may have put a file of its own at the name since the group began: the
     // rename would replace it, and it is in no trash.
-    if (one.Kept && !StillThere(one.Path(), one.Old)) {
+    if (one.Kept && !TFileMover::StillTheFile(one.Path(), one.Old)) {
       takeBack(one, "the file changed meanwhile: " + one.Path());
       return;
     }

@@ -376,6 +376,16 @@ bool TTrash::SendTo(const std::string& path, const std::string& trash, const std
   return false;
 }
 
+void TTrash::TakeBack(const TrashedFile& trashed, Way way) {
+  if (way == Way::Keep) {
+    ::unlink(trashed.File.c_str());
+    ::unlink(trashed.Info.c_str());
+    return;
+  }
+  std::string ignored;
+  Restore(trashed, ignored);
+}
+
 bool TTrash::Restore(const TrashedFile& trashed, std::string& reason) {
   switch (TFileMover::RenameNoReplace(trashed.File, trashed.Original, reason)) {
     case TFileMover::Status::Done:

@@ -40,6 +40,9 @@ class TTrash {
   // Puts a trashed file back under its original name (never replacing a file there) and removes
   // its .trashinfo.
   static bool Restore(const TrashedFile& trashed, std::string& reason);
+  // Takes back a send made a moment ago whose step goes no further: a second name (Way::Keep)
+  // and its .trashinfo are removed, a moved file goes back under its name.
+  static void TakeBack(const TrashedFile& trashed, Way way);
 
   // The home trash folder (it may not exist yet).
   static std::string HomeTrash();
