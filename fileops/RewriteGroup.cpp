@@ -169,11 +169,12 @@ void TFileOperation::RewriteGroup(std::span<FileRewrite> group) {
   };
 
   // The old files to the trash, each kept at its name where the volume allows a second one.
+  TTrash::Routes routes;
   live([&](Pending& one) {
-    one.Kept =
-        TTrash::Send(one.Path(), one.Trashed, reason, TTrash::Way::Keep, TTrash::Durability::Later);
+    one.Kept = TTrash::Send(one.Path(), one.Trashed, reason, TTrash::Way::Keep,
+                            TTrash::Durability::Later, &routes);
     if (!one.Kept && !TTrash::Send(one.Path(), one.Trashed, reason, TTrash::Way::Move,
-                                   TTrash::Durability::Later)) {
+                                   TTrash::Durability::Later, &routes)) {
       state.Drop(one.TrashStep);
       state.Drop(one.WriteStep);
       one.Fail("cannot move the old file to the trash: " + reason);

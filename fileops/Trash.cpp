@@ -187,6 +187,112 @@ TFileMover::Status LinkNoReplace(const std::string& path, const std::string& to,
   return TFileMover::Status::Failed;
 }
 
+// Whether the absolute `path` lies below the top folder `topdir`.
+bool BelowTop(const std::string& path, const std::string& topdir) {
+  const std::string prefix = topdir == "/" ? "/" : topdir + "/";
+  return path.compare(0, prefix.size(), prefix) == 0;
+}
+
+// Lays the file `path` (its real name) into the checked trash folder `trash`: its .trashinfo
+// first, which reserves the name, then the file itself under the same name (see TTrash::SendTo).
+bool Lay(const std::string& path, const std::string& trash, const std::string& topdir,
+         TrashedFile& trashed, std::string& reason, TTrash::Way way,
+         TTrash::Durability durability) {
+  const bool now = durability == TTrash::Durability::Now;
+  const std::string filesFolder = JoinPath(trash, "files");
+  const std::string infoFolder = JoinPath(trash, "info");
+  // freedesktop.org Trash: Path is absolute in the home trash, relative to the top folder in a
+  // volume's trash.
+  std::string recorded = path;
+  if (!topdir.empty()) {
+    if (!BelowTop(path, topdir)) {
+      reason = "not on the trash's file system: " + path;
+      return false;
+    }
+    recorded = path.substr(topdir == "/" ? 1 : topdir.size() + 1);
+  }
+  const std::string content = "[Trash Info]\nPath=" + TTrash::EncodePath(recorded) +
+                              "\nDeletionDate=" + DeletionDate() + "\n";
+
+  const std::string name = FileNameOf(path);
+  const std::string hintKey = JoinPath(infoFolder, TrashName(name, 1) + std::string(InfoSuffix));
+  // A name this process laid in this trash before starts after the variant it took last: the
+  // thousandth "album.cue" of a batch takes its name at the first try.
+  const int hint = VariantHints().Last(hintKey);
+  const int first = hint > 1 && hint < MaxVariants ? hint + 1 : 1;
+  for (int variant = first; variant <= MaxVariants; ++variant) {
+    // freedesktop.org Trash: the info file is made first, atomically, and so reserves the name.
+    const std::string trashName = TrashName(name, variant);
+    const std::string infoPath = JoinPath(infoFolder, trashName + std::string(InfoSuffix));
+    TUniqueFd info(::open(infoPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (!info.IsOpen()) {
+      if (errno != EEXIST) {
+        reason = TFileMover::Reason(errno, infoFolder);
+        return false;
+      }
+      // The next try: after a first name taken, the first free one (see FirstFreeVariant).
+      if (variant == first) variant = FirstFreeVariant(infoFolder, name, hintKey) - 1;
+      continue;
+    }
+    const bool written = ::write(info.Get(), content.data(), content.size()) ==
+                             static_cast<ssize_t>(content.size()) &&
+                         (!now || ::fsync(info.Get()) == 0);
+    if (!info.Close() || !written) {
+      reason = TFileMover::Reason(errno, infoPath);
+      ::unlink(infoPath.c_str());
+      return false;
+    }
+
+    const std::string filePath = JoinPath(filesFolder, trashName);
+    const TFileMover::Status status = way == TTrash::Way::Move
+                                          ? TFileMover::RenameNoReplace(path, filePath, reason)
+                                          : LinkNoReplace(path, filePath, reason);
+    if (status == TFileMover::Status::Done) {
+      if (now) {
+        TFileMover::SyncFolder(infoFolder);
+        TFileMover::SyncFolder(filesFolder);
+        TFileMover::SyncFolder(TFileMover::ParentOf(path));
+      }
+      if (variant > 1) VariantHints().Took(hintKey, variant);
+      trashed = TrashedFile{path, filePath, infoPath};
+      reason.clear();
+      return true;
+    }
+    ::unlink(infoPath.c_str());
+    if (status == TFileMover::Status::Occupied) continue;
+    if (status == TFileMover::Status::CrossDevice) reason = "the trash is on another file system";
+    return false;
+  }
+  reason = "no free name in the trash";
+  return false;
+}
+
+// The trash's three folders, each an own real folder (made when missing).
+bool CheckedTrash(const std::string& trash, std::string& reason) {
+  return PrivateFolder(trash, reason) && PrivateFolder(JoinPath(trash, "files"), reason) &&
+         PrivateFolder(JoinPath(trash, "info"), reason);
+}
+
+// The trash that serves a file of `device` in the real folder `realFolder`, checked: the home
+// trash on the home's file system (`topdir` empty), else the volume's own.
+bool ChooseTrash(dev_t device, const std::string& realFolder, std::string& trash,
+                 std::string& topdir, std::string& reason) {
+  const std::string home = TTrash::HomeTrash();
+  dev_t homeDevice = 0;
+  if (NearestDevice(home, homeDevice) && homeDevice == device) {
+    if (!TFileMover::MakeFolders(home, 0700, reason)) return false;
+    trash = home;
+    topdir.clear();
+  } else {
+    topdir = TopFolder(realFolder, device);
+    if (!TTrash::VolumeTrash(topdir, trash, reason)) {
+      reason = "no usable trash on this file system: " + reason;
+      return false;
+    }
+  }
+  return CheckedTrash(trash, reason);
+}
+
 }  // namespace
 
 std::string TTrash::HomeTrash() {
@@ -230,8 +336,25 @@ bool TTrash::VolumeTrash(const std::string& topdir, std::string& trash, std::str
   return true;
 }
 
+bool TTrash::Routes::Find(std::uint64_t device, const std::string& realFolder, std::string& trash,
+                          std::string& topdir, std::string& reason) {
+  const std::lock_guard lock(FMutex);
+  const auto known = FKnown.find(device);
+  // A volume's trash serves the folders below its top folder (a folder of the same device
+  // elsewhere, through a bind mount, is looked up on its own).
+  if (known != FKnown.end() &&
+      (known->second.Topdir.empty() || BelowTop(JoinPath(realFolder, "-"), known->second.Topdir))) {
+    trash = known->second.Trash;
+    topdir = known->second.Topdir;
+    return true;
+  }
+  if (!ChooseTrash(static_cast<dev_t>(device), realFolder, trash, topdir, reason)) return false;
+  FKnown.insert_or_assign(device, Route{trash, topdir});
+  return true;
+}
+
 bool TTrash::Send(const std::string& path, TrashedFile& trashed, std::string& reason, Way way,
-                  Durability durability) {
+                  Durability durability, Routes* routes) {
   // The original name is recorded through the real folder, so that it still holds when the
   // path was relative or went through links; the file itself, if a link, is not followed.
   const std::string name = FileNameOf(path);
@@ -249,20 +372,12 @@ bool TTrash::Send(const std::string& path, TrashedFile& trashed, std::string& re
     reason = name.empty() ? "nothing to trash" : TFileMover::Reason(errno, original);
     return false;
   }
-
-  const std::string home = HomeTrash();
-  dev_t homeDevice = 0;
-  if (NearestDevice(home, homeDevice) && homeDevice == info.st_dev) {
-    if (!TFileMover::MakeFolders(home, 0700, reason)) return false;
-    return SendTo(original, home, "", trashed, reason, way, durability);
-  }
-  const std::string topdir = TopFolder(realFolder, info.st_dev);
   std::string trash;
-  if (!VolumeTrash(topdir, trash, reason)) {
-    reason = "no usable trash on this file system: " + reason;
-    return false;
-  }
-  return SendTo(original, trash, topdir, trashed, reason, way, durability);
+  std::string topdir;
+  const bool found = routes != nullptr
+                         ? routes->Find(info.st_dev, realFolder, trash, topdir, reason)
+                         : ChooseTrash(info.st_dev, realFolder, trash, topdir, reason);
+  return found && Lay(original, trash, topdir, trashed, reason, way, durability);
 }
 
 bool TTrash::Find(const std::string& path, std::uint64_t device, std::uint64_t inode,
@@ -305,75 +420,7 @@ bool TTrash::Find(const std::string& path, std::uint64_t device, std::uint64_t i
 
 bool TTrash::SendTo(const std::string& path, const std::string& trash, const std::string& topdir,
                     TrashedFile& trashed, std::string& reason, Way way, Durability durability) {
-  const bool now = durability == Durability::Now;
-  const std::string filesFolder = JoinPath(trash, "files");
-  const std::string infoFolder = JoinPath(trash, "info");
-  if (!PrivateFolder(trash, reason) || !PrivateFolder(filesFolder, reason) ||
-      !PrivateFolder(infoFolder, reason)) {
-    return false;
-  }
-
-  // freedesktop.org Trash: Path is absolute in the home trash, relative to the top folder in a
-  // volume's trash.
-  std::string recorded = path;
-  if (!topdir.empty()) {
-    const std::string prefix = topdir == "/" ? "/" : topdir + "/";
-    if (path.compare(0, prefix.size(), prefix) != 0) {
-      reason = "not on the trash's file system: " + path;
-      return false;
-    }
-    recorded = path.substr(prefix.size());
-  }
-  const std::string content =
-      "[Trash Info]\nPath=" + EncodePath(recorded) + "\nDeletionDate=" + DeletionDate() + "\n";
-
-  const std::string name = FileNameOf(path);
-  const std::string hintKey = JoinPath(infoFolder, TrashName(name, 1) + std::string(InfoSuffix));
-  for (int variant = 1; variant <= MaxVariants; ++variant) {
-    // freedesktop.org Trash: the info file is made first, atomically, and so reserves the name.
-    const std::string trashName = TrashName(name, variant);
-    const std::string infoPath = JoinPath(infoFolder, trashName + std::string(InfoSuffix));
-    TUniqueFd info(::open(infoPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    if (!info.IsOpen()) {
-      if (errno != EEXIST) {
-        reason = TFileMover::Reason(errno, infoFolder);
-        return false;
-      }
-      // The next try: after a first name taken, the first free one (see FirstFreeVariant).
-      if (variant == 1) variant = FirstFreeVariant(infoFolder, name, hintKey) - 1;
-      continue;
-    }
-    const bool written = ::write(info.Get(), content.data(), content.size()) ==
-                             static_cast<ssize_t>(content.size()) &&
-                         (!now || ::fsync(info.Get()) == 0);
-    if (!info.Close() || !written) {
-      reason = TFileMover::Reason(errno, infoPath);
-      ::unlink(infoPath.c_str());
-      return false;
-    }
-
-    const std::string filePath = JoinPath(filesFolder, trashName);
-    const TFileMover::Status status = way == Way::Move
-                                          ? TFileMover::RenameNoReplace(path, filePath, reason)
-                                          : LinkNoReplace(path, filePath, reason);
-    if (status == TFileMover::Status::Done) {
-      if (now) {
-        TFileMover::SyncFolder(infoFolder);
-        TFileMover::SyncFolder(filesFolder);
-        TFileMover::SyncFolder(TFileMover::ParentOf(path));
-      }
-      if (variant > 1) VariantHints().Took(hintKey, variant);
-      trashed = TrashedFile{path, filePath, infoPath};
-      reason.clear();
-      return true;
-    }
-    ::unlink(infoPath.c_str());
-    if (status == TFileMover::Status::Occupied) continue;
-    if (status == TFileMover::Status::CrossDevice) reason = "the trash is on another file system";
-    return false;
-  }
-  reason = "no free name in the trash";
-  return false;
+  return CheckedTrash(trash, reason) && Lay(path, trash, topdir, trashed, reason, way, durability);
 }
 
 void TTrash::TakeBack(const TrashedFile& trashed, Way way) {

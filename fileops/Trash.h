@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -31,8 +33,28 @@ class TTrash {
   // for a group of sends (TFileMover::SyncVolume).
   enum class Durability { Now, Later };
 
+  // The trashes that a group of sends goes to, each found and checked once for the group (by
+  // the file system it serves) rather than once a file. May be shared by threads.
+  class Routes {
+   public:
+    // The trash folder and its top folder ("" for the home trash) for a file of `device` in the
+    // real folder `realFolder`, its three folders checked; false with a reason when none serves.
+    bool Find(std::uint64_t device, const std::string& realFolder, std::string& trash,
+              std::string& topdir, std::string& reason);
+
+   private:
+    struct Route {
+      std::string Trash;
+      std::string Topdir;
+    };
+    std::mutex FMutex;
+    std::map<std::uint64_t, Route> FKnown;
+  };
+
+  // With `routes`, the trash is looked up there (a group of sends); without, found afresh.
   static bool Send(const std::string& path, TrashedFile& trashed, std::string& reason,
-                   Way way = Way::Move, Durability durability = Durability::Now);
+                   Way way = Way::Move, Durability durability = Durability::Now,
+                   Routes* routes = nullptr);
   // Finds the file that had the name `path` (device and inode as given) in the trash that serves
   // its file system, where Send would have put it; false when it is not there.
   static bool Find(const std::string& path, std::uint64_t device, std::uint64_t inode,
