@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <random>
 #include <span>
 
 #include "fileops/JsonLine.h"
+#include "platform/RandomBits.h"
 
 namespace brimsel {
 
@@ -233,9 +233,8 @@ std::string NewBatchId(std::time_t now) {
   ::gmtime_r(&now, &utc);
   std::array<char, 32> stamp{};
   const std::size_t length = std::strftime(stamp.data(), stamp.size(), IdTimeFormat, &utc);
-  std::random_device device;
   std::array<char, 9> tag{};
-  std::snprintf(tag.data(), tag.size(), "%08x", device());
+  std::snprintf(tag.data(), tag.size(), "%08x", static_cast<unsigned>(RandomBits() >> 32U));
   return std::string(stamp.data(), length) + "-" + std::to_string(::getpid()) + "-" +
          std::string(tag.data());
 }

@@ -12,12 +12,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
-#include <random>
 #include <span>
 #include <vector>
 
 #include "platform/FdIo.h"
 #include "platform/PathText.h"
+#include "platform/RandomBits.h"
 
 namespace brimsel {
 
@@ -44,9 +44,8 @@ bool LocksUnsupported(int error) {
 }
 
 std::string RandomTag() {
-  std::random_device device;
   std::array<char, 17> text{};
-  std::snprintf(text.data(), text.size(), "%08x%08x", device(), device());
+  std::snprintf(text.data(), text.size(), "%016llx", static_cast<unsigned long long>(RandomBits()));
   return std::string(text.data());
 }
 
