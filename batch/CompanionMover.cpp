@@ -9,6 +9,7 @@
 #include "batch/PlaylistFollower.h"
 #include "fileops/FileMover.h"
 #include "fileops/FileOperation.h"
+#include "fileops/PreparedMove.h"
 #include "identity/AudioIdentity.h"
 #include "platform/CancelToken.h"
 #include "platform/PathText.h"
@@ -135,8 +136,14 @@ bool TCompanionMover::Take(const std::string& source, const std::string& destina
     return false;
   }
   const bool copy = FOptions.Convert.KeepOriginal;
-  const FileOpResult done =
-      copy ? FOperation.Copy(source, destination) : FOperation.Move(source, destination);
+  return Went(source, destination,
+              copy ? FOperation.Copy(source, destination) : FOperation.Move(source, destination),
+              result);
+}
+
+bool TCompanionMover::Went(const std::string& source, const std::string& destination,
+                           const FileOpResult& done, CompanionResult& result) {
+  const bool copy = FOptions.Convert.KeepOriginal;
   ConvertResult& outcome = result.Result;
   outcome.Source = source;
   outcome.Destination = done.Destination.empty() ? destination : done.Destination;
@@ -251,35 +258,75 @@ void TCompanionMover::FollowFolder(const std::string& path, Folder& folder) {
   }
   const std::string& destination = folder.Destinations.front();
   if (destination == path) return;
+  // Moves that can be prepared wait in a group: their intents go to the journal in one write,
+  // and they are made and reported in the folder's order. Any other companion (a copy, a
+  // duplicate, a move that goes the one-at-a-time way) is taken after the group before it.
+  struct Waiting {
+    CompanionResult Result;
+    std::string Source;
+    std::string Target;
+  };
+  std::vector<Waiting> waiting;
+  std::vector<PreparedMove> moves;
+  const auto followed = [this](const std::string& source, const CompanionResult& result) {
+    if (PlaylistKindOf(FileNameOf(source)) != nullptr) {
+      FPlaylists.CompanionPlaylist(source, result.Result.Destination);
+    }
+  };
+  const auto flush = [&] {
+    if (moves.empty()) return;
+    if (FOperation.NoteMoves(moves)) {
+      for (PreparedMove& move : moves) move.Make();
+    }
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+      Waiting& one = waiting[i];
+      if (Went(one.Source, one.Target, FOperation.FinishMove(moves[i]), one.Result)) {
+        followed(one.Source, one.Result);
+      }
+    }
+    waiting.clear();
+    moves.clear();
+  };
+  const bool grouping = !FOptions.Convert.KeepOriginal;
   for (const std::string& relative : folder.Companions) {
     if (FCancel.Cancelled() || FCutShort) {
+      flush();
       FCutShort = true;
       return;
     }
     CompanionResult result;
     result.What = CompanionResult::Kind::FolderFile;
     result.Of = path;
+    const std::string source = JoinPath(path, relative);
     const std::string target = JoinPath(destination, relative);
-    // An artwork file's sub-folders, made (and journaled) one level at a time.
+    // An artwork file's sub-folders, made (and journaled) one level at a time, after the group
+    // before it.
     std::string reason;
     bool folders = true;
+    if (relative.find('/') != std::string::npos) flush();
     for (std::size_t slash = relative.find('/'); slash != std::string::npos && folders;
          slash = relative.find('/', slash + 1)) {
       folders = FOperation.MakeFolder(JoinPath(destination, relative.substr(0, slash)), reason);
     }
     if (!folders) {
-      result.Result.Source = JoinPath(path, relative);
+      result.Result.Source = source;
       result.Result.Destination = target;
       result.Result.Action = ConvertAction::Failed;
       result.Result.Reason = "cannot create the folder: " + reason;
       FDone(result);
       continue;
     }
-    if (Take(JoinPath(path, relative), target, result) &&
-        PlaylistKindOf(FileNameOf(relative)) != nullptr) {
-      FPlaylists.CompanionPlaylist(JoinPath(path, relative), result.Result.Destination);
+    PreparedMove move;
+    if (grouping && !(FOptions.Duplicates != DuplicatePolicy::Off && FOperation.Exists(target)) &&
+        FOperation.PrepareMove(source, target, move)) {
+      waiting.push_back(Waiting{std::move(result), source, target});
+      moves.push_back(std::move(move));
+      continue;
     }
+    flush();
+    if (Take(source, target, result)) followed(source, result);
   }
+  flush();
 }
 
 }  // namespace brimsel

@@ -14,6 +14,7 @@
 namespace brimsel {
 
 class TCancelToken;
+struct FileOpResult;
 class TFileOperation;
 class TPlaylistFollower;
 
@@ -61,6 +62,9 @@ class TCompanionMover {
   void SettleDuplicate(const std::string& source, const std::string& twin, CompanionResult& result);
   // Moves or copies one companion; true when it went.
   bool Take(const std::string& source, const std::string& destination, CompanionResult& result);
+  // Reports the outcome `done` of a companion's move or copy; true when it went.
+  bool Went(const std::string& source, const std::string& destination, const FileOpResult& done,
+            CompanionResult& result);
 
   const TFileList& FFiles;
   const BatchOptions& FOptions;
