@@ -94,10 +94,12 @@ struct TFileOperation::State {
   }
 
   // Records a noted step as made, with the identity of the file now at `destination` (for a
-  // move across file systems, the new file).
+  // move across file systems, the new file): `known` where the step itself put that file there
+  // and knows it, else looked at.
   bool Complete(std::uint64_t number, JournalStep::Kind kind, const std::string& source,
                 const std::string& destination, const std::string& trashInfo = {},
-                const std::string& twin = {}, bool tags = false) {
+                const std::string& twin = {}, bool tags = false,
+                const FileIdentity* known = nullptr) {
     if (Settings.Journal == nullptr) return true;
     JournalStep step;
     step.Action = kind;
@@ -107,7 +109,11 @@ struct TFileOperation::State {
     step.Twin = twin;
     step.Tags = tags;
     FileIdentity identity;
-    TFileMover::Identify(destination, identity);
+    if (known != nullptr) {
+      identity = *known;
+    } else {
+      TFileMover::Identify(destination, identity);
+    }
     step.Device = identity.Device;
     step.Inode = identity.Inode;
     step.Birth = identity.Birth;

@@ -220,9 +220,13 @@ void TFileOperation::RewriteGroup(std::span<FileRewrite> group) {
   live([&state](Pending& one) {
     FileOpResult& result = one.Request->Result;
     result.Outcome = FileOpOutcome::Done;
+    // The trash holds the old file itself (a second name, or the file moved), and the name
+    // the new file that this group wrote and renamed there.
+    const FileIdentity written = TFileMover::IdentityOf(one.Output.Opened());
     if (!state.Complete(one.TrashStep, JournalStep::Kind::Trash, one.Path(), one.Trashed.File,
-                        one.Trashed.Info) ||
-        !state.Complete(one.WriteStep, JournalStep::Kind::Write, {}, one.Path())) {
+                        one.Trashed.Info, {}, false, &one.Old) ||
+        !state.Complete(one.WriteStep, JournalStep::Kind::Write, {}, one.Path(), {}, {}, false,
+                        &written)) {
       result.Reason = NotCompleted;
     }
   });

@@ -29,12 +29,13 @@ constexpr std::size_t CopyRangeBytes = 1U << 20U;
 // Every hidden name starts so.
 constexpr std::string_view NamePrefix = ".brimsel-";
 
-// Whether `fd` is still the file named `path` (a cleaner may have removed the name).
-bool StillNamed(int fd, const std::string& path) {
-  struct stat open {};
-  struct stat named {};
-  return ::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &named) == 0 &&
-         open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+// Whether `fd` is still the file named `path` (a cleaner may have removed the name); `opened`
+// is what the descriptor is.
+bool StillNamed(int fd, const std::string& path, FileLook& opened) {
+  FileLook named;
+  return LookAt(fd, "", AT_EMPTY_PATH, opened) &&
+         LookAt(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, named) &&
+         opened.Device == named.Device && opened.Inode == named.Inode;
 }
 
 // Errors that say the file system keeps no locks at all: the writer goes on unlocked, and a
@@ -71,7 +72,7 @@ bool TTemporaryFile::Open(const std::string& folder, std::string& reason) {
     // open and the lock) removes it: then this name is given up for a new one.
     // Either way the name is the cleaner's now, not ours to remove.
     if ((::flock(FOutput.Get(), LOCK_EX | LOCK_NB) != 0 && !LocksUnsupported(errno)) ||
-        !StillNamed(FOutput.Get(), FPath)) {
+        !StillNamed(FOutput.Get(), FPath, FOpened)) {
       FOutput.Close();
       FPath.clear();
     }
@@ -204,9 +205,9 @@ std::size_t TTemporaryFile::RemoveStale(const std::string& folder,
     TUniqueFd fd(::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (!fd.IsOpen()) continue;
     // A writer that is alive holds the lock; one that is gone (killed, crashed) holds nothing.
-    struct stat info {};
-    if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0 || ::fstat(fd.Get(), &info) != 0 ||
-        !S_ISREG(info.st_mode) || !StillNamed(fd.Get(), path)) {
+    FileLook info;
+    if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0 || !StillNamed(fd.Get(), path, info) ||
+        !S_ISREG(info.Mode)) {
       continue;
     }
     // Removed while locked, so a writer that opened it just now sees the name gone.

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "fileops/FileMover.h"
+#include "platform/FileLook.h"
 #include "platform/UniqueFd.h"
 
 namespace brimsel {
@@ -27,6 +28,9 @@ class TTemporaryFile {
   bool Open(const std::string& folder, std::string& reason);
   int Fd() const { return FOutput.Get(); }
   const std::string& Path() const { return FPath; }
+  // Which file it is (device, inode, birth time), as looked at when it was opened: the file that
+  // its final name holds once it has one.
+  const FileLook& Opened() const { return FOpened; }
 
   // Writes `bytes` as the whole file with the permission bits `mode`; false with a reason. A
   // volume that cannot store permission bits keeps the file as it is. Not flushed: see Flush.
@@ -80,6 +84,7 @@ class TTemporaryFile {
  private:
   TUniqueFd FOutput;
   std::string FPath;
+  FileLook FOpened;
   bool FNamed = false;
 };
 
