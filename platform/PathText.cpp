@@ -1,5 +1,6 @@
 #include "platform/PathText.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <system_error>
@@ -31,6 +32,21 @@ bool IsUnreserved(unsigned char c) {
 // "@").
 constexpr std::string_view PathSubDelimiters = "!$&'()*+,;=:@";
 
+// Whether `path` is absolute and normal already: no empty, "." or ".." part, no slash at the end
+// (the batch's own paths are, and are returned as they are without the library's allocations).
+bool IsNormalAbsolute(std::string_view path) {
+  if (path.empty() || path.front() != '/') return false;
+  if (path.size() == 1) return true;
+  if (path.back() == '/') return false;
+  for (std::size_t start = 1; start <= path.size();) {
+    const std::size_t end = std::min(path.find('/', start), path.size());
+    const std::string_view part = path.substr(start, end - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string JoinPath(std::string_view folder, std::string_view name) {
@@ -56,6 +72,7 @@ std::string FolderOf(const std::string& path) {
 }
 
 std::string AbsolutePath(const std::string& path) {
+  if (IsNormalAbsolute(path)) return path;
   std::error_code error;
   std::filesystem::path absolute = std::filesystem::absolute(path, error);
   if (error) absolute = path;
