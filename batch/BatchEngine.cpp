@@ -13,12 +13,12 @@
 #include "batch/CompanionMover.h"
 #include "batch/DuplicateFinder.h"
 #include "batch/PlaylistFollower.h"
-#include "batch/StepWorkers.h"
 #include "fileops/FileMover.h"
 #include "fileops/FolderPruner.h"
 #include "fileops/Journal.h"
 #include "fileops/TemporaryFile.h"
 #include "platform/FileSystemProbe.h"
+#include "platform/StepWorkers.h"
 #include "platform/TextCodec.h"
 
 namespace brimsel {
@@ -65,6 +65,7 @@ BatchReport TBatchEngine::Run(const TFileList& files, const BatchCallbacks& call
   settings.DryRun = FOptions.DryRun;
   settings.Ask = callbacks.Ask;
   settings.Stop = &cancel;
+  settings.Threads = std::max(FOptions.Threads, 1U);
   std::optional<TJournal> ownJournal;
   if (!FOptions.DryRun && files.AnyFile()) {
     if (journal == nullptr) journal = &ownJournal.emplace();

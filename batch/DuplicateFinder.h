@@ -9,7 +9,7 @@
 
 #include "batch/BatchOptions.h"
 #include "batch/FolderShapes.h"
-#include "batch/StepWorkers.h"
+#include "platform/StepWorkers.h"
 #include "conversion/Converter.h"
 #include "identity/AudioIdentity.h"
 

@@ -2,12 +2,14 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <set>
 #include <span>
 
 #include "batch/CompanionRules.h"
 #include "batch/FolderEntries.h"
 #include "batch/PlaylistText.h"
+#include "platform/StepWorkers.h"
 #include "fileops/FileOperation.h"
 #include "fileops/RewriteGroup.h"
 #include "platform/PathText.h"
@@ -19,6 +21,8 @@ namespace {
 
 // The new bytes of the playlists waiting for their group's rewrite are held up to this much.
 constexpr std::size_t MaxHeldBytes = std::size_t{64} << 20U;
+// How many playlists are read and planned side by side before they are taken in turn.
+constexpr std::size_t PlannedAtOnce = 256;
 
 // The playlists in `folder`, and with `recursive` in the folders below it.
 void FindPlaylists(TFolderListings& listings, const std::string& folder, bool recursive,
@@ -38,8 +42,9 @@ void FindPlaylists(TFolderListings& listings, const std::string& folder, bool re
 
 TPlaylistFollower::TPlaylistFollower(TFolderListings& listings,
                                      const std::vector<std::string>& namedFolders, bool recursive,
-                                     const std::vector<std::string>& playlistFolders, bool dryRun)
-    : FDryRun(dryRun) {
+                                     const std::vector<std::string>& playlistFolders, bool dryRun,
+                                     unsigned threads)
+    : FDryRun(dryRun), FThreads(threads) {
   std::set<std::string> seen;
   const auto find = [&](const std::string& folder, bool below) {
     std::vector<std::string> found;
@@ -97,19 +102,34 @@ void TPlaylistFollower::Finish(TFileOperation& operation,
     writes = 0;
     bytes = 0;
   };
-  const auto add = [&](const Playlist& playlist) {
-    std::optional<Planned> one = Plan(playlist);
+  const auto add = [&](std::optional<Planned>& one) {
     if (!one) return;
     if (one->Entries > 0) ++writes;
     planned.push_back(std::move(*one));
     bytes += planned.back().Text.size();
     if (writes == groupSize || bytes >= MaxHeldBytes) flush();
   };
-  for (const Playlist& playlist : FCompanions) add(playlist);
+  // The playlists to read, the companions first; one that went with its album is rewritten at
+  // its new place, not where it was.
+  std::vector<Playlist> playlists = FCompanions;
   for (const std::string& path : FNamedPlaylists) {
-    // One that went with its album is rewritten above, at its new place.
-    if (FPlaces.contains(path)) continue;
-    add(Playlist{path, FolderOf(path), path, false});
+    if (!FPlaces.contains(path)) playlists.push_back(Playlist{path, FolderOf(path), path, false});
+  }
+  // They are read and planned a share at a time on the batch's threads (reading is what takes
+  // the time, and it runs side by side), then taken in order. The threads end before the share's
+  // rewrites are made: a group holds a descriptor for every new file, and while a process has
+  // other threads, each growth of its descriptor table waits for the kernel's grace period.
+  std::vector<std::optional<Planned>> share;
+  for (std::size_t start = 0; start < playlists.size(); start += PlannedAtOnce) {
+    const std::size_t count = std::min(PlannedAtOnce, playlists.size() - start);
+    share.assign(count, std::nullopt);
+    const auto plan = [&](std::size_t i) { share[i] = Plan(playlists[start + i]); };
+    if (FThreads > 1 && count > 1) {
+      TStepWorkers(std::min<unsigned>(FThreads, static_cast<unsigned>(count))).Run(count, plan);
+    } else {
+      for (std::size_t i = 0; i < count; ++i) plan(i);
+    }
+    for (std::optional<Planned>& one : share) add(one);
   }
   flush();
 }

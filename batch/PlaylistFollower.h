@@ -25,9 +25,11 @@ class TPlaylistFollower {
  public:
   // Finds the playlists of the named folders and of the playlist folders now, before the batch
   // changes them, through the batch's folder listings (a folder the file list read is not read
-  // again). In a dry run nothing moves, so a playlist's bytes are read where it was.
+  // again). In a dry run nothing moves, so a playlist's bytes are read where it was. `threads`
+  // read and plan the playlists at the end.
   TPlaylistFollower(TFolderListings& listings, const std::vector<std::string>& namedFolders,
-                    bool recursive, const std::vector<std::string>& playlistFolders, bool dryRun);
+                    bool recursive, const std::vector<std::string>& playlistFolders, bool dryRun,
+                    unsigned threads = 1);
 
   // The batch moved (or, `copy`, copied) the file `from` to `to`.
   void Followed(const std::string& from, const std::string& to, bool copy);
@@ -60,6 +62,7 @@ class TPlaylistFollower {
   std::optional<Planned> Plan(const Playlist& playlist) const;
 
   bool FDryRun;
+  unsigned FThreads;
   std::vector<std::string> FNamedPlaylists;
   std::vector<Playlist> FCompanions;
   std::unordered_map<std::string, Place> FPlaces;  // by old path

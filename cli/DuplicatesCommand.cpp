@@ -9,7 +9,7 @@
 
 #include "batch/DuplicateSearch.h"
 #include "batch/FileList.h"
-#include "batch/StepWorkers.h"
+#include "platform/StepWorkers.h"
 #include "cli/JsonText.h"
 #include "cli/ProgressLine.h"
 #include "cli/StopSignals.h"

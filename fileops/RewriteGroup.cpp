@@ -14,7 +14,9 @@
 #include "fileops/Journal.h"
 #include "fileops/TemporaryFile.h"
 #include "fileops/Trash.h"
+#include "platform/FdIo.h"
 #include "platform/FileLook.h"
+#include "platform/StepWorkers.h"
 
 // Rewrites made as a group (the playlists and cue sheets that follow a batch): the steps of all
 // of them made phase by phase, so that the journal is written once a group and the disk waited
@@ -96,8 +98,7 @@ void TFileOperation::RewriteGroup(std::span<FileRewrite> group) {
   std::deque<Pending> pending;
   std::string reason;
 
-  // The checks, and the new bytes written beside each old file. A write that fails (a full
-  // disk) leaves its old file where it was.
+  // The checks of each old file.
   for (FileRewrite& rewrite : group) {
     rewrite.Result = FileOpResult{};
     rewrite.Result.Destination = rewrite.Path;
@@ -125,9 +126,25 @@ void TFileOperation::RewriteGroup(std::span<FileRewrite> group) {
     }
     one.Old = TFileMover::IdentityOf(look);
     one.Mode = look.Mode;
-    if (!one.Output.Open(TFileMover::ParentOf(rewrite.Path), reason) ||
-        !one.Output.Write(rewrite.Bytes, one.Mode, reason)) {
-      one.Fail(reason);
+  }
+  // The new bytes, each file in its own folder, written side by side where the batch has
+  // threads; the descriptors the files hold until they are named are reserved before the
+  // threads start. A write that fails (a full disk) leaves its old file where it was.
+  if (!state.Settings.DryRun) {
+    const auto write = [&pending](std::size_t i) {
+      Pending& one = pending[i];
+      std::string why;
+      if (one.Live && (!one.Output.Open(TFileMover::ParentOf(one.Path()), why) ||
+                       !one.Output.Write(one.Request->Bytes, one.Mode, why))) {
+        one.Fail(why);
+      }
+    };
+    const unsigned threads = std::min(state.Settings.Threads, MaxRewriteThreads);
+    if (threads > 1 && pending.size() > 1) {
+      ReserveDescriptors(pending.size());
+      TStepWorkers(threads).Run(pending.size(), write);
+    } else {
+      for (std::size_t i = 0; i < pending.size(); ++i) write(i);
     }
   }
   if (state.Settings.DryRun) {

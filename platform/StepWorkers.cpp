@@ -1,4 +1,4 @@
-#include "batch/StepWorkers.h"
+#include "platform/StepWorkers.h"
 
 namespace brimsel {
 
