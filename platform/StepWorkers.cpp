@@ -4,9 +4,11 @@ namespace brimsel {
 
 TStepWorkers::TStepWorkers(unsigned threads) {
   for (unsigned i = 1; i < threads; ++i) {
+    // A thread that starts only after the first group was handed out still takes part in it:
+    // it counts the groups from none, not from the moment it starts.
     FThreads.emplace_back([this] {
       std::unique_lock lock(FMutex);
-      std::size_t seen = FGroup;
+      std::size_t seen = 0;
       for (;;) {
         FStart.wait(lock, [&] { return FStop || FGroup != seen; });
         if (FStop) return;
