@@ -48,7 +48,7 @@ struct FileOpSettings {
   TJournal* Journal = nullptr;         // every completed step is recorded here when given
   bool DryRun = false;                 // plan only: nothing on disk changes, no folder is created
   const TCancelToken* Stop = nullptr;  // a copy under way is abandoned once it is set
-  unsigned Threads = 1;  // threads that write and name the files of a group of rewrites
+  unsigned Threads = 1;                // threads a group of rewrites may spread its writes over
 };
 
 // Moves and copies single files for one batch, safely: never replaces a file unless the policy

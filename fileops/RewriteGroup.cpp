@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -40,7 +41,9 @@ struct Pending {
   bool Kept = false;  // the old file entered the trash as a second name, keeping its own
   std::uint64_t TrashStep = 0;
   std::uint64_t WriteStep = 0;
-  bool Live = true;  // no step of it has failed
+  bool Live = true;     // no step of it has failed
+  bool Sent = false;    // the old file is in the trash
+  std::string NotSent;  // why it is not
 
   const std::string& Path() const { return Request->Path; }
   void Fail(std::string reason) {
@@ -65,6 +68,19 @@ void AddIntents(const Pending& rewrite, std::vector<JournalStep>& steps) {
   write.Destination = rewrite.Path();
   steps.push_back(std::move(trash));
   steps.push_back(std::move(write));
+}
+
+// Makes `each` of the rewrites still live, on `threads` threads (the calling one among them).
+void Spread(unsigned threads, std::deque<Pending>& pending,
+            const std::function<void(Pending&)>& each) {
+  const auto one = [&](std::size_t i) {
+    if (pending[i].Live) each(pending[i]);
+  };
+  if (threads > 1 && pending.size() > 1) {
+    TStepWorkers(threads).Run(pending.size(), one);
+  } else {
+    for (std::size_t i = 0; i < pending.size(); ++i) one(i);
+  }
 }
 
 }  // namespace
@@ -128,24 +144,18 @@ void TFileOperation::RewriteGroup(std::span<FileRewrite> group) {
     one.Mode = look.Mode;
   }
   // The new bytes, each file in its own folder, written side by side where the batch has
-  // threads; the descriptors the files hold until they are named are reserved before the
-  // threads start. A write that fails (a full disk) leaves its old file where it was.
+  // threads. A write that fails (a full disk) leaves its old file where it was.
+  const unsigned threads = std::min(state.Settings.Threads, MaxRewriteThreads);
   if (!state.Settings.DryRun) {
-    const auto write = [&pending](std::size_t i) {
-      Pending& one = pending[i];
+    // The descriptors the new files hold until they are named, reserved before threads start.
+    if (threads > 1) ReserveDescriptors(pending.size());
+    Spread(threads, pending, [](Pending& one) {
       std::string why;
-      if (one.Live && (!one.Output.Open(TFileMover::ParentOf(one.Path()), why) ||
-                       !one.Output.Write(one.Request->Bytes, one.Mode, why))) {
+      if (!one.Output.Open(TFileMover::ParentOf(one.Path()), why) ||
+          !one.Output.Write(one.Request->Bytes, one.Mode, why)) {
         one.Fail(why);
       }
-    };
-    const unsigned threads = std::min(state.Settings.Threads, MaxRewriteThreads);
-    if (threads > 1 && pending.size() > 1) {
-      ReserveDescriptors(pending.size());
-      TStepWorkers(threads).Run(pending.size(), write);
-    } else {
-      for (std::size_t i = 0; i < pending.size(); ++i) write(i);
-    }
+    });
   }
   if (state.Settings.DryRun) {
     for (Pending& one : pending) {
@@ -185,17 +195,21 @@ void TFileOperation::RewriteGroup(std::span<FileRewrite> group) {
     one.Fail(std::move(why));
   };
 
-  // The old files to the trash, each kept at its name where the volume allows a second one.
+  // The old files to the trash, each kept at its name where the volume allows a second one; on
+  // two threads where the batch has them, so that one lays an info file while the other links a
+  // file (each of the trash's two folders takes one change at a time).
   TTrash::Routes routes;
-  live([&](Pending& one) {
-    one.Kept = TTrash::Send(one.Path(), one.Trashed, reason, TTrash::Way::Keep,
+  Spread(std::min(threads, 2U), pending, [&routes](Pending& one) {
+    one.Kept = TTrash::Send(one.Path(), one.Trashed, one.NotSent, TTrash::Way::Keep,
                             TTrash::Durability::Later, &routes);
-    if (!one.Kept && !TTrash::Send(one.Path(), one.Trashed, reason, TTrash::Way::Move,
-                                   TTrash::Durability::Later, &routes)) {
-      state.Drop(one.TrashStep);
-      state.Drop(one.WriteStep);
-      one.Fail("cannot move the old file to the trash: " + reason);
-    }
+    one.Sent = one.Kept || TTrash::Send(one.Path(), one.Trashed, one.NotSent, TTrash::Way::Move,
+                                        TTrash::Durability::Later, &routes);
+  });
+  live([&](Pending& one) {
+    if (one.Sent) return;
+    state.Drop(one.TrashStep);
+    state.Drop(one.WriteStep);
+    one.Fail("cannot move the old file to the trash: " + one.NotSent);
   });
 
   // The new files and the old ones in the trash on the disk before any name changes hands: one

@@ -23,8 +23,9 @@ struct FileRewrite {
 inline constexpr std::size_t MinRewriteGroup = 16;
 inline constexpr std::size_t MaxRewriteGroup = 4096;
 std::size_t RewriteGroupSize();
-// A group's new files are written, and take their names, on up to this many threads (each in
-// its own folder, so side by side; more measured no faster).
+// A group's new files are written on up to this many threads (each in its own folder, so side
+// by side; more measured no faster). Its old files go to the trash on two at most, and its new
+// files take their names in the group's order, one after another.
 inline constexpr unsigned MaxRewriteThreads = 4;
 
 }  // namespace brimsel
