@@ -187,8 +187,12 @@ fi
 # with -c (the companions follow) and without (they stay), each on a fresh copy.
 if [ "$dry_only" = 0 ]; then
   /usr/bin/python3 "$here/make_files.py" --albums "$work/albums" "$count"
+  # Each run starts with an empty journal and an empty trash, as the warm pairs' real runs do:
+  # what earlier runs left there would weigh on the later runs alone (the -c runs' 1,000 cue
+  # sheets a run go to the trash).
   albums() {
-    rm -rf "$work/run" "$work/library"; cp -a "$work/albums" "$work/run"; mkdir "$work/library"; sync
+    rm -rf "$work/run" "$work/library" "$XDG_STATE_HOME/brimsel" "$XDG_DATA_HOME/Trash"
+    cp -a "$work/albums" "$work/run"; mkdir "$work/library"; sync
     find "$work/run" -type f -exec cat {} + >/dev/null
   }
   album_pattern='%artist%/%album%/[%track:2% - ]%title%'

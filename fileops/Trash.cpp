@@ -131,10 +131,18 @@ class TVariantHints {
     const auto found = FLast.find(key);
     return found == FLast.end() ? 0 : found->second;
   }
+  // The variant after the last one taken, counted as taken now, so that sends of one name on
+  // several threads try different variants; 0 when this name took none yet.
+  int Claim(const std::string& key) {
+    const std::lock_guard lock(FMutex);
+    const auto found = FLast.find(key);
+    return found == FLast.end() || found->second >= MaxVariants ? 0 : ++found->second;
+  }
   void Took(const std::string& key, int variant) {
     const std::lock_guard lock(FMutex);
     if (FLast.size() >= MaxHints) FLast.clear();
-    FLast[key] = variant;
+    int& last = FLast[key];
+    last = std::max(last, variant);
   }
 
  private:
@@ -216,10 +224,11 @@ bool Lay(const std::string& path, const std::string& trash, const std::string& t
 
   const std::string name = FileNameOf(path);
   const std::string hintKey = JoinPath(infoFolder, TrashName(name, 1) + std::string(InfoSuffix));
-  // A name this process laid in this trash before starts after the variant it took last: the
-  // thousandth "album.cue" of a batch takes its name at the first try.
-  const int hint = VariantHints().Last(hintKey);
-  const int first = hint > 1 && hint < MaxVariants ? hint + 1 : 1;
+  // A name this process laid in this trash before starts after the variant it took last, each
+  // send claiming the next: the thousandth "album.cue" of a batch takes its name at the first
+  // try, also where two threads send that name at once.
+  const int claimed = VariantHints().Claim(hintKey);
+  const int first = claimed > 2 ? claimed : 1;
   for (int variant = first; variant <= MaxVariants; ++variant) {
     // freedesktop.org Trash: the info file is made first, atomically, and so reserves the name.
     const std::string trashName = TrashName(name, variant);

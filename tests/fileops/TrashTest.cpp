@@ -6,8 +6,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "tests/support/FileOperationTestFixture.h"
 
@@ -83,6 +86,42 @@ TEST_F(TrashTest, SendLaysTheFileAndItsInfoInTheHomeTrash) {
   EXPECT_EQ(InfoLines(again.Info)[1], lines[1]);
   EXPECT_EQ(Text(trashed.File), "first");
   EXPECT_EQ(Text(again.File), "second");
+}
+
+// Sends of one name on two threads through one set of routes, kept and moved: every file lies in
+// the trash under a name of its own, with the info that names where it was.
+TEST_F(TrashTest, SendsOfOneNameOnTwoThreadsEachTakeANameOfTheirOwn) {
+  constexpr int PerThread = 40;
+  std::vector<std::string> paths;
+  for (int i = 0; i < 2 * PerThread; ++i) {
+    std::filesystem::create_directories(Music() + "/" + std::to_string(i));
+    paths.push_back(Song(std::to_string(i) + "/album.cue", "cue " + std::to_string(i)));
+  }
+  std::vector<TrashedFile> trashed(paths.size());
+  std::vector<char> sent(paths.size(), 0);
+  TTrash::Routes routes;
+  const auto send = [&](int thread) {
+    for (int i = thread; i < 2 * PerThread; i += 2) {
+      const auto at = static_cast<std::size_t>(i);
+      std::string reason;
+      const TTrash::Way way = i % 4 < 2 ? TTrash::Way::Keep : TTrash::Way::Move;
+      sent[at] =
+          TTrash::Send(paths[at], trashed[at], reason, way, TTrash::Durability::Later, &routes);
+    }
+  };
+  std::thread other(send, 1);
+  send(0);
+  other.join();
+  std::set<std::string> names;
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    ASSERT_TRUE(sent[i]) << paths[i];
+    names.insert(trashed[i].File);
+    EXPECT_EQ(Text(trashed[i].File), "cue " + std::to_string(i));
+    EXPECT_EQ(InfoLines(trashed[i].Info)[1], "Path=" + TTrash::EncodePath(paths[i]));
+    EXPECT_EQ(Exists(paths[i]), i % 4 < 2) << paths[i];
+  }
+  EXPECT_EQ(names.size(), paths.size());
+  EXPECT_EQ(Names(HomeTrash() + "/info").size(), paths.size());
 }
 
 TEST_F(TrashTest, AnOrphanedFileInTheTrashKeepsItsName) {
