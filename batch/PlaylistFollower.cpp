@@ -9,11 +9,11 @@
 #include "batch/CompanionRules.h"
 #include "batch/FolderEntries.h"
 #include "batch/PlaylistText.h"
-#include "platform/StepWorkers.h"
 #include "fileops/FileOperation.h"
 #include "fileops/RewriteGroup.h"
 #include "platform/PathText.h"
 #include "platform/ReadOnlyFile.h"
+#include "platform/StepWorkers.h"
 
 namespace brimsel {
 
@@ -22,7 +22,7 @@ namespace {
 // The new bytes of the playlists waiting for their group's rewrite are held up to this much.
 constexpr std::size_t MaxHeldBytes = std::size_t{64} << 20U;
 // How many playlists are read and planned side by side before they are taken in turn.
-constexpr std::size_t PlannedAtOnce = 256;
+constexpr unsigned PlannedAtOnce = 32;
 
 // The playlists in `folder`, and with `recursive` in the folders below it.
 void FindPlaylists(TFolderListings& listings, const std::string& folder, bool recursive,
@@ -76,7 +76,12 @@ void TPlaylistFollower::Finish(TFileOperation& operation,
   const std::size_t groupSize = RewriteGroupSize();
   std::size_t writes = 0;
   std::size_t bytes = 0;
+  // The threads that read the playlists. They end before a group's rewrites are made: a group
+  // holds a descriptor for every new file, and while a process has other threads, each growth
+  // of its descriptor table waits for the kernel's grace period.
+  std::optional<TStepWorkers> readers;
   const auto flush = [&] {
+    readers.reset();
     std::vector<FileRewrite> rewrites;
     rewrites.reserve(writes);
     for (const Planned& one : planned) {
@@ -116,16 +121,16 @@ void TPlaylistFollower::Finish(TFileOperation& operation,
     if (!FPlaces.contains(path)) playlists.push_back(Playlist{path, FolderOf(path), path, false});
   }
   // They are read and planned a share at a time on the batch's threads (reading is what takes
-  // the time, and it runs side by side), then taken in order. The threads end before the share's
-  // rewrites are made: a group holds a descriptor for every new file, and while a process has
-  // other threads, each growth of its descriptor table waits for the kernel's grace period.
+  // the time, and it runs side by side), then taken in order; a share's new bytes are held
+  // besides those of the group.
   std::vector<std::optional<Planned>> share;
   for (std::size_t start = 0; start < playlists.size(); start += PlannedAtOnce) {
-    const std::size_t count = std::min(PlannedAtOnce, playlists.size() - start);
+    const std::size_t count = std::min<std::size_t>(PlannedAtOnce, playlists.size() - start);
     share.assign(count, std::nullopt);
     const auto plan = [&](std::size_t i) { share[i] = Plan(playlists[start + i]); };
     if (FThreads > 1 && count > 1) {
-      TStepWorkers(std::min<unsigned>(FThreads, static_cast<unsigned>(count))).Run(count, plan);
+      if (!readers) readers.emplace(std::min<unsigned>(FThreads, PlannedAtOnce));
+      readers->Run(count, plan);
     } else {
       for (std::size_t i = 0; i < count; ++i) plan(i);
     }
