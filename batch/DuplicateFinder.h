@@ -9,9 +9,9 @@
 
 #include "batch/BatchOptions.h"
 #include "batch/FolderShapes.h"
-#include "platform/StepWorkers.h"
 #include "conversion/Converter.h"
 #include "identity/AudioIdentity.h"
+#include "platform/StepWorkers.h"
 
 namespace brimsel {
 

@@ -9,7 +9,6 @@
 
 #include "batch/DuplicateSearch.h"
 #include "batch/FileList.h"
-#include "platform/StepWorkers.h"
 #include "cli/JsonText.h"
 #include "cli/ProgressLine.h"
 #include "cli/StopSignals.h"
@@ -17,6 +16,7 @@
 #include "mpeg/MPEGaudio.h"
 #include "platform/CancelToken.h"
 #include "platform/FileSnapshot.h"
+#include "platform/StepWorkers.h"
 #include "tags/ID3v1.h"
 #include "tags/ID3v2.h"
 
