@@ -128,12 +128,8 @@ void TPlaylistFollower::Finish(TFileOperation& operation,
     const std::size_t count = std::min<std::size_t>(PlannedAtOnce, playlists.size() - start);
     share.assign(count, std::nullopt);
     const auto plan = [&](std::size_t i) { share[i] = Plan(playlists[start + i]); };
-    if (FThreads > 1 && count > 1) {
-      if (!readers) readers.emplace(std::min<unsigned>(FThreads, PlannedAtOnce));
-      readers->Run(count, plan);
-    } else {
-      for (std::size_t i = 0; i < count; ++i) plan(i);
-    }
+    if (!readers) readers.emplace(std::min<unsigned>(FThreads, PlannedAtOnce));
+    readers->Run(count, plan);
     for (std::optional<Planned>& one : share) add(one);
   }
   flush();

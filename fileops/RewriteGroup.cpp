@@ -70,17 +70,13 @@ void AddIntents(const Pending& rewrite, std::vector<JournalStep>& steps) {
   steps.push_back(std::move(write));
 }
 
-// Makes `each` of the rewrites still live, on `threads` threads (the calling one among them).
+// Makes `each` of the rewrites still live, on `threads` threads (the calling one among them;
+// with one, in turn on it alone).
 void Spread(unsigned threads, std::deque<Pending>& pending,
             const std::function<void(Pending&)>& each) {
-  const auto one = [&](std::size_t i) {
+  TStepWorkers(threads).Run(pending.size(), [&](std::size_t i) {
     if (pending[i].Live) each(pending[i]);
-  };
-  if (threads > 1 && pending.size() > 1) {
-    TStepWorkers(threads).Run(pending.size(), one);
-  } else {
-    for (std::size_t i = 0; i < pending.size(); ++i) one(i);
-  }
+  });
 }
 
 }  // namespace

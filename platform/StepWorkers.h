@@ -9,8 +9,10 @@
 
 namespace brimsel {
 
-// The threads that make the steps of one group at once (overlapped apply). The calling thread
-// takes part, so `threads` threads in all work on a group; the others wait between groups.
+// The threads that make the steps of one group at once (overlapped apply, a group of rewrites,
+// reading playlists). The calling thread takes part, so `threads` threads in all work on a group;
+// the others wait between groups. With one thread (or none) no thread is started, and the calling
+// thread makes the steps in turn.
 class TStepWorkers {
  public:
   explicit TStepWorkers(unsigned threads);
