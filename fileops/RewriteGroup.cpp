@@ -5,9 +5,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "fileops/FileMover.h"
@@ -41,7 +44,12 @@ struct Pending {
   bool Kept = false;  // the old file entered the trash as a second name, keeping its own
   std::uint64_t TrashStep = 0;
   std::uint64_t WriteStep = 0;
-  bool Live = true;     // no step of it has failed
+  bool Live = true;  // no step of it has failed
+  // Whether the new bytes are in the new file: 0 not yet known, 1 written, 2 not (see
+  // NotWritten). The trash waits for it, so that only a rewrite whose new file is there sends
+  // its old file.
+  std::atomic<int> Written{0};
+  std::string NotWritten;
   bool Sent = false;    // the old file is in the trash
   std::string NotSent;  // why it is not
 
@@ -139,20 +147,6 @@ void TFileOperation::RewriteGroup(std::span<FileRewrite> group) {
     one.Old = TFileMover::IdentityOf(look);
     one.Mode = look.Mode;
   }
-  // The new bytes, each file in its own folder, written side by side where the batch has
-  // threads. A write that fails (a full disk) leaves its old file where it was.
-  const unsigned threads = std::min(state.Settings.Threads, MaxRewriteThreads);
-  if (!state.Settings.DryRun) {
-    // The descriptors the new files hold until they are named, reserved before threads start.
-    if (threads > 1) ReserveDescriptors(pending.size());
-    Spread(threads, pending, [](Pending& one) {
-      std::string why;
-      if (!one.Output.Open(TFileMover::ParentOf(one.Path()), why) ||
-          !one.Output.Write(one.Request->Bytes, one.Mode, why)) {
-        one.Fail(why);
-      }
-    });
-  }
   if (state.Settings.DryRun) {
     for (Pending& one : pending) {
       if (one.Live) one.Request->Result.Outcome = FileOpOutcome::Done;
@@ -191,21 +185,46 @@ void TFileOperation::RewriteGroup(std::span<FileRewrite> group) {
     one.Fail(std::move(why));
   };
 
-  // The old files to the trash, each kept at its name where the volume allows a second one; on
-  // two threads where the batch has them, so that one lays an info file while the other links a
-  // file (each of the trash's two folders takes one change at a time).
+  // The new bytes, each file in its own folder, and then each old file to the trash, kept at its
+  // name where the volume allows a second one. Where the batch has threads both go on at once:
+  // the new files on up to MaxRewriteThreads side by side, and on up to MaxTrashThreads others
+  // the old file of each rewrite whose new file is written (one lays an info file while the
+  // other links a file: each of the trash's two folders takes one change at a time). A write
+  // that fails (a full disk) leaves its old file where it was, and its volume's trash untouched.
+  const unsigned threads = std::min(state.Settings.Threads, MaxRewriteThreads + MaxTrashThreads);
+  const unsigned trashThreads = std::min(MaxTrashThreads, threads / 2);
+  const unsigned writeThreads = std::max(1U, threads - trashThreads);
+  // The descriptors the new files hold until they are named (and those the sends hold a
+  // moment), reserved before threads start.
+  if (threads > 1) ReserveDescriptors(pending.size() + 2 * MaxTrashThreads);
   TTrash::Routes routes;
-  Spread(std::min(threads, 2U), pending, [&routes](Pending& one) {
-    one.Kept = TTrash::Send(one.Path(), one.Trashed, one.NotSent, TTrash::Way::Keep,
-                            TTrash::Durability::Later, &routes);
-    one.Sent = one.Kept || TTrash::Send(one.Path(), one.Trashed, one.NotSent, TTrash::Way::Move,
-                                        TTrash::Durability::Later, &routes);
-  });
+  const auto send = [&] {
+    Spread(std::max(1U, trashThreads), pending, [&routes](Pending& one) {
+      one.Written.wait(0);
+      if (one.Written.load() != 1) return;
+      one.Kept = TTrash::Send(one.Path(), one.Trashed, one.NotSent, TTrash::Way::Keep,
+                              TTrash::Durability::Later, &routes);
+      one.Sent = one.Kept || TTrash::Send(one.Path(), one.Trashed, one.NotSent, TTrash::Way::Move,
+                                          TTrash::Durability::Later, &routes);
+    });
+  };
+  {
+    std::optional<std::jthread> sender;
+    if (trashThreads > 0) sender.emplace(send);
+    Spread(writeThreads, pending, [](Pending& one) {
+      const bool written = one.Output.Open(TFileMover::ParentOf(one.Path()), one.NotWritten) &&
+                           one.Output.Write(one.Request->Bytes, one.Mode, one.NotWritten);
+      one.Written.store(written ? 1 : 2);
+      one.Written.notify_all();
+    });
+    if (!sender) send();
+  }
   live([&](Pending& one) {
     if (one.Sent) return;
     state.Drop(one.TrashStep);
     state.Drop(one.WriteStep);
-    one.Fail("cannot move the old file to the trash: " + one.NotSent);
+    one.Fail(one.Written.load() == 1 ? "cannot move the old file to the trash: " + one.NotSent
+                                     : std::move(one.NotWritten));
   });
 
   // The new files and the old ones in the trash on the disk before any name changes hands: one

@@ -23,9 +23,11 @@ struct FileRewrite {
 inline constexpr std::size_t MinRewriteGroup = 16;
 inline constexpr std::size_t MaxRewriteGroup = 4096;
 std::size_t RewriteGroupSize();
-// A group's new files are written on up to this many threads (each in its own folder, so side
-// by side; more measured no faster). Its old files go to the trash on two at most, and its new
-// files take their names in the group's order, one after another.
+// A group's new files are written on up to MaxRewriteThreads threads (each in its own folder,
+// so side by side; more measured no faster) while its old files go to the trash on up to
+// MaxTrashThreads others (each of the trash's two folders takes one change at a time, so more
+// wait). The new files then take their names in the group's order, one after another.
 inline constexpr unsigned MaxRewriteThreads = 4;
+inline constexpr unsigned MaxTrashThreads = 2;
 
 }  // namespace brimsel

@@ -46,11 +46,12 @@ class JournalTest : public test::UserHomeTest {
 
   // Runs one batch with the journal: the steps are given as a function of the operation.
   template <typename Steps>
-  void Batch(ConflictPolicy policy, Steps steps) {
+  void Batch(ConflictPolicy policy, Steps steps, unsigned threads = 1) {
     ASSERT_TRUE(FJournal->BeginBatch());
     FileOpSettings settings;
     settings.Policy = policy;
     settings.Journal = FJournal.get();
+    settings.Threads = threads;
     TFileOperation operation(std::move(settings));
     steps(operation);
   }
@@ -314,6 +315,50 @@ TEST_F(JournalTest, ARewriteThatCannotBeWrittenLeavesTheOldFileInPlace) {
   EXPECT_EQ(Text(list), "old.mp3\n");
   EXPECT_THAT(Names(small), ElementsAre("list.m3u"));
   EXPECT_THAT(FJournal->UndoLatestBatch(true), IsEmpty());
+}
+
+// On threads, the new files are written while the old files of those written go to the trash:
+// a rewrite whose new bytes do not fit (a 64 KB tmpfs) leaves its old file and its volume as they
+// were, and the others of the group are done and undone.
+TEST_F(JournalTest, AGroupOnThreadsSendsOnlyTheOldFilesOfTheNewFilesWritten) {
+  const std::string small = Music() + "/small";
+  std::filesystem::create_directories(small);
+  if (::mount("brimsel-test", small.c_str(), "tmpfs", 0, "size=64k") != 0) {
+    GTEST_SKIP() << "cannot mount a tmpfs here";
+  }
+  struct Unmount {
+    std::string Path;
+    ~Unmount() { ::umount2(Path.c_str(), MNT_DETACH); }
+  } unmount{small};
+  const std::string list = small + "/list.m3u";
+  { std::ofstream(list) << "old.mp3\n"; }
+  std::vector<FileRewrite> rewrites;
+  const std::string big(1 << 20, 'x');
+  for (int i = 0; i < 8; ++i) {
+    rewrites.push_back({Song("list " + std::to_string(i) + ".m3u", "old\n"), "new\n", {}});
+  }
+  rewrites.insert(rewrites.begin() + 3, FileRewrite{list, big, {}});
+  Batch(
+      ConflictPolicy::Skip, [&](TFileOperation& operation) { operation.RewriteAll(rewrites); }, 6);
+  for (std::size_t i = 0; i < rewrites.size(); ++i) {
+    if (i == 3) {
+      EXPECT_EQ(rewrites[i].Result.Outcome, FileOpOutcome::Failed);
+      EXPECT_THAT(rewrites[i].Result.Reason, ::testing::HasSubstr("no space left"));
+    } else {
+      EXPECT_EQ(rewrites[i].Result.Outcome, FileOpOutcome::Done) << rewrites[i].Result.Reason;
+      EXPECT_EQ(Text(rewrites[i].Path), "new\n");
+    }
+  }
+  EXPECT_EQ(Text(list), "old.mp3\n");
+  EXPECT_THAT(Names(small), ElementsAre("list.m3u"));
+  EXPECT_EQ(Names(HomeTrash() + "/files").size(), 8U);
+  EXPECT_EQ(FJournal->UndoLatestBatch(false).size(), 16U);
+  for (std::size_t i = 0; i < rewrites.size(); ++i) {
+    if (i != 3) {
+      EXPECT_EQ(Text(rewrites[i].Path), "old\n");
+    }
+  }
+  EXPECT_EQ(Text(list), "old.mp3\n");
 }
 
 TEST_F(JournalTest, UndoOfACopySendsTheCopyToTheTrash) {
