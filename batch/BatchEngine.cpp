@@ -196,14 +196,19 @@ BatchReport TBatchEngine::Run(const TFileList& files, const BatchCallbacks& call
     std::vector<PreparedMove> moves;
     moves.reserve(group.size());
     for (Pending& pending : group) moves.push_back(std::move(pending.Move));
+    // The companions of a folder whose last files are in the group are noted with it.
+    const std::size_t own = moves.size();
+    if (companions) companions->Foresee(moves);
     if (operation.NoteMoves(moves)) {
-      if (inFlight > 1 && overlaps(moves)) {
+      const std::span<PreparedMove> made(moves.data(), own);
+      if (inFlight > 1 && overlaps(made)) {
         if (!workers) workers.emplace(static_cast<unsigned>(inFlight));
-        workers->Run(moves.size(), [&moves](std::size_t i) { moves[i].Make(); });
+        workers->Run(own, [&made](std::size_t i) { made[i].Make(); });
       } else {
-        for (PreparedMove& move : moves) move.Make();
+        for (PreparedMove& move : made) move.Make();
       }
     }
+    if (companions) companions->MakeForeseen(moves, own);
     for (std::size_t i = 0; i < group.size(); ++i) {
       const ConvertResult result =
           TConverter::Outcome(group[i].Plan, operation.FinishMove(moves[i]));
@@ -225,6 +230,9 @@ BatchReport TBatchEngine::Run(const TFileList& files, const BatchCallbacks& call
     }
     return true;
   };
+
+  // Looking for duplicates, a companion is settled by its bytes, which only its turn can tell.
+  if (companions) companions->Foresight(grouping && !duplicates);
 
   TBatchPlanner planner(files, FOptions, duplicates ? &duplicates->AheadShapes() : nullptr);
   report.Threads = planner.Threads();

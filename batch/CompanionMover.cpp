@@ -124,7 +124,8 @@ void TCompanionMover::After(std::size_t index, const ConvertResult& track) {
   }
   if (folder.Remaining > 0) --folder.Remaining;
   if (folder.Remaining > 0) return;
-  if (!FCutShort) FollowFolder(path, folder);
+  // Companion moves made with the folder's last group are reported also when the batch stops.
+  if (!FCutShort || FForeseen.contains(path)) FollowFolder(path, folder);
   FFolders.erase(found);
 }
 
@@ -233,19 +234,35 @@ void TCompanionMover::FollowTrack(const ConvertResult& track, Folder& folder) {
   }
 }
 
-void TCompanionMover::FollowFolder(const std::string& path, Folder& folder) {
-  if (folder.Companions.empty() || folder.Going.empty()) return;
-  std::sort(folder.Going.begin(), folder.Going.end());
+std::string TCompanionMover::StayReason(const Folder& folder, std::vector<std::string> going,
+                                        std::size_t destinations) {
+  std::sort(going.begin(), going.end());
   const std::size_t stay = static_cast<std::size_t>(
       std::count_if(folder.Tracks.begin(), folder.Tracks.end(), [&](const std::string& name) {
-        return !std::binary_search(folder.Going.begin(), folder.Going.end(), name);
+        return !std::binary_search(going.begin(), going.end(), name);
       }));
-  std::string why;
-  if (stay > 0) {
-    why = TracksStay(stay);
-  } else if (folder.Destinations.size() > 1) {
-    why = "the folder's tracks go to " + std::to_string(folder.Destinations.size()) + " folders";
+  if (stay > 0) return TracksStay(stay);
+  if (destinations > 1) {
+    return "the folder's tracks go to " + std::to_string(destinations) + " folders";
   }
+  return {};
+}
+
+void TCompanionMover::FollowFolder(const std::string& path, Folder& folder) {
+  // Moves foreseen with the folder's last group: made with it, or withdrawn (the group's moves
+  // of the folder were not all made) and the companions taken as they would have been.
+  if (const auto foreseen = FForeseen.find(path); foreseen != FForeseen.end()) {
+    Foreseen record = std::move(foreseen->second);
+    FForeseen.erase(foreseen);
+    if (record.Made) {
+      FinishGroup(record.Companions);
+      return;
+    }
+    for (PreparedMove& move : record.Companions.Moves) FOperation.DropMove(move);
+    if (FCutShort) return;
+  }
+  if (folder.Companions.empty() || folder.Going.empty()) return;
+  std::string why = StayReason(folder, folder.Going, folder.Destinations.size());
   if (!why.empty()) {
     CompanionResult kept;
     kept.What = CompanionResult::Kind::FolderKept;
@@ -261,31 +278,11 @@ void TCompanionMover::FollowFolder(const std::string& path, Folder& folder) {
   // Moves that can be prepared wait in a group: their intents go to the journal in one write,
   // and they are made and reported in the folder's order. Any other companion (a copy, a
   // duplicate, a move that goes the one-at-a-time way) is taken after the group before it.
-  struct Waiting {
-    CompanionResult Result;
-    std::string Source;
-    std::string Target;
-  };
-  std::vector<Waiting> waiting;
-  std::vector<PreparedMove> moves;
-  const auto followed = [this](const std::string& source, const CompanionResult& result) {
-    if (PlaylistKindOf(FileNameOf(source)) != nullptr) {
-      FPlaylists.CompanionPlaylist(source, result.Result.Destination);
-    }
-  };
+  Group group;
   const auto flush = [&] {
-    if (moves.empty()) return;
-    if (FOperation.NoteMoves(moves)) {
-      for (PreparedMove& move : moves) move.Make();
-    }
-    for (std::size_t i = 0; i < moves.size(); ++i) {
-      Waiting& one = waiting[i];
-      if (Went(one.Source, one.Target, FOperation.FinishMove(moves[i]), one.Result)) {
-        followed(one.Source, one.Result);
-      }
-    }
-    waiting.clear();
-    moves.clear();
+    if (group.Moves.empty()) return;
+    MakeGroup(group);
+    group = Group{};
   };
   const bool grouping = !FOptions.Convert.KeepOriginal;
   for (const std::string& relative : folder.Companions) {
@@ -319,14 +316,114 @@ void TCompanionMover::FollowFolder(const std::string& path, Folder& folder) {
     PreparedMove move;
     if (grouping && !(FOptions.Duplicates != DuplicatePolicy::Off && FOperation.Exists(target)) &&
         FOperation.PrepareMove(source, target, move)) {
-      waiting.push_back(Waiting{std::move(result), source, target});
-      moves.push_back(std::move(move));
+      group.Results.push_back(Waiting{std::move(result), source, target});
+      group.Moves.push_back(std::move(move));
       continue;
     }
     flush();
-    if (Take(source, target, result)) followed(source, result);
+    if (Take(source, target, result)) Followed(source, result);
   }
   flush();
+}
+
+void TCompanionMover::MakeGroup(Group& group) {
+  if (FOperation.NoteMoves(group.Moves)) {
+    for (PreparedMove& move : group.Moves) move.Make();
+  }
+  FinishGroup(group);
+}
+
+void TCompanionMover::FinishGroup(Group& group) {
+  for (std::size_t i = 0; i < group.Moves.size(); ++i) {
+    Waiting& one = group.Results[i];
+    if (Went(one.Source, one.Target, FOperation.FinishMove(group.Moves[i]), one.Result)) {
+      Followed(one.Source, one.Result);
+    }
+  }
+}
+
+void TCompanionMover::Followed(const std::string& source, const CompanionResult& result) {
+  if (PlaylistKindOf(FileNameOf(source)) != nullptr) {
+    FPlaylists.CompanionPlaylist(source, result.Result.Destination);
+  }
+}
+
+void TCompanionMover::Foresee(std::vector<PreparedMove>& moves) {
+  FInGroup.clear();
+  if (!FForesight || FOptions.Convert.KeepOriginal || FCutShort) return;
+  // The group's moves of each folder, the folders in the order of their last move (the order
+  // in which their companions would follow).
+  std::vector<std::pair<std::string, std::vector<std::size_t>>> folders;
+  for (std::size_t i = 0; i < moves.size(); ++i) {
+    std::string path = FolderOf(moves[i].Source);
+    const auto same = std::find_if(folders.begin(), folders.end(),
+                                   [&path](const auto& one) { return one.first == path; });
+    if (same == folders.end()) {
+      folders.emplace_back(std::move(path), std::vector<std::size_t>{i});
+    } else {
+      same->second.push_back(i);
+      std::rotate(same, same + 1, folders.end());
+    }
+  }
+  for (auto& [path, own] : folders) {
+    const auto found = FFolders.find(path);
+    if (found == FFolders.end()) continue;
+    const Folder& folder = found->second;
+    if (!folder.Listed || folder.Remaining != own.size() || !folder.Sidecars.empty() ||
+        folder.Companions.empty() || FForeseen.contains(path)) {
+      continue;
+    }
+    std::vector<std::string> going = folder.Going;
+    std::vector<std::string> destinations = folder.Destinations;
+    for (const std::size_t i : own) {
+      going.push_back(FileNameOf(moves[i].Source));
+      std::string to = FolderOf(moves[i].Destination);
+      if (std::find(destinations.begin(), destinations.end(), to) == destinations.end()) {
+        destinations.push_back(std::move(to));
+      }
+    }
+    if (!StayReason(folder, going, destinations.size()).empty() || destinations.front() == path) {
+      continue;
+    }
+    Foreseen record;
+    record.Own = own;
+    bool prepared = true;
+    for (const std::string& relative : folder.Companions) {
+      PreparedMove move;
+      const std::string source = JoinPath(path, relative);
+      const std::string target = JoinPath(destinations.front(), relative);
+      prepared =
+          relative.find('/') == std::string::npos && FOperation.PrepareMove(source, target, move);
+      if (!prepared) break;
+      CompanionResult result;
+      result.What = CompanionResult::Kind::FolderFile;
+      result.Of = path;
+      record.Companions.Results.push_back(Waiting{std::move(result), source, target});
+      record.Companions.Moves.push_back(std::move(move));
+    }
+    if (!prepared) continue;
+    record.First = moves.size();
+    for (PreparedMove& move : record.Companions.Moves) moves.push_back(std::move(move));
+    FInGroup.push_back(path);
+    FForeseen.emplace(path, std::move(record));
+  }
+}
+
+void TCompanionMover::MakeForeseen(std::vector<PreparedMove>& moves, std::size_t own) {
+  // In the order their folders' last moves have in the group.
+  for (const std::string& path : FInGroup) {
+    Foreseen& record = FForeseen.at(path);
+    record.Made = std::all_of(record.Own.begin(), record.Own.end(), [&](std::size_t i) {
+      return moves[i].Made && moves[i].Status == TFileMover::Status::Done;
+    });
+    for (std::size_t i = 0; i < record.Companions.Moves.size(); ++i) {
+      PreparedMove& move = moves[record.First + i];
+      if (record.Made && move.Step != 0) move.Make();
+      record.Companions.Moves[i] = std::move(move);
+    }
+  }
+  FInGroup.clear();
+  moves.resize(own);
 }
 
 }  // namespace brimsel

@@ -10,6 +10,7 @@
 #include "batch/CompanionResult.h"
 #include "batch/FileList.h"
 #include "conversion/Converter.h"
+#include "fileops/PreparedMove.h"
 
 namespace brimsel {
 
@@ -45,6 +46,20 @@ class TCompanionMover {
   // Whether the cancel token stopped it before a companion.
   bool CutShort() const { return FCutShort; }
 
+  // With `on`, a folder's companion moves are foreseen for a group of moves (see Foresee).
+  void Foresight(bool on) { FForesight = on; }
+  // Before the batch notes a group of moves (`moves`, in list order) in the journal: the
+  // companion moves of each folder whose last entries of the batch are in the group, prepared
+  // on the guess that every move of the group is made, are appended to `moves`, so that their
+  // intents go to the journal in the group's one write rather than in one of their own. Only
+  // for a folder without sidecars or artwork sub-folders whose companions all prepare.
+  void Foresee(std::vector<PreparedMove>& moves);
+  // Once the group's own moves (the first `own` of `moves`) are made: makes the foreseen moves
+  // of each folder whose own moves all were, and takes the foreseen ones back from `moves`.
+  // After then finishes and reports them in their turn, or withdraws them where the guess
+  // failed and takes the folder's companions as it would have.
+  void MakeForeseen(std::vector<PreparedMove>& moves, std::size_t own);
+
  private:
   struct Folder {
     std::size_t Remaining = 0;  // entries of the batch in the folder not handled yet
@@ -56,6 +71,28 @@ class TCompanionMover {
     std::vector<std::string> Going;       // names of the tracks moved or copied
     std::vector<std::string> Destinations;
   };
+  // A folder's companion moves noted with a group of moves, to be made, finished and reported
+  // in the folder's order.
+  struct Waiting {
+    CompanionResult Result;
+    std::string Source;
+    std::string Target;
+  };
+  struct Group {
+    std::vector<Waiting> Results;
+    std::vector<PreparedMove> Moves;
+  };
+  struct Foreseen {
+    std::vector<std::size_t> Own;  // where the folder's own moves are in the group
+    std::size_t First = 0;         // where its companion moves begin in the group's moves
+    bool Made = false;             // its own moves were all made, and so its companion moves
+    Group Companions;
+  };
+
+  // Why a folder's companions stay when its tracks `going` (names) went to `destinations`
+  // folders; empty when they follow.
+  static std::string StayReason(const Folder& folder, std::vector<std::string> going,
+                                std::size_t destinations);
   void List(const std::string& path, Folder& folder) const;
   void FollowTrack(const ConvertResult& track, Folder& folder);
   void FollowFolder(const std::string& path, Folder& folder);
@@ -65,6 +102,12 @@ class TCompanionMover {
   // Reports the outcome `done` of a companion's move or copy; true when it went.
   bool Went(const std::string& source, const std::string& destination, const FileOpResult& done,
             CompanionResult& result);
+  // A companion that went: a playlist among them is rewritten at its new place.
+  void Followed(const std::string& source, const CompanionResult& result);
+  // Notes a group's moves, makes them, finishes and reports them.
+  void MakeGroup(Group& group);
+  // Finishes and reports a group's noted moves, made or not (see TFileOperation::FinishMove).
+  void FinishGroup(Group& group);
 
   const TFileList& FFiles;
   const BatchOptions& FOptions;
@@ -75,6 +118,9 @@ class TCompanionMover {
   std::function<void(const std::string&)> FVacated;
   std::unordered_map<std::string, Folder> FFolders;  // source folders with tracks to come
   bool FCutShort = false;
+  bool FForesight = false;
+  std::unordered_map<std::string, Foreseen> FForeseen;  // by source folder
+  std::vector<std::string> FInGroup;  // the folders foreseen for the group being made, in order
 };
 
 }  // namespace brimsel

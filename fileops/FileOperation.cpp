@@ -202,6 +202,11 @@ FileOpResult TFileOperation::FinishMove(PreparedMove& move) {
   return state.Transfer(move.Source, move.Destination, false);
 }
 
+void TFileOperation::DropMove(PreparedMove& move) {
+  if (move.Step != 0 && !move.Made) FState->Drop(move.Step);
+  move.Step = 0;
+}
+
 TFileOperation::TFileOperation(FileOpSettings settings)
     : FState(std::make_unique<State>(std::move(settings))) {}
 

@@ -107,6 +107,8 @@ class TFileOperation {
   // one-at-a-time way (a taken name meets the conflict policy there). On the batch's thread,
   // in list order.
   FileOpResult FinishMove(PreparedMove& move);
+  // Drops a noted move that was not made and will not be: its intent is withdrawn.
+  void DropMove(PreparedMove& move);
 
   // Sends the file at `path`, a duplicate of the file at `twin`, to the trash as one journaled
   // step that names its twin and that undo brings back. In a dry run only the checks, and the

@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -286,12 +287,13 @@ TEST(PlaylistTextTest, ACueSheetCannotQuoteANameWithAQuote) {
 
 // ---------------------------------------------------------------- through the engine
 
-test::Bytes Tagged(const std::string& title, const std::string& track) {
+test::Bytes Tagged(const std::string& title, const std::string& track,
+                   const std::string& album = "Album") {
   test::ID3v2Tag tag;
   tag.version = 3;
   tag.frames.push_back(test::TextFrame("TIT2", 3, title));
   tag.frames.push_back(test::TextFrame("TPE1", 3, "Band"));
-  tag.frames.push_back(test::TextFrame("TALB", 3, "Album"));
+  tag.frames.push_back(test::TextFrame("TALB", 3, album));
   tag.frames.push_back(test::TextFrame("TRCK", 3, track));
   return test::Join({test::BuildID3v2(tag), test::MakeStream(test::MpegFrameSpec{}, 12)});
 }
@@ -374,6 +376,93 @@ TEST_F(CompanionEngineTest, CompanionsFollowInTheirPlaceAndTheDryRunForeseesTheR
   EXPECT_EQ(Text(Music() + "/lib/Album/01 - One.en.lrc"), "lyrics");
   EXPECT_EQ(Text(Music() + "/lib/Album/Scans/back.png"), "png");
   EXPECT_EQ(Names(Music() + "/in/split"), (std::vector<std::string>{"folder.jpg"}));
+}
+
+// A folder whose last tracks go as a group has its companions' intents noted with the group's,
+// before any of its moves is finished; where a move of the group is not made (its file went
+// meanwhile), they are withdrawn and the companions stay, as the folder's tracks did not all go.
+TEST_F(CompanionEngineTest, CompanionsNotedWithTheFoldersLastGroupAreWithdrawnWhereAMoveFails) {
+  for (const char* folder : {"first", "second"}) {
+    for (const char* track : {"1", "2", "3"}) {
+      FDir.Write(std::string("music/in/") + folder + "/0" + track + ".mp3",
+                 Tagged(std::string("Song ") + track, track, folder));
+    }
+    FDir.Write(std::string("music/in/") + folder + "/cover.jpg", "jpeg");
+    FDir.Write(std::string("music/in/") + folder + "/album.cue",
+               "FILE \"01.mp3\" MP3\r\nFILE \"03.mp3\" MP3\r\n");
+  }
+  FDir.Write("music/in/third/01.mp3", Tagged("Third", "1", "third"));
+  fs::create_directories(Music() + "/lib");
+  std::vector<std::string> lines;
+  BatchCallbacks callbacks;
+  // As the last folder's track starts, the second folder's group of moves waits to be made.
+  callbacks.Starting = [&](std::size_t, std::size_t, const std::string& source) {
+    if (source == Music() + "/in/third/01.mp3") fs::remove(Music() + "/in/second/03.mp3");
+  };
+  callbacks.Finished = [&](std::size_t, const ConvertResult& result) {
+    lines.push_back(fs::relative(result.Source, Music()).string() + " " +
+                    std::to_string(static_cast<int>(result.Action)));
+  };
+  callbacks.Companion = [&](const CompanionResult& done) {
+    lines.push_back("  " + fs::relative(done.Result.Source, Music()).string() + " " +
+                    done.Result.Reason);
+  };
+  TFileList list(true);
+  list.Add(Music() + "/in");
+  TJournal journal;
+  BatchOptions options = Options(false);
+  options.InFlight = 8;  // the moves of a folder go as one group
+  const BatchReport report = TBatchEngine(options).Run(list, callbacks, TCancelToken(), &journal);
+  const auto action = [](ConvertAction done) {
+    return " " + std::to_string(static_cast<int>(done));
+  };
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "in/first/01.mp3" + action(ConvertAction::Moved),
+                       "in/first/02.mp3" + action(ConvertAction::Moved),
+                       "in/first/03.mp3" + action(ConvertAction::Moved),
+                       "  in/first/album.cue ",
+                       "  in/first/cover.jpg ",
+                       "in/second/01.mp3" + action(ConvertAction::Moved),
+                       "in/second/02.mp3" + action(ConvertAction::Moved),
+                       "in/second/03.mp3" + action(ConvertAction::Failed),
+                       "  in/second 1 track of the folder stays",
+                       "in/third/01.mp3" + action(ConvertAction::Moved),
+                       "  lib/first/album.cue ",
+                       "  in/second/album.cue ",
+                   }));
+  const std::string cue = "FILE \"01.mp3\" MP3\r\nFILE \"03.mp3\" MP3\r\n";
+  EXPECT_EQ(Text(Music() + "/lib/first/album.cue"),
+            "FILE \"01 - Song 1.mp3\" MP3\r\nFILE \"03 - Song 3.mp3\" MP3\r\n");
+  EXPECT_EQ(Text(Music() + "/in/second/album.cue"),
+            "FILE \"../../lib/second/01 - Song 1.mp3\" MP3\r\nFILE \"03.mp3\" MP3\r\n");
+  EXPECT_EQ(Names(Music() + "/in/second"), (std::vector<std::string>{"album.cue", "cover.jpg"}));
+  EXPECT_EQ(report.CompanionCount(ConvertAction::Moved), 2U);
+
+  // The first folder's companions were noted before its group's first completion.
+  std::vector<std::string> order;
+  std::istringstream in(Text(journal.Path()));
+  for (std::string line; std::getline(in, line);) {
+    for (const char* name : {"first/02.mp3\"", "first/cover.jpg\""}) {
+      if (line.find(name) != std::string::npos) {
+        order.push_back(std::string(name, 5) +
+                        (line.find("\"intent\"") != std::string::npos ? " intent" : " done"));
+      }
+    }
+  }
+  ASSERT_GE(order.size(), 3U);
+  EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 3),
+            (std::vector<std::string>{"first intent", "first intent", "first done"}));
+
+  // Undo takes back every step made, the withdrawn ones none.
+  for (const UndoStepResult& step : journal.UndoLatestBatch(false)) {
+    EXPECT_TRUE(step.Undone && !step.NotMade) << step.Step.Source << ": " << step.Reason;
+  }
+  EXPECT_EQ(Names(Music() + "/in/first"),
+            (std::vector<std::string>{"01.mp3", "02.mp3", "03.mp3", "album.cue", "cover.jpg"}));
+  EXPECT_EQ(Names(Music() + "/in/second"),
+            (std::vector<std::string>{"01.mp3", "02.mp3", "album.cue", "cover.jpg"}));
+  EXPECT_EQ(Text(Music() + "/in/first/album.cue"), cue);
+  EXPECT_EQ(Text(Music() + "/in/second/album.cue"), cue);
 }
 
 TEST_F(CompanionEngineTest, WithoutTheSwitchNoCompanionMoves) {
