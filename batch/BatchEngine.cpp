@@ -289,6 +289,7 @@ BatchReport TBatchEngine::Run(const TFileList& files, const BatchCallbacks& call
   });
   // Every step taken into a group is made and reported, also when the batch is stopped.
   flush();
+  if (companions) companions->WithdrawForeseen();
   const bool companionsCut = companions && companions->CutShort();
   if (companions && !companionsCut && !cancel.Cancelled()) {
     playlists->Finish(operation, companionDone);

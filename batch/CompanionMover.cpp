@@ -426,4 +426,15 @@ void TCompanionMover::MakeForeseen(std::vector<PreparedMove>& moves, std::size_t
   moves.resize(own);
 }
 
+void TCompanionMover::WithdrawForeseen() {
+  for (auto& [path, record] : FForeseen) {
+    if (record.Made) {
+      FinishGroup(record.Companions);  // not reached: a made group's files all reach their turn
+      continue;
+    }
+    for (PreparedMove& move : record.Companions.Moves) FOperation.DropMove(move);
+  }
+  FForeseen.clear();
+}
+
 }  // namespace brimsel

@@ -59,6 +59,9 @@ class TCompanionMover {
   // After then finishes and reports them in their turn, or withdraws them where the guess
   // failed and takes the folder's companions as it would have.
   void MakeForeseen(std::vector<PreparedMove>& moves, std::size_t own);
+  // At the batch's end: withdraws the foreseen moves whose folder's turn never came (a file of
+  // the group was cut short, so none of them was made).
+  void WithdrawForeseen();
 
  private:
   struct Folder {
