@@ -65,7 +65,8 @@ BatchReport TBatchEngine::Run(const TFileList& files, const BatchCallbacks& call
   settings.DryRun = FOptions.DryRun;
   settings.Ask = callbacks.Ask;
   settings.Stop = &cancel;
-  settings.Threads = std::max(FOptions.Threads, 1U);
+  const unsigned threads = std::max(FOptions.Threads, 1U);
+  settings.Threads = threads;
   std::optional<TJournal> ownJournal;
   if (!FOptions.DryRun && files.AnyFile()) {
     if (journal == nullptr) journal = &ownJournal.emplace();
@@ -120,7 +121,7 @@ BatchReport TBatchEngine::Run(const TFileList& files, const BatchCallbacks& call
   };
   if (FOptions.Companions) {
     playlists.emplace(files.Listings(), files.NamedFolders(), files.Recursive(),
-                      FOptions.PlaylistFolders, FOptions.DryRun);
+                      FOptions.PlaylistFolders, FOptions.DryRun, threads);
     companions.emplace(files, FOptions, operation, cancel, *playlists, companionDone,
                        [&](const std::string& folder) {
                          if (FOptions.Prune) pruner.Vacated(folder);

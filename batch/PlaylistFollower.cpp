@@ -21,8 +21,9 @@ namespace {
 
 // The new bytes of the playlists waiting for their group's rewrite are held up to this much.
 constexpr std::size_t MaxHeldBytes = std::size_t{64} << 20U;
-// How many playlists are read and planned side by side before they are taken in turn.
-constexpr unsigned PlannedAtOnce = 32;
+// How many playlists are read and planned side by side before they are taken in turn: enough
+// that the threads' start on a share (a wake-up each) weighs little against its reading.
+constexpr unsigned PlannedAtOnce = 256;
 
 // The playlists in `folder`, and with `recursive` in the folders below it.
 void FindPlaylists(TFolderListings& listings, const std::string& folder, bool recursive,

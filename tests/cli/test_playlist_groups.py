@@ -7,7 +7,7 @@ it (the third `rename` that gives a new file its name, the third `link` that kee
 the trash, the one flush of the volume), and a volume without hard links is played by refusing
 every `link`. After each: every playlist holds its old bytes or its new ones, never anything
 else, the failed ones are named in the output and hold their old bytes, and undo gives every
-file back byte for byte.
+file back byte for byte. And the playlists are read on the batch's threads (-j).
 """
 import os
 import shutil
@@ -133,6 +133,48 @@ class PlaylistGroupFaultTest(CliCase):
                 self.assertEqual(checksums(incoming), before)
                 self.assertEqual(checksums(os.path.join(top, "Music")), {})
 
+
+class PlaylistReadersTest(CliCase):
+    """With -j N the playlists that follow a batch are read on N threads; with -j 1 on one."""
+
+    def setUp(self):
+        super().setUp()
+        if STRACE is None:
+            self.skipTest("strace is needed (Debian package strace)")
+
+    def readers(self, jobs):
+        top = os.path.join(self.root, f"j{jobs}")
+        folder = os.path.join(top, "Incoming", "album")
+        for n in (1, 2):
+            tag = testfiles.latin1_tag({"TIT2": f"Song {n}", "TPE1": "Band", "TALB": "Album",
+                                        "TRCK": str(n)})
+            self.write(f"0{n}.mp3", tag + testfiles.MP3_FRAME * 20, folder)
+        for k in range(200):
+            self.write(f"disc {k:03}.cue", CUE.encode(), folder)
+        os.makedirs(os.path.join(top, "Music"))
+        trace = os.path.join(top, "trace")
+        traced = dict(self.env, ASAN_OPTIONS=(self.env.get("ASAN_OPTIONS", "") +
+                                              ":detect_leaks=0").lstrip(":"))
+        done = self.rename(top, jobs, (STRACE, "-f", "-qq", "-o", trace, "-e", "trace=openat"),
+                           traced)
+        self.assertEqual(done.returncode, 0, done.stdout.decode() + done.stderr.decode())
+        self.assertEqual(done.stdout.decode().count("(playlist: 2 entries rewritten)"), 200)
+        threads = set()
+        with open(trace, encoding="utf-8", errors="replace") as lines:
+            for line in lines:
+                if "/Music/Band/Album/disc " in line and "O_RDONLY" in line:
+                    threads.add(line.split()[0])
+        return threads
+
+    def rename(self, top, jobs, prefix, env):
+        return subprocess.run([*prefix, CLI, "rename", "-r", "-c", "-j", str(jobs), "--to",
+                               os.path.join(top, "Music"), "-p", PATTERN,
+                               os.path.join(top, "Incoming")],
+                              env=env, capture_output=True, timeout=120)
+
+    def test_the_playlists_are_read_on_the_batchs_threads(self):
+        self.assertEqual(len(self.readers(1)), 1)
+        self.assertGreater(len(self.readers(4)), 1)
 
 if __name__ == "__main__":
     unittest.main()
