@@ -350,7 +350,7 @@ void TCompanionMover::Followed(const std::string& source, const CompanionResult&
 
 void TCompanionMover::Foresee(std::vector<PreparedMove>& moves) {
   FInGroup.clear();
-  if (!FForesight || FOptions.Convert.KeepOriginal || FCutShort) return;
+  if (!FForesight || FOptions.Convert.KeepOriginal || FCutShort || FCancel.Cancelled()) return;
   // The group's moves of each folder, the folders in the order of their last move (the order
   // in which their companions would follow).
   std::vector<std::pair<std::string, std::vector<std::size_t>>> folders;
@@ -413,9 +413,11 @@ void TCompanionMover::MakeForeseen(std::vector<PreparedMove>& moves, std::size_t
   // In the order their folders' last moves have in the group.
   for (const std::string& path : FInGroup) {
     Foreseen& record = FForeseen.at(path);
-    record.Made = std::all_of(record.Own.begin(), record.Own.end(), [&](std::size_t i) {
-      return moves[i].Made && moves[i].Status == TFileMover::Status::Done;
-    });
+    // The token stops the batch before a companion, as it would have in the folder's turn.
+    record.Made = !FCancel.Cancelled() &&
+                  std::all_of(record.Own.begin(), record.Own.end(), [&](std::size_t i) {
+                    return moves[i].Made && moves[i].Status == TFileMover::Status::Done;
+                  });
     for (std::size_t i = 0; i < record.Companions.Moves.size(); ++i) {
       PreparedMove& move = moves[record.First + i];
       if (record.Made && move.Step != 0) move.Make();
