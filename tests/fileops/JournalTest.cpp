@@ -78,7 +78,21 @@ class JournalTest : public test::UserHomeTest {
     return summary;
   }
 
+  // A 64 KB tmpfs at `path`, where a large write finds the disk full; unmounted with the test.
+  // False where none can be mounted.
+  bool MountSmallVolume(const std::string& path) {
+    std::filesystem::create_directories(path);
+    if (::mount("brimsel-test", path.c_str(), "tmpfs", 0, "size=64k") != 0) return false;
+    FMounted.push_back(path);
+    return true;
+  }
+  void TearDown() override {
+    for (const std::string& path : FMounted) ::umount2(path.c_str(), MNT_DETACH);
+    UserHomeTest::TearDown();
+  }
+
   std::unique_ptr<TJournal> FJournal;
+  std::vector<std::string> FMounted;
 };
 
 TEST_F(JournalTest, LivesUnderXdgStateHome) {
@@ -297,14 +311,7 @@ TEST_F(JournalTest, AGroupOfRewritesJournalsEachInTurnAndOneThatFailsLeavesTheOt
 // old file at its name, untouched, with no step in the journal and no hidden file left.
 TEST_F(JournalTest, ARewriteThatCannotBeWrittenLeavesTheOldFileInPlace) {
   const std::string small = Music() + "/small";
-  std::filesystem::create_directories(small);
-  if (::mount("brimsel-test", small.c_str(), "tmpfs", 0, "size=64k") != 0) {
-    GTEST_SKIP() << "cannot mount a tmpfs here";
-  }
-  struct Unmount {
-    std::string Path;
-    ~Unmount() { ::umount2(Path.c_str(), MNT_DETACH); }
-  } unmount{small};
+  if (!MountSmallVolume(small)) GTEST_SKIP() << "cannot mount a tmpfs here";
   const std::string list = small + "/list.m3u";
   { std::ofstream(list) << "old.mp3\n"; }
   Batch(ConflictPolicy::Skip, [&](TFileOperation& operation) {
@@ -322,14 +329,7 @@ TEST_F(JournalTest, ARewriteThatCannotBeWrittenLeavesTheOldFileInPlace) {
 // were, and the others of the group are done and undone.
 TEST_F(JournalTest, AGroupOnThreadsSendsOnlyTheOldFilesOfTheNewFilesWritten) {
   const std::string small = Music() + "/small";
-  std::filesystem::create_directories(small);
-  if (::mount("brimsel-test", small.c_str(), "tmpfs", 0, "size=64k") != 0) {
-    GTEST_SKIP() << "cannot mount a tmpfs here";
-  }
-  struct Unmount {
-    std::string Path;
-    ~Unmount() { ::umount2(Path.c_str(), MNT_DETACH); }
-  } unmount{small};
+  if (!MountSmallVolume(small)) GTEST_SKIP() << "cannot mount a tmpfs here";
   const std::string list = small + "/list.m3u";
   { std::ofstream(list) << "old.mp3\n"; }
   std::vector<FileRewrite> rewrites;
