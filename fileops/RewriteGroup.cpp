@@ -45,10 +45,10 @@ struct Pending {
   std::uint64_t TrashStep = 0;
   std::uint64_t WriteStep = 0;
   bool Live = true;  // no step of it has failed
-  // Whether the new bytes are in the new file: 0 not yet known, 1 written, 2 not (see
-  // NotWritten). The trash waits for it, so that only a rewrite whose new file is there sends
-  // its old file.
-  std::atomic<int> Written{0};
+  // Whether the new bytes are in the new file (NotWritten says why not). The trash waits for
+  // it, so that only a rewrite whose new file is there sends its old file.
+  enum class Writing { Under, Written, Failed };
+  std::atomic<Writing> Write{Writing::Under};
   std::string NotWritten;
   bool Sent = false;    // the old file is in the trash
   std::string NotSent;  // why it is not
@@ -200,8 +200,8 @@ void TFileOperation::RewriteGroup(std::span<FileRewrite> group) {
   TTrash::Routes routes;
   const auto send = [&] {
     Spread(std::max(1U, trashThreads), pending, [&routes](Pending& one) {
-      one.Written.wait(0);
-      if (one.Written.load() != 1) return;
+      one.Write.wait(Pending::Writing::Under);
+      if (one.Write.load() != Pending::Writing::Written) return;
       one.Kept = TTrash::Send(one.Path(), one.Trashed, one.NotSent, TTrash::Way::Keep,
                               TTrash::Durability::Later, &routes);
       one.Sent = one.Kept || TTrash::Send(one.Path(), one.Trashed, one.NotSent, TTrash::Way::Move,
@@ -210,12 +210,12 @@ void TFileOperation::RewriteGroup(std::span<FileRewrite> group) {
   };
   {
     std::optional<std::jthread> sender;
-    if (trashThreads > 0) sender.emplace(send);
+    if (trashThreads > 0 && pending.size() > 1) sender.emplace(send);
     Spread(writeThreads, pending, [](Pending& one) {
       const bool written = one.Output.Open(TFileMover::ParentOf(one.Path()), one.NotWritten) &&
                            one.Output.Write(one.Request->Bytes, one.Mode, one.NotWritten);
-      one.Written.store(written ? 1 : 2);
-      one.Written.notify_all();
+      one.Write.store(written ? Pending::Writing::Written : Pending::Writing::Failed);
+      one.Write.notify_all();
     });
     if (!sender) send();
   }
@@ -223,8 +223,9 @@ void TFileOperation::RewriteGroup(std::span<FileRewrite> group) {
     if (one.Sent) return;
     state.Drop(one.TrashStep);
     state.Drop(one.WriteStep);
-    one.Fail(one.Written.load() == 1 ? "cannot move the old file to the trash: " + one.NotSent
-                                     : std::move(one.NotWritten));
+    one.Fail(one.Write.load() == Pending::Writing::Written
+                 ? "cannot move the old file to the trash: " + one.NotSent
+                 : std::move(one.NotWritten));
   });
 
   // The new files and the old ones in the trash on the disk before any name changes hands: one
