@@ -262,7 +262,7 @@ void TCompanionMover::FollowFolder(const std::string& path, Folder& folder) {
     if (FCutShort) return;
   }
   if (folder.Companions.empty() || folder.Going.empty()) return;
-  std::string why = StayReason(folder, folder.Going, folder.Destinations.size());
+  std::string why = StayReason(folder, std::move(folder.Going), folder.Destinations.size());
   if (!why.empty()) {
     CompanionResult kept;
     kept.What = CompanionResult::Kind::FolderKept;

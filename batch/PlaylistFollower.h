@@ -29,7 +29,7 @@ class TPlaylistFollower {
   // read and plan the playlists at the end.
   TPlaylistFollower(TFolderListings& listings, const std::vector<std::string>& namedFolders,
                     bool recursive, const std::vector<std::string>& playlistFolders, bool dryRun,
-                    unsigned threads = 1);
+                    unsigned threads);
 
   // The batch moved (or, `copy`, copied) the file `from` to `to`.
   void Followed(const std::string& from, const std::string& to, bool copy);

@@ -49,29 +49,39 @@ CASES = [
 ]
 
 
-class PlaylistGroupFaultTest(CliCase):
+class TracedCase(CliCase):
+    """Batches of albums from top/Incoming into top/Music, run under strace."""
+
     def setUp(self):
         super().setUp()
         if STRACE is None:
             self.skipTest("strace is needed (Debian package strace)")
+        # A sanitizer build's leak check cannot run under a tracer; it would fail the exit.
+        self.traced = dict(self.env, ASAN_OPTIONS=(self.env.get("ASAN_OPTIONS", "") +
+                                                   ":detect_leaks=0").lstrip(":"))
 
+    def tracks(self, folder, band, album):
+        for n in (1, 2):
+            tag = testfiles.latin1_tag({"TIT2": f"Song {n}", "TPE1": band, "TALB": album,
+                                        "TRCK": str(n)})
+            self.write(f"0{n}.mp3", tag + testfiles.MP3_FRAME * 20, folder)
+
+    def rename(self, top, prefix=(), env=None, options=()):
+        return subprocess.run([*prefix, CLI, "rename", "-r", "-c", *options, "--to",
+                               os.path.join(top, "Music"), "-p", PATTERN,
+                               os.path.join(top, "Incoming")],
+                              env=env or self.env, capture_output=True, timeout=120)
+
+
+class PlaylistGroupFaultTest(TracedCase):
     def albums(self, top):
         incoming = os.path.join(top, "Incoming")
         for k in range(ALBUMS):
             folder = os.path.join(incoming, f"album {k}")
-            for n in (1, 2):
-                tag = testfiles.latin1_tag({"TIT2": f"Song {n}", "TPE1": f"Band {k}",
-                                            "TALB": f"Album {k}", "TRCK": str(n)})
-                self.write(f"0{n}.mp3", tag + testfiles.MP3_FRAME * 20, folder)
+            self.tracks(folder, f"Band {k}", f"Album {k}")
             self.write("album.cue", CUE.encode(), folder)
         self.write("all.m3u8", old_bytes("all.m3u8"), incoming)
         os.makedirs(os.path.join(top, "Music"))
-
-    def rename(self, top, prefix=(), env=None):
-        return subprocess.run([*prefix, CLI, "rename", "-r", "-c", "--to",
-                               os.path.join(top, "Music"), "-p", PATTERN,
-                               os.path.join(top, "Incoming")],
-                              env=env or self.env, capture_output=True, timeout=120)
 
     def new_bytes(self):
         """Each playlist as a batch without faults leaves it (its own folder and journal)."""
@@ -97,12 +107,9 @@ class PlaylistGroupFaultTest(CliCase):
                 self.albums(top)
                 incoming = os.path.join(top, "Incoming")
                 before = checksums(incoming)
-                # A sanitizer build's leak check cannot run under a tracer; it would fail the exit.
-                traced = dict(self.env, ASAN_OPTIONS=(self.env.get("ASAN_OPTIONS", "") +
-                                                      ":detect_leaks=0").lstrip(":"))
                 done = self.rename(top, prefix=(STRACE, "-f", "-qq", "-o", os.devnull, "-e",
                                                 "trace=" + inject.split(":")[0], "-e",
-                                                "inject=" + inject), env=traced)
+                                                "inject=" + inject), env=self.traced)
                 output = done.stdout.decode()
                 if expect == "old or new":
                     self.assertEqual(done.returncode, -signal.SIGKILL, output)
@@ -134,29 +141,19 @@ class PlaylistGroupFaultTest(CliCase):
                 self.assertEqual(checksums(os.path.join(top, "Music")), {})
 
 
-class PlaylistReadersTest(CliCase):
+class PlaylistReadersTest(TracedCase):
     """With -j N the playlists that follow a batch are read on N threads; with -j 1 on one."""
-
-    def setUp(self):
-        super().setUp()
-        if STRACE is None:
-            self.skipTest("strace is needed (Debian package strace)")
 
     def readers(self, jobs):
         top = os.path.join(self.root, f"j{jobs}")
         folder = os.path.join(top, "Incoming", "album")
-        for n in (1, 2):
-            tag = testfiles.latin1_tag({"TIT2": f"Song {n}", "TPE1": "Band", "TALB": "Album",
-                                        "TRCK": str(n)})
-            self.write(f"0{n}.mp3", tag + testfiles.MP3_FRAME * 20, folder)
+        self.tracks(folder, "Band", "Album")
         for k in range(200):
             self.write(f"disc {k:03}.cue", CUE.encode(), folder)
         os.makedirs(os.path.join(top, "Music"))
         trace = os.path.join(top, "trace")
-        traced = dict(self.env, ASAN_OPTIONS=(self.env.get("ASAN_OPTIONS", "") +
-                                              ":detect_leaks=0").lstrip(":"))
-        done = self.rename(top, jobs, (STRACE, "-f", "-qq", "-o", trace, "-e", "trace=openat"),
-                           traced)
+        done = self.rename(top, (STRACE, "-f", "-qq", "-o", trace, "-e", "trace=openat"),
+                           self.traced, ("-j", str(jobs)))
         self.assertEqual(done.returncode, 0, done.stdout.decode() + done.stderr.decode())
         self.assertEqual(done.stdout.decode().count("(playlist: 2 entries rewritten)"), 200)
         threads = set()
@@ -166,15 +163,10 @@ class PlaylistReadersTest(CliCase):
                     threads.add(line.split()[0])
         return threads
 
-    def rename(self, top, jobs, prefix, env):
-        return subprocess.run([*prefix, CLI, "rename", "-r", "-c", "-j", str(jobs), "--to",
-                               os.path.join(top, "Music"), "-p", PATTERN,
-                               os.path.join(top, "Incoming")],
-                              env=env, capture_output=True, timeout=120)
-
     def test_the_playlists_are_read_on_the_batchs_threads(self):
         self.assertEqual(len(self.readers(1)), 1)
         self.assertGreater(len(self.readers(4)), 1)
+
 
 if __name__ == "__main__":
     unittest.main()
